@@ -1,0 +1,35 @@
+// The main-thread work queue.
+#include "engine/base/MainQueue.h"
+
+namespace engine {
+
+MainQueue& MainQueue::instance() {
+    static MainQueue queue;
+    return queue;
+}
+
+void MainQueue::post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+}
+
+void MainQueue::drain() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        batch.swap(tasks_);
+    }
+    for (auto& task : batch) task();
+}
+
+std::size_t MainQueue::pending() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tasks_.size();
+}
+
+void MainQueue::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// Reference counting and the autorelease pool.
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+
+#include "engine/base/AutoreleasePool.h"
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    assert(refCount_ > 0);
+    ++refCount_;
+}
+
+void Ref::release() {
+    assert(refCount_ > 0);
+    if (--refCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::current().add(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::current() {
+    thread_local AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* obj) { pending_.push_back(obj); }
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> batch;
+    batch.swap(pending_);
+    for (Ref* obj : batch) obj->release();
+}
+
+bool AutoreleasePool::contains(const Ref* obj) const {
+    return std::find(pending_.begin(), pending_.end(), obj) != pending_.end();
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// What a frame draws, as a flat list of textured or coloured triangles in
+// design space, filled by walking the node tree; renderers only replay it.
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+class Texture;  // engine/io/Texture.h; null means a solid colour
+
+struct Vertex {
+    Vec2 position;  // design space: origin bottom-left, y up
+    Vec2 uv;        // 0..1 over the texture, v down (picture rows)
+    Color4B color;  // multiplied with the texture; alpha is the opacity
+};
+
+// Consecutive triangles that share a texture and a clip rectangle.
+struct RenderBatch {
+    Texture* texture = nullptr;
+    bool clipped = false;
+    Rect clip;  // design space, only when clipped
+    std::vector<Vertex> vertices;  // three per triangle
+};
+
+class RenderQueue {
+public:
+    // Appends triangles (count a multiple of three), merged into the last
+    // batch when texture and clip match.
+    void addTriangles(Texture* texture, const Vertex* vertices, std::size_t count);
+    // Appends a quad given as bottom-left, bottom-right, top-right, top-left.
+    void addQuad(Texture* texture, const Vertex quad[4]);
+    // Everything drawn until the matching popClip is cut to rect (design
+    // space); nested clips intersect.
+    void pushClip(const Rect& rect);
+    void popClip();
+    const std::vector<RenderBatch>& batches() const { return batches_; }
+    void clear();
+
+private:
+    std::vector<RenderBatch> batches_;
+    std::vector<Rect> clips_;
+};
+
+}  // namespace engine
