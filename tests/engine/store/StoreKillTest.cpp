@@ -1,0 +1,139 @@
+// Every write that returned survives SIGKILL of the writing process.
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <random>
+
+#include "StoreFixture.h"
+#include "engine/store/Store.h"
+
+using engine::Store;
+
+namespace {
+
+constexpr int kKeys = 37;
+constexpr int kPerRound = 1000000;
+
+struct Record {
+    int32_t key;
+    int32_t value;
+};
+
+std::string keyName(int k) {
+    return "VelmoraKill" + std::to_string(k);
+}
+
+// The child: writes ever larger values and reports each write once it has
+// returned. It never returns; the parent kills it.
+[[noreturn]] void writeUntilKilled(const std::string& path, int round, int reportFd) {
+    auto store = Store::open(path);
+    for (int i = 0; i < kPerRound; ++i) {
+        Record r{i % kKeys, round * kPerRound + i};
+        if (!store->setInteger(keyName(r.key), r.value)) _exit(2);
+        if (write(reportFd, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);
+    }
+    _exit(0);
+}
+
+// Collects reports until the deadline (or end of the pipe when none).
+void drain(int fd, std::map<int, int>* reported, int* count, std::chrono::steady_clock::time_point deadline,
+           bool untilEof) {
+    Record r;
+    std::size_t have = 0;
+    for (;;) {
+        int waitMs = -1;
+        if (!untilEof) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return;
+            waitMs = static_cast<int>(left.count());
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, waitMs) <= 0) {
+            if (untilEof) return;
+            continue;
+        }
+        // Records are written whole (smaller than PIPE_BUF) but may be read in parts.
+        ssize_t n = read(fd, reinterpret_cast<char*>(&r) + have, sizeof r - have);
+        if (n <= 0) return;
+        have += static_cast<std::size_t>(n);
+        if (have < sizeof r) continue;
+        have = 0;
+        (*reported)[r.key] = r.value;
+        ++*count;
+    }
+}
+
+}  // namespace
+
+using StoreKillTest = StoreFixture;
+
+TEST_F(StoreKillTest, ReportedWritesSurviveKillAtRandomMoments) {
+    const std::string path = file();
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> delayMs(2, 100);
+    std::map<int, int> reported;  // key -> last value the child said was written
+    int totalReported = 0;
+
+    for (int round = 1; round <= 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            writeUntilKilled(path, round, fds[1]);
+        }
+        close(fds[1]);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
+        drain(fds[0], &reported, &totalReported, deadline, false);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+        drain(fds[0], &reported, &totalReported, deadline, true);
+        close(fds[0]);
+
+        // Look at the file as the next launch finds it, without the store's
+        // own recovery, and leave its log in place for the next round.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
+        sqlite3_finalize(stmt);
+
+        // A kill during the first open may come before the table exists.
+        std::map<std::string, long long> stored;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM entries", -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                stored[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+                    sqlite3_column_int64(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+
+        for (const auto& [key, value] : reported) {
+            auto it = stored.find(keyName(key));
+            ASSERT_NE(it, stored.end()) << keyName(key);
+            // At most one write was in flight at the kill, so the file may be
+            // one write ahead of the reports, never behind.
+            EXPECT_GE(it->second, value) << keyName(key);
+            EXPECT_EQ(it->second % kPerRound % kKeys, key) << keyName(key);
+        }
+    }
+    EXPECT_GT(totalReported, 1000);
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+    auto store = Store::open(path);
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->entries().size(), reported.size());
+}
