@@ -1,0 +1,101 @@
+// The parsed, validated contents of a node file: a description tree and its timeline.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+enum class NodeKind { Node, Layer, ColorLayer, Sprite, ImageView, Button, Text, CharMap, LoadingBar, ScrollView, ProjectNode, Particle };
+
+// Placement rules the layout pass applies against the parent's content size.
+struct LayoutSpec {
+    std::optional<Vec2> percentPosition;
+    std::optional<Vec2> percentSize;
+    std::optional<float> left, right, top, bottom;
+    bool stretch = false;
+};
+
+struct NodeDesc {
+    NodeKind kind = NodeKind::Node;
+    std::string name;
+    int tag = -1;
+    Vec2 position;
+    std::optional<Vec2> anchor;
+    std::optional<Size> size;
+    Vec2 scale{1, 1};
+    float rotation = 0;
+    bool visible = true;
+    uint8_t opacity = 255;
+    Color3B color;
+    int zOrder = 0;
+    std::optional<LayoutSpec> layout;
+    std::vector<NodeDesc> children;
+
+    // Kind-specific keys; only those of the node's kind are read.
+    Color4B fill{255, 255, 255, 255};
+    std::string picture;  // Sprite, ImageView, CharMap, LoadingBar
+    std::string normal, pressed, disabled;
+    float zoomScale = -0.1f;
+    bool pressedZoom = true;
+    bool enabled = true;
+    std::string font, text;
+    Size cellSize;
+    char startChar = '0';
+    float percent = 0;
+    bool fillFromRight = false;
+    Size innerSize;
+    bool swallowTouches = true;
+    bool bounce = false;
+    std::string file;  // ProjectNode (".csb"), Particle (".plist")
+    bool play = false, playLoop = false;
+};
+
+enum class TrackProperty { Position, Scale, Rotation, Opacity, Visible, Picture };
+enum class Ease { Linear, In, Out, InOut };
+
+struct TimelineKey {
+    int frame = 0;
+    float value[2] = {0, 0};  // numbers: position/scale use both, rotation/opacity the first
+    bool flag = false;        // visible
+    std::string picture;
+    Ease ease = Ease::Linear;  // shapes the segment that starts here
+};
+
+struct TimelineTrack {
+    std::string target;  // node name in the file; "" is the root
+    TrackProperty property = TrackProperty::Position;
+    std::vector<TimelineKey> keys;  // sorted by frame, never empty
+};
+
+struct TimelineDesc {
+    int duration = 0;  // last frame
+    std::vector<TimelineTrack> tracks;
+};
+
+struct NodeFileData {
+    Size designSize{480, 800};
+    NodeDesc root;
+    std::optional<TimelineDesc> timeline;
+    std::size_t nodeCount = 0;  // nodes of this file, nested files not counted
+};
+
+// Limits that keep a hostile file from exhausting the stack or memory.
+constexpr std::size_t kMaxNodeFileNodes = 10000;
+constexpr int kMaxNodeFileTreeDepth = 100;
+constexpr int kMaxNestedNodeFiles = 8;
+
+// Parses and validates a node file's text. On failure returns nothing and
+// sets error to "<fileName>: <problem>".
+std::optional<NodeFileData> parseNodeFile(std::string_view text, const std::string& fileName, std::string* error);
+
+// Shapes t in 0..1 along an ease curve (quadratic in, out and in-out).
+float applyEase(Ease ease, float t);
+// Parses an ease name; false for an unknown one.
+bool parseEaseName(const std::string& name, Ease* ease);
+
+}  // namespace engine

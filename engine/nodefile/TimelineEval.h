@@ -1,0 +1,21 @@
+// Values of timeline tracks at a frame: interpolation between key frames.
+#pragma once
+
+#include <string>
+
+#include "engine/nodefile/NodeFileData.h"
+
+namespace engine {
+
+struct TrackSample {
+    float value[2] = {0, 0};
+    bool flag = false;
+    const std::string* picture = nullptr;  // points into the track
+};
+
+// The track's value shown at frame: numbers interpolate from a key to the
+// next (eased by the earlier key); flags and pictures switch at their key.
+// Before the first key the first value holds, after the last the last.
+TrackSample sampleTrack(const TimelineTrack& track, int frame);
+
+}  // namespace engine
