@@ -13,9 +13,11 @@ namespace engine {
 
 class Texture : public Ref {
 public:
-    // A texture over straight (not premultiplied) RGBA8 pixels, rows top first.
+    // A new autoreleased texture over straight (not premultiplied) RGBA8
+    // pixels, rows top first; null when the sizes do not match the pixels.
     static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key);
-    // The 2x2 transparent stand-in for a picture that could not be loaded.
+    // A new autoreleased 2x2 transparent stand-in for a picture that could
+    // not be loaded.
     static Texture* createPlaceholder(const std::string& key);
     ~Texture() override;
 

@@ -1,0 +1,180 @@
+// PNG decoding through libpng's simplified API, JPEG through libjpeg.
+#include "engine/io/Image.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include "engine/io/FileUtils.h"
+
+namespace engine {
+
+Image::Format Image::detectFormat(const uint8_t* data, std::size_t size) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (data && size >= 8 && std::memcmp(data, kPng, 8) == 0) return Format::Png;
+    if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return Format::Jpeg;
+    return Format::Unknown;
+}
+
+bool Image::fail(std::string message) {
+    width_ = height_ = 0;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    error_ = std::move(message);
+    return false;
+}
+
+std::vector<uint8_t> Image::takePixels() {
+    std::vector<uint8_t> out;
+    out.swap(pixels_);
+    width_ = height_ = 0;
+    return out;
+}
+
+bool Image::loadFile(const std::string& path) {
+    auto data = FileUtils::readFile(path);
+    if (!data) return fail("cannot read file \"" + path + "\"");
+    return loadData(*data);
+}
+
+bool Image::loadData(const uint8_t* data, std::size_t size) {
+    error_.clear();
+    format_ = detectFormat(data, size);
+    switch (format_) {
+        case Format::Png:
+            return decodePng(data, size);
+        case Format::Jpeg:
+            return decodeJpeg(data, size);
+        case Format::Unknown:
+            break;
+    }
+    return fail(size == 0 ? "empty picture data" : "unknown picture format (neither PNG nor JPEG)");
+}
+
+bool Image::decodePng(const uint8_t* data, std::size_t size) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        return fail(std::string("PNG: ") + image.message);
+    }
+    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxDimension) ||
+        image.height > static_cast<png_uint_32>(kMaxDimension)) {
+        std::string msg = "PNG: size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                          " is outside 1.." + std::to_string(kMaxDimension);
+        png_image_free(&image);
+        return fail(msg);
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+        std::string msg = std::string("PNG: ") + image.message;
+        png_image_free(&image);
+        return fail(msg);
+    }
+    width_ = static_cast<int>(image.width);
+    height_ = static_cast<int>(image.height);
+    pixels_ = std::move(out);
+    return true;
+}
+
+namespace {
+
+// libjpeg reports fatal errors through a long jump back to the decoder;
+// everything reached from here lives outside the jumping frame.
+struct JpegError {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void jpegSilence(j_common_ptr, int) {}
+
+// What the decoder hands back; lives outside the frame that jumps.
+struct JpegResult {
+    std::vector<uint8_t> pixels;
+    unsigned width = 0, height = 0;
+    bool tooLarge = false;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+// Kept out of line so no C++ object is built inside the jumping frame.
+__attribute__((noinline)) uint8_t* allocatePixels(JpegResult* r, std::size_t bytes) {
+    r->pixels.resize(bytes);
+    return r->pixels.data();
+}
+
+// Returns true on success. Only plain C data lives in this frame, so the
+// long jump from libjpeg skips no destructor.
+bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, JpegResult* result) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    std::memset(&err, 0, sizeof err);
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jpegErrorExit;
+    err.pub.emit_message = jpegSilence;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        std::memcpy(result->message, err.message, sizeof err.message);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&cinfo);
+        std::snprintf(result->message, sizeof result->message, "no image in data");
+        return false;
+    }
+    result->width = cinfo.image_width;
+    result->height = cinfo.image_height;
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > maxDim ||
+        cinfo.image_height > maxDim) {
+        result->tooLarge = true;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 4;
+    uint8_t* pixels = allocatePixels(result, stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    result->width = cinfo.output_width;
+    result->height = cinfo.output_height;
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool Image::decodeJpeg(const uint8_t* data, std::size_t size) {
+    JpegResult result;
+    if (!decodeJpegInto(data, size, static_cast<unsigned>(kMaxDimension), &result)) {
+        if (result.tooLarge) {
+            return fail("JPEG: size " + std::to_string(result.width) + "x" + std::to_string(result.height) +
+                        " is outside 1.." + std::to_string(kMaxDimension));
+        }
+        return fail(std::string("JPEG: ") + result.message);
+    }
+    width_ = static_cast<int>(result.width);
+    height_ = static_cast<int>(result.height);
+    pixels_ = std::move(result.pixels);
+    return true;
+}
+
+}  // namespace engine

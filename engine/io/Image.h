@@ -1,0 +1,49 @@
+// Decodes PNG and JPEG files into straight RGBA8 pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image {
+  public:
+    enum class Format { Unknown, Png, Jpeg };
+
+    // Pictures larger than this on either side are refused before any
+    // pixel memory is taken, so a hostile header cannot ask for gigabytes.
+    static constexpr int kMaxDimension = 8192;
+
+    // Guesses the format from the leading signature bytes.
+    static Format detectFormat(const uint8_t* data, std::size_t size);
+
+    // Decodes an encoded picture held in memory; false with error() set on failure.
+    bool loadData(const uint8_t* data, std::size_t size);
+    bool loadData(const std::vector<uint8_t>& data) { return loadData(data.data(), data.size()); }
+    // Reads and decodes a file by its real path.
+    bool loadFile(const std::string& path);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Format format() const { return format_; }
+    // Straight (not premultiplied) RGBA8, rows top first, width*height*4 bytes.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Moves the pixels out (the image is empty afterwards).
+    std::vector<uint8_t> takePixels();
+    // Why the last load failed; empty after a success.
+    const std::string& error() const { return error_; }
+
+  private:
+    bool fail(std::string message);
+    bool decodePng(const uint8_t* data, std::size_t size);
+    bool decodeJpeg(const uint8_t* data, std::size_t size);
+
+    int width_ = 0, height_ = 0;
+    Format format_ = Format::Unknown;
+    std::vector<uint8_t> pixels_;
+    std::string error_;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+// The texture cache and its single background loader thread.
+#include "engine/io/TextureCache.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+#include "engine/io/Texture.h"
+
+namespace engine {
+
+// The cached textures. Posted call-backs hold it weakly, so a call-back that
+// arrives after reset() finds nothing and does nothing. The loader thread
+// only asks whether a key is present; it never touches a texture.
+struct TextureCache::State {
+    mutable std::mutex mutex;
+    std::unordered_map<std::string, RefPtr<Texture>> textures;
+
+    bool contains(const std::string& key) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return textures.count(key) != 0;
+    }
+    Texture* find(const std::string& key) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = textures.find(key);
+        return it == textures.end() ? nullptr : it->second.get();
+    }
+    void insert(const std::string& key, Texture* t) {
+        std::lock_guard<std::mutex> lock(mutex);
+        textures[key] = t;
+    }
+};
+
+namespace {
+
+struct Decoded {
+    bool attempted = false;
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+};
+
+std::string cacheKey(const std::string& name, const std::string& path) {
+    return path.empty() ? name : path;
+}
+
+}  // namespace
+
+std::unique_ptr<TextureCache>& TextureCache::slot() {
+    static std::unique_ptr<TextureCache> cache;
+    return cache;
+}
+
+TextureCache& TextureCache::instance() {
+    auto& s = slot();
+    if (!s) s.reset(new TextureCache());
+    return *s;
+}
+
+void TextureCache::reset() {
+    slot().reset();
+}
+
+TextureCache::TextureCache() : state_(std::make_shared<State>()) {}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    const std::string key = cacheKey(name, path);
+    if (Texture* t = state_->find(key)) return t;
+
+    Texture* texture = nullptr;
+    if (path.empty()) {
+        VLOG("TextureCache: cannot find \"%s\"", name.c_str());
+    } else {
+        Image image;
+        if (image.loadFile(path)) {
+            const int w = image.width(), h = image.height();
+            texture = Texture::createWithPixels(w, h, image.takePixels(), path);
+        } else {
+            VLOG("TextureCache: cannot decode \"%s\": %s", path.c_str(), image.error().c_str());
+        }
+    }
+    if (!texture) texture = Texture::createPlaceholder(key);
+    state_->insert(key, texture);
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
+    Request req{name, FileUtils::instance().fullPathForFilename(name), std::move(callback)};
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.push_back(std::move(req));
+        if (!worker_.joinable()) worker_ = std::thread(&TextureCache::workerLoop, this);
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::workerLoop() {
+    std::weak_ptr<State> weak = state_;
+    for (;;) {
+        Request req;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            req = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+        }
+
+        auto decoded = std::make_shared<Decoded>();
+        const std::string key = cacheKey(req.name, req.path);
+        if (!req.path.empty() && !state_->contains(key)) {
+            decoded->attempted = true;
+            Image image;
+            if (image.loadFile(req.path)) {
+                decoded->ok = true;
+                decoded->width = image.width();
+                decoded->height = image.height();
+                decoded->pixels = image.takePixels();
+            } else {
+                decoded->error = image.error();
+            }
+        }
+
+        // One thread posts in request order and the main queue runs tasks in
+        // post order, so the call-backs keep the order of the requests.
+        auto shared = std::make_shared<Request>(std::move(req));
+        MainQueue::instance().post([weak, shared, decoded]() {
+            auto state = weak.lock();
+            if (!state) return;
+            const std::string key = cacheKey(shared->name, shared->path);
+            Texture* texture = state->find(key);
+            if (!texture) {
+                if (!decoded->attempted && !shared->path.empty()) {
+                    // Cached when the loader looked but removed since: load it here.
+                    texture = TextureCache::instance().addImage(shared->name);
+                } else {
+                    if (decoded->ok) {
+                        texture = Texture::createWithPixels(decoded->width, decoded->height,
+                                                            std::move(decoded->pixels), key);
+                    } else if (shared->path.empty()) {
+                        VLOG("TextureCache: cannot find \"%s\"", shared->name.c_str());
+                    } else {
+                        VLOG("TextureCache: cannot decode \"%s\": %s", shared->path.c_str(),
+                             decoded->error.c_str());
+                    }
+                    if (!texture) texture = Texture::createPlaceholder(key);
+                    state->insert(key, texture);
+                }
+            }
+            if (shared->callback) shared->callback(texture);
+        });
+
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            busy_ = false;
+        }
+        quiet_.notify_all();
+    }
+}
+
+void TextureCache::waitForQuiet() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    quiet_.wait(lock, [this] { return stop_ || (queue_.empty() && !busy_); });
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& key) const {
+    if (Texture* t = state_->find(key)) return t;
+    if (!FileUtils::isSafeName(key)) return nullptr;
+    const std::string path = FileUtils::instance().fullPathForFilename(key);
+    return path.empty() ? nullptr : state_->find(path);
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    if (!texture) return;
+    RefPtr<Texture> dropped;  // released after the lock is let go
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    for (auto it = state_->textures.begin(); it != state_->textures.end(); ++it) {
+        if (it->second.get() == texture) {
+            dropped = std::move(it->second);
+            state_->textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    Texture* t = getTextureForKey(key);
+    if (t) removeTexture(t);
+}
+
+void TextureCache::removeAllTextures() {
+    std::unordered_map<std::string, RefPtr<Texture>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        dropped.swap(state_->textures);
+    }
+}
+
+std::size_t TextureCache::textureCount() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->textures.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Keeps every loaded texture by full path; loads synchronously or on one
+// background thread with call-backs on the main thread in request order.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class Texture;
+
+class TextureCache {
+  public:
+    // The process-wide cache.
+    static TextureCache& instance();
+    // Stops the loader thread, drops every texture and every call-back not
+    // yet delivered (tests). The next instance() call starts afresh.
+    static void reset();
+
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture for a picture name, loaded now if not cached. Never null:
+    // a missing or undecodable picture is logged and gives a placeholder,
+    // which is cached as well. Main thread only.
+    Texture* addImage(const std::string& name);
+    // Decodes the picture on the loader thread and then calls callback on
+    // the main thread (through MainQueue) with the cached texture, or the
+    // placeholder. Call-backs run in the order of the requests, also for
+    // pictures that are cached already. Main thread only.
+    void addImageAsync(const std::string& name, std::function<void(Texture*)> callback);
+
+    // The cached texture for a picture name or full path, or null.
+    Texture* getTextureForKey(const std::string& key) const;
+    // Drops the cache's reference to a texture (it lives on while used).
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    // Number of cached textures.
+    std::size_t textureCount() const;
+
+    // Blocks until every request so far has been decoded and its call-back
+    // posted; the call-backs still run at the next MainQueue drain.
+    void waitForQuiet();
+
+  private:
+    struct State;
+    struct Request {
+        std::string name;
+        std::string path;  // empty when the picture was not found
+        std::function<void(Texture*)> callback;
+    };
+    TextureCache();
+    void workerLoop();
+    static std::unique_ptr<TextureCache>& slot();
+
+    std::shared_ptr<State> state_;
+    std::mutex queueMutex_;
+    std::condition_variable wake_;
+    std::condition_variable quiet_;
+    std::deque<Request> queue_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine

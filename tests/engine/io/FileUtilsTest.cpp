@@ -1,0 +1,117 @@
+// Search order, refused names, caching and the writable folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "IoTestUtil.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace {
+
+using engine::FileUtils;
+
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FileUtils::reset();
+        fu().setAssetRoot(dir.str());
+    }
+    void TearDown() override {
+        FileUtils::reset();
+        engine::setLogSink(nullptr);
+    }
+    static FileUtils& fu() { return FileUtils::instance(); }
+    iotest::TempDir dir;
+};
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
+    dir.write("a/x.txt", "a");
+    dir.write("b/x.txt", "b");
+    dir.write("b/y.txt", "b");
+    dir.write("z.txt", "root");
+    dir.write("a/sub/w.txt", "deep");
+    fu().addSearchPath("a");
+    fu().addSearchPath("b");
+    fu().addSearchPath("a/sub");
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "a/sub"}), fu().getSearchPaths());
+
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: not found
+    } cases[] = {
+        {"x.txt", "a"},           {"y.txt", "b"},        {"w.txt", "deep"},
+        {"z.txt", "root"},        {"sub/w.txt", "deep"},  // a name with a folder, under a search path
+        {"missing.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = fu().getStringFromFile(c.name);
+        if (c.content) {
+            ASSERT_TRUE(text.has_value());
+            EXPECT_EQ(c.content, *text);
+            EXPECT_TRUE(fu().isFileExist(c.name));
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_EQ("", fu().fullPathForFilename(c.name));
+        }
+    }
+    EXPECT_EQ((dir.path() / "a/x.txt").string(), fu().fullPathForFilename("x.txt"));
+}
+
+TEST_F(FileUtilsTest, ChangingThePathsDropsCachedLookups) {
+    dir.write("a/x.txt", "a");
+    dir.write("b/x.txt", "b");
+    fu().addSearchPath("a");
+    EXPECT_EQ("a", *fu().getStringFromFile("x.txt"));
+    fu().setSearchPaths({"b", "a"});
+    EXPECT_EQ("b", *fu().getStringFromFile("x.txt"));
+    // A miss is not remembered: a file written later is found.
+    EXPECT_FALSE(fu().isFileExist("later.txt"));
+    dir.write("b/later.txt", "new");
+    EXPECT_TRUE(fu().isFileExist("later.txt"));
+}
+
+TEST_F(FileUtilsTest, NamesThatWouldLeaveTheRootAreRefusedAndLogged) {
+    iotest::TempDir outside;
+    const std::string secret = outside.write("secret.txt", "no");
+    dir.write("a/inner.txt", "ok");
+    fu().addSearchPath("a");
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+
+    const std::string rel = std::filesystem::relative(secret, dir.path() / "a").string();
+    for (const std::string& name :
+         {rel, secret, std::string("../a/inner.txt"), std::string("a/../a/inner.txt")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ("", fu().fullPathForFilename(name));
+        EXPECT_FALSE(fu().getDataFromFile(name).has_value());
+    }
+    EXPECT_FALSE(lines.empty());
+    EXPECT_NE(std::string::npos, lines[0].find("refused"));
+    // Dots inside a file name are fine.
+    dir.write("a/x..y.txt", "dots");
+    EXPECT_EQ("dots", *fu().getStringFromFile("x..y.txt"));
+}
+
+TEST_F(FileUtilsTest, BinaryDataIsReadWholeAndFoldersAreNotFiles) {
+    std::vector<uint8_t> bytes = {0, 1, 2, 255, 0, 10, 13};
+    dir.write("bin.dat", bytes);
+    std::filesystem::create_directories(dir.path() / "folder.png");
+    EXPECT_EQ(bytes, *fu().getDataFromFile("bin.dat"));
+    EXPECT_FALSE(fu().isFileExist("folder.png"));
+    dir.write("empty.txt", std::string());
+    auto empty = fu().getDataFromFile("empty.txt");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedOnDemand) {
+    const auto target = dir.path() / "save" / "deep";
+    fu().setWritablePath(target.string());
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(target.string() + "/", fu().getWritablePath());
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+}  // namespace

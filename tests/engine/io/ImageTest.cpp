@@ -1,0 +1,124 @@
+// PNG and JPEG decoding, and refusal of broken or hostile pictures.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "IoTestUtil.h"
+#include "engine/io/Image.h"
+
+namespace {
+
+using engine::Image;
+
+void putBE32(std::vector<uint8_t>& v, uint32_t x) {
+    for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<uint8_t>(x >> s));
+}
+
+void putChunk(std::vector<uint8_t>& v, const char* type, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> chunk(type, type + 4);
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    putBE32(v, static_cast<uint32_t>(body.size()));
+    v.insert(v.end(), chunk.begin(), chunk.end());
+    putBE32(v, static_cast<uint32_t>(crc32(0, chunk.data(), static_cast<uInt>(chunk.size()))));
+}
+
+// A well-formed PNG header claiming the given size, with a token data chunk.
+std::vector<uint8_t> pngHeaderOnly(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> v = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<uint8_t> ihdr;
+    putBE32(ihdr, w);
+    putBE32(ihdr, h);
+    for (uint8_t b : {8, 6, 0, 0, 0}) ihdr.push_back(b);
+    putChunk(v, "IHDR", ihdr);
+    putChunk(v, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    putChunk(v, "IEND", {});
+    return v;
+}
+
+// A JPEG whose frame header claims 16384x16384.
+std::vector<uint8_t> jpegHugeHeader() {
+    auto v = iotest::jpegBytes(8, 8, 10, 20, 30);
+    for (std::size_t i = 0; i + 9 < v.size(); ++i) {
+        if (v[i] == 0xFF && v[i + 1] == 0xC0) {
+            v[i + 5] = v[i + 7] = 0x40;
+            v[i + 6] = v[i + 8] = 0x00;
+            break;
+        }
+    }
+    return v;
+}
+
+TEST(ImageTest, PngDecodesToTheSamePixels) {
+    const auto px = iotest::patternPixels(5, 3, 1);
+    Image img;
+    ASSERT_TRUE(img.loadData(*engine::encodePng(5, 3, px))) << img.error();
+    EXPECT_EQ(Image::Format::Png, img.format());
+    EXPECT_EQ(5, img.width());
+    EXPECT_EQ(3, img.height());
+    EXPECT_EQ(px, img.pixels());
+    EXPECT_EQ("", img.error());
+}
+
+TEST(ImageTest, JpegDecodesToOpaqueRgba) {
+    iotest::TempDir dir;
+    const std::string path = dir.write("flat.jpg", iotest::jpegBytes(17, 9, 200, 100, 50));
+    Image img;
+    ASSERT_TRUE(img.loadFile(path)) << img.error();
+    EXPECT_EQ(Image::Format::Jpeg, img.format());
+    ASSERT_EQ(17, img.width());
+    ASSERT_EQ(9, img.height());
+    ASSERT_EQ(17u * 9 * 4, img.pixels().size());
+    for (std::size_t i = 0; i < img.pixels().size(); i += 4) {
+        EXPECT_NEAR(200, img.pixels()[i], 3);
+        EXPECT_NEAR(100, img.pixels()[i + 1], 3);
+        EXPECT_NEAR(50, img.pixels()[i + 2], 3);
+        EXPECT_EQ(255, img.pixels()[i + 3]);
+    }
+}
+
+TEST(ImageTest, BrokenAndHostilePicturesGiveAnError) {
+    auto png = iotest::pngBytes(16, 16, 2);
+    auto truncatedPng = std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2);
+    auto corruptPng = png;
+    corruptPng[40] ^= 0xFF;  // inside the image data: checksum no longer matches
+    auto jpeg = iotest::jpegBytes(16, 16, 1, 2, 3);
+    auto headerOnlyJpeg = std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 4);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        const char* errorPart;
+    } cases[] = {
+        {"empty", {}, "empty"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "unknown picture format"},
+        {"truncated png", truncatedPng, "PNG:"},
+        {"corrupt png", corruptPng, "PNG:"},
+        {"png too wide", pngHeaderOnly(100000, 1), "outside"},
+        {"png too large", pngHeaderOnly(9000, 9000), "outside"},
+        {"png zero size", pngHeaderOnly(0, 4), "PNG:"},
+        {"jpeg too large", jpegHugeHeader(), "outside"},
+        {"jpeg cut after marker", headerOnlyJpeg, "JPEG:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image img;
+        EXPECT_FALSE(img.loadData(c.data));
+        EXPECT_NE(std::string::npos, img.error().find(c.errorPart)) << img.error();
+        EXPECT_EQ(0, img.width());
+        EXPECT_TRUE(img.pixels().empty());
+    }
+    Image img;
+    EXPECT_FALSE(img.loadFile("/nonexistent/picture.png"));
+    EXPECT_NE(std::string::npos, img.error().find("cannot read"));
+}
+
+TEST(ImageTest, ASuccessAfterAFailureClearsTheError) {
+    Image img;
+    EXPECT_FALSE(img.loadData(std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(img.loadData(iotest::pngBytes(2, 2, 0)));
+    EXPECT_EQ("", img.error());
+    auto px = img.takePixels();
+    EXPECT_EQ(16u, px.size());
+    EXPECT_TRUE(img.pixels().empty());
+}
+
+}  // namespace
