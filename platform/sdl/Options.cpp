@@ -1,0 +1,152 @@
+// Command-line parsing for the desktop game.
+#include "platform/sdl/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace velmora::desktop {
+
+namespace {
+
+constexpr int kMaxFrameSide = 16384;
+constexpr int kLastLevel = 350;
+
+bool parseInt(const std::string& text, long min, long max, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long lw = 0, lh = 0;
+    if (!parseInt(text.substr(0, x), 1, kMaxFrameSide, lw) || !parseInt(text.substr(x + 1), 1, kMaxFrameSide, lh))
+        return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    // An hour of frames is plenty for a picture and keeps the frame count sane.
+    if (*end != '\0' || !std::isfinite(v) || v < 0 || v > 3600) return false;
+    out = v;
+    return true;
+}
+
+ParseResult fail(std::string message) {
+    ParseResult r;
+    r.error = std::move(message);
+    return r;
+}
+
+}  // namespace
+
+std::string defaultDataDir(const EnvLookup& env) {
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    const char* xdg = env("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/velmora";
+    const char* home = env("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/velmora";
+    return "velmora-data";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& env) {
+    ParseResult result;
+    Settings& s = result.settings;
+    bool afterGiven = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (name.rfind("--", 0) == 0) {
+            auto eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        if (name == "--help" || name == "-h") {
+            if (inlineValue) return fail("--help takes no value");
+            s.help = true;
+            continue;
+        }
+        static const char* const withValue[] = {"--screenshot", "--after", "--data-dir", "--level",
+                                                "--size",       "--bridge", "--assets"};
+        bool known = false;
+        for (const char* k : withValue) known = known || name == k;
+        if (!known) return fail("unknown option '" + args[i] + "' (try --help)");
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return fail(name + " needs a value (try --help)");
+            value = args[++i];
+        }
+
+        if (name == "--screenshot") {
+            if (value.empty()) return fail("--screenshot needs a file name");
+            s.screenshotPath = value;
+        } else if (name == "--after") {
+            if (!parseSeconds(value, s.afterSeconds))
+                return fail("--after wants seconds between 0 and 3600, not '" + value + "'");
+            afterGiven = true;
+        } else if (name == "--data-dir") {
+            if (value.empty()) return fail("--data-dir needs a folder");
+            s.dataDir = value;
+        } else if (name == "--level") {
+            long level = 0;
+            if (!parseInt(value, 1, kLastLevel, level))
+                return fail("--level wants a level number from 1 to " + std::to_string(kLastLevel) + ", not '" +
+                            value + "'");
+            s.level = static_cast<int>(level);
+        } else if (name == "--size") {
+            if (!parseSize(value, s.frameWidth, s.frameHeight))
+                return fail("--size wants WIDTHxHEIGHT in pixels (e.g. 720x1280), not '" + value + "'");
+        } else if (name == "--bridge") {
+            if (value == "simulated")
+                return fail("--bridge simulated is not available yet; use --bridge none");
+            if (value != "none") return fail("--bridge wants none or simulated, not '" + value + "'");
+            s.bridge = value;
+        } else if (name == "--assets") {
+            if (value.empty()) return fail("--assets needs a folder");
+            s.assetRoot = value;
+        }
+    }
+
+    if (afterGiven && s.screenshotPath.empty()) return fail("--after only makes sense with --screenshot FILE.png");
+    if (s.dataDir.empty()) s.dataDir = defaultDataDir(env);
+    result.ok = true;
+    return result;
+}
+
+AssetRootChoice chooseAssetRoot(const std::string& explicitRoot, const std::vector<std::string>& candidates,
+                                const std::function<bool(const std::string&)>& isDirectory) {
+    if (!explicitRoot.empty()) return {explicitRoot, isDirectory(explicitRoot)};
+    for (const auto& c : candidates)
+        if (!c.empty() && isDirectory(c)) return {c, true};
+    // Name the last place looked: the folder shipped next to the program.
+    return {candidates.empty() ? std::string() : candidates.back(), false};
+}
+
+std::string usageText() {
+    return "usage: velmora [options]\n"
+           "  --size WxH            emulate a phone frame of W by H pixels\n"
+           "  --data-dir DIR        where the saved progress lives (default: $XDG_DATA_HOME/velmora)\n"
+           "  --assets DIR          asset folder (default: the build's generated assets)\n"
+           "  --level N             open level N (1-350) directly\n"
+           "  --bridge none         the Java side: none (simulated is not available yet)\n"
+           "  --screenshot FILE.png render off-screen, write the picture and exit\n"
+           "  --after SECONDS       with --screenshot: game time to run first (frames of 1/60 s)\n"
+           "  --help                show this text\n";
+}
+
+}  // namespace velmora::desktop

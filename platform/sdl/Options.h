@@ -1,0 +1,54 @@
+// Command-line options of the desktop game and where its folders default to.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora::desktop {
+
+// What the command line asked for; passed on to the application.
+struct Settings {
+    std::string screenshotPath;   // empty: run in a window
+    double afterSeconds = 0;      // off-screen run length before the picture
+    std::string dataDir;          // where the store lives
+    int level = 0;                // 0: normal start; else open this level directly
+    int frameWidth = 0;           // emulated phone frame; 0: the window's own size
+    int frameHeight = 0;
+    std::string bridge = "none";  // "none" only, for now
+    std::string assetRoot;        // empty: the default search below
+    bool help = false;
+
+    bool offscreen() const { return !screenshotPath.empty(); }
+    bool emulatesFrame() const { return frameWidth > 0; }
+};
+
+struct ParseResult {
+    bool ok = false;
+    std::string error;  // one line, set when !ok
+    Settings settings;
+};
+
+// Reads the environment; tests pass their own.
+using EnvLookup = std::function<const char*(const char*)>;
+
+// Parses argv[1..]; unknown or malformed options give ok == false.
+ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& env);
+
+// $XDG_DATA_HOME/velmora, else $HOME/.local/share/velmora, else ./velmora-data.
+std::string defaultDataDir(const EnvLookup& env);
+
+// The asset folder to use: the explicit one if given, else the first of the
+// candidates that exists. Returns the path tried when nothing exists, with
+// found == false, so the error can name it.
+struct AssetRootChoice {
+    std::string path;
+    bool found = false;
+};
+AssetRootChoice chooseAssetRoot(const std::string& explicitRoot, const std::vector<std::string>& candidates,
+                                const std::function<bool(const std::string&)>& isDirectory);
+
+// The text of --help.
+std::string usageText();
+
+}  // namespace velmora::desktop

@@ -1,0 +1,175 @@
+// RenderQueue replay on SDL: design space to pixels, texture upload, clips.
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+#include "engine/io/Texture.h"
+
+namespace velmora::desktop {
+
+// One record per uploaded texture, owned by the engine texture through its
+// releaser. When the renderer dies first, SDL has already freed the SDL
+// texture, so the record must know not to free it again.
+struct Upload {
+    SDL_Texture* texture = nullptr;
+    std::shared_ptr<SdlRenderer::Shared> owner;
+};
+
+struct SdlRenderer::Shared {
+    bool alive = true;
+    std::unordered_set<Upload*> uploads;
+};
+
+namespace {
+
+void releaseUpload(void* handle) {
+    auto* up = static_cast<Upload*>(handle);
+    if (up->owner->alive && up->texture) {
+        SDL_DestroyTexture(up->texture);
+        up->owner->uploads.erase(up);
+    }
+    delete up;
+}
+
+SDL_Rect toPixelRect(const PixelMapping& m, const engine::Rect& r) {
+    engine::Vec2 a = m.toPixels({r.minX(), r.maxY()});
+    engine::Vec2 b = m.toPixels({r.maxX(), r.minY()});
+    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) out = {a.x, a.y, 0, 0};
+    return out;
+}
+
+SDL_Rect frameRectPixels(const PixelMapping& m) {
+    const engine::Rect& f = m.frameRect;
+    int x0 = static_cast<int>(std::lround(f.minX())), y0 = static_cast<int>(std::lround(f.minY()));
+    return {x0, y0, static_cast<int>(std::lround(f.maxX())) - x0, static_cast<int>(std::lround(f.maxY())) - y0};
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shared_(std::make_shared<Shared>()) {
+    // Solid-colour triangles and textures both blend straight alpha.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures still alive keep their records; free the SDL side now, while
+    // the SDL renderer still exists.
+    for (Upload* up : shared_->uploads) {
+        SDL_DestroyTexture(up->texture);
+        up->texture = nullptr;
+    }
+    shared_->uploads.clear();
+    shared_->alive = false;
+}
+
+void SdlRenderer::beginFrame(engine::Color4B background) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect frame = frameRectPixels(mapping_);
+    if (frame.w > 0 && frame.h > 0) {
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+        SDL_RenderFillRect(renderer_, &frame);
+    }
+}
+
+SDL_Texture* SdlRenderer::textureFor(engine::Texture* texture) {
+    auto* up = static_cast<Upload*>(texture->rendererHandle());
+    if (up && up->owner == shared_) return up->texture;
+
+    int w = texture->pixelWidth(), h = texture->pixelHeight();
+    const auto& px = texture->pixels();
+    if (w <= 0 || h <= 0 || px.size() < static_cast<std::size_t>(w) * h * 4) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        VLOG("renderer: cannot upload texture %s (%dx%d): %s", texture->key().c_str(), w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    auto* record = new Upload{t, shared_};
+    shared_->uploads.insert(record);
+    // A handle left by another renderer is replaced (its releaser runs).
+    texture->setRendererHandle(record, releaseUpload);
+    return t;
+}
+
+void SdlRenderer::flush(engine::Texture* texture, const SDL_Rect* clip) {
+    if (scratch_.empty()) return;
+    if (clip && (clip->w <= 0 || clip->h <= 0)) {
+        scratch_.clear();
+        return;
+    }
+    SDL_Texture* t = nullptr;
+    if (texture) {
+        t = textureFor(texture);
+        if (!t) {
+            scratch_.clear();
+            return;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, clip);
+    SDL_RenderGeometry(renderer_, t, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+    ++drawCalls_;
+    scratch_.clear();
+}
+
+void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
+    drawCalls_ = 0;
+    SDL_Rect frame = frameRectPixels(mapping_);
+
+    engine::Texture* curTexture = nullptr;
+    SDL_Rect curClip = frame;
+    bool started = false;
+    scratch_.clear();
+    for (const auto& batch : batches) {
+        if (batch.vertices.empty()) continue;
+        // Nothing spills outside the frame into the bars of an emulated phone.
+        SDL_Rect clip = batch.clipped ? intersect(frame, toPixelRect(mapping_, batch.clip)) : frame;
+        if (started && (batch.texture != curTexture || !sameRect(clip, curClip))) flush(curTexture, &curClip);
+        curTexture = batch.texture;
+        curClip = clip;
+        started = true;
+        std::size_t n = batch.vertices.size() - batch.vertices.size() % 3;
+        for (std::size_t i = 0; i < n; ++i) {
+            const engine::Vertex& v = batch.vertices[i];
+            engine::Vec2 p = mapping_.toPixels(v.position);
+            SDL_Vertex sv;
+            sv.position = {p.x, p.y};
+            sv.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+            sv.tex_coord = {v.uv.x, v.uv.y};
+            scratch_.push_back(sv);
+        }
+    }
+    if (started) flush(curTexture, &curClip);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+
+std::vector<uint8_t> readRgba(SDL_Renderer* renderer, int width, int height) {
+    std::vector<uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) != 0) {
+        VLOG("renderer: cannot read pixels: %s", SDL_GetError());
+        out.clear();
+    }
+    return out;
+}
+
+}  // namespace velmora::desktop

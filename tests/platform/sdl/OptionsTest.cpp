@@ -1,0 +1,106 @@
+// Command-line parsing and default folders of the desktop game.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/sdl/Options.h"
+
+using namespace velmora::desktop;
+
+namespace {
+
+EnvLookup envOf(std::map<std::string, std::string> vars) {
+    return [vars](const char* name) -> const char* {
+        auto it = vars.find(name);
+        return it == vars.end() ? nullptr : it->second.c_str();
+    };
+}
+
+const EnvLookup kHome = envOf({{"HOME", "/home/ann"}});
+
+}  // namespace
+
+TEST(Options, AcceptedCommandLines) {
+    auto r = parseOptions({"--screenshot", "out.png", "--after", "1.5", "--size", "720x1280", "--level", "37",
+                           "--data-dir", "/tmp/d", "--assets=/a", "--bridge", "none"},
+                          kHome);
+    ASSERT_TRUE(r.ok) << r.error;
+    const Settings& s = r.settings;
+    EXPECT_EQ(s.screenshotPath, "out.png");
+    EXPECT_DOUBLE_EQ(s.afterSeconds, 1.5);
+    EXPECT_EQ(s.frameWidth, 720);
+    EXPECT_EQ(s.frameHeight, 1280);
+    EXPECT_EQ(s.level, 37);
+    EXPECT_EQ(s.dataDir, "/tmp/d");
+    EXPECT_EQ(s.assetRoot, "/a");
+    EXPECT_EQ(s.bridge, "none");
+    EXPECT_TRUE(s.offscreen());
+
+    auto plain = parseOptions({}, kHome);
+    ASSERT_TRUE(plain.ok);
+    EXPECT_FALSE(plain.settings.offscreen());
+    EXPECT_FALSE(plain.settings.emulatesFrame());
+    EXPECT_EQ(plain.settings.level, 0);
+    EXPECT_EQ(plain.settings.dataDir, "/home/ann/.local/share/velmora");
+
+    auto help = parseOptions({"--help"}, kHome);
+    ASSERT_TRUE(help.ok);
+    EXPECT_TRUE(help.settings.help);
+}
+
+TEST(Options, RejectedCommandLinesSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"stray"}, "unknown option 'stray'"},
+        {{"--size"}, "--size needs a value"},
+        {{"--size", "720"}, "WIDTHxHEIGHT"},
+        {{"--size", "0x800"}, "WIDTHxHEIGHT"},
+        {{"--size", "720x-5"}, "WIDTHxHEIGHT"},
+        {{"--size", "720x1280junk"}, "WIDTHxHEIGHT"},
+        {{"--size", "99999x800"}, "WIDTHxHEIGHT"},
+        {{"--level", "0"}, "1 to 350"},
+        {{"--level", "351"}, "1 to 350"},
+        {{"--level", "7a"}, "1 to 350"},
+        {{"--screenshot", "a.png", "--after", "-1"}, "--after wants seconds"},
+        {{"--screenshot", "a.png", "--after", "nan"}, "--after wants seconds"},
+        {{"--after", "2"}, "only makes sense with --screenshot"},
+        {{"--bridge", "simulated"}, "not available yet"},
+        {{"--bridge", "jni"}, "none or simulated"},
+        {{"--screenshot="}, "needs a file name"},
+        {{"--help=yes"}, "takes no value"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        auto r = parseOptions(c.args, kHome);
+        EXPECT_FALSE(r.ok) << joined;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << joined << "-> " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
+    }
+}
+
+TEST(Options, DataFolderFollowsXdg) {
+    EXPECT_EQ(defaultDataDir(envOf({{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/ann"}})), "/x/data/velmora");
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    EXPECT_EQ(defaultDataDir(envOf({{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/ann"}})),
+              "/home/ann/.local/share/velmora");
+    EXPECT_EQ(defaultDataDir(envOf({})), "velmora-data");
+}
+
+TEST(Options, AssetFolderChoice) {
+    auto exists = [](const std::string& p) { return p == "/build/assets" || p == "/opt/velmora/assets"; };
+    EXPECT_EQ(chooseAssetRoot("", {"/build/assets", "/opt/velmora/assets"}, exists).path, "/build/assets");
+    EXPECT_EQ(chooseAssetRoot("", {"/gone", "/opt/velmora/assets"}, exists).path, "/opt/velmora/assets");
+
+    auto none = chooseAssetRoot("", {"/gone", "/also/gone"}, exists);
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.path, "/also/gone");
+
+    auto explicitMissing = chooseAssetRoot("/mine", {"/build/assets"}, exists);
+    EXPECT_FALSE(explicitMissing.found);
+    EXPECT_EQ(explicitMissing.path, "/mine");  // never falls back behind the user's back
+}

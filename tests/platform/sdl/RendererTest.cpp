@@ -1,0 +1,171 @@
+// Replaying hand-made render batches on the software renderer.
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/io/Texture.h"
+#include "platform/sdl/OffscreenCanvas.h"
+#include "platform/sdl/SdlRenderer.h"
+
+using namespace velmora::desktop;
+using engine::Color4B;
+using engine::RenderBatch;
+using engine::Vec2;
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba at(const std::vector<uint8_t>& px, int w, int x, int y) {
+    const uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult near(Rgba got, Rgba want, int tol = 3) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want ("
+                                         << want.r << "," << want.g << "," << want.b << ")";
+}
+
+// An axis-aligned rectangle as two triangles, uv over the whole texture.
+RenderBatch quad(float x0, float y0, float x1, float y1, Color4B c, engine::Texture* tex = nullptr) {
+    RenderBatch b;
+    b.texture = tex;
+    engine::Vertex bl{{x0, y0}, {0, 1}, c}, br{{x1, y0}, {1, 1}, c}, tr{{x1, y1}, {1, 0}, c},
+        tl{{x0, y1}, {0, 0}, c};
+    b.vertices = {bl, br, tr, bl, tr, tl};
+    return b;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    static constexpr int W = 100, H = 100;
+    void SetUp() override {
+        std::string error;
+        canvas = OffscreenCanvas::create(W, H, error);
+        ASSERT_TRUE(canvas) << error;
+        renderer = std::make_unique<SdlRenderer>(canvas->renderer());
+        renderer->setMapping(PixelMapping::compose(1, 1, 0, 0, W, H, W, H));
+    }
+    void TearDown() override {
+        renderer.reset();
+        canvas.reset();
+        engine::AutoreleasePool::current().drain();
+    }
+    std::vector<uint8_t> draw(const std::vector<RenderBatch>& batches, Color4B bg = {0, 0, 255, 255}) {
+        renderer->beginFrame(bg);
+        renderer->render(batches);
+        return canvas->pixels();
+    }
+
+    std::unique_ptr<OffscreenCanvas> canvas;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+}  // namespace
+
+TEST_F(RendererTest, SolidColoursLandWithYUpAndStraightAlpha) {
+    auto px = draw({quad(10, 10, 40, 30, {255, 0, 0, 255}), quad(60, 60, 90, 90, {255, 0, 0, 128})});
+    // Design y is up: a quad near the bottom lands in the bottom rows.
+    EXPECT_TRUE(near(at(px, W, 25, 80), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(px, W, 25, 20), {0, 0, 255, 255}));
+    // Half-transparent red over the blue background.
+    EXPECT_TRUE(near(at(px, W, 75, 25), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(at(px, W, 5, 5), {0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, TexturesAreUploadedOnceAndTintedByVertexColour) {
+    // Picture rows are top first: red, green on top; white, transparent
+    // below. Quadrants of 4x4 texels: SDL's software rasteriser samples tiny
+    // textures coarsely, so each colour gets room.
+    const Rgba quadrant[2][2] = {{{255, 0, 0, 255}, {0, 255, 0, 255}}, {{255, 255, 255, 255}, {0, 0, 0, 0}}};
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            Rgba c = quadrant[y / 4][x / 4];
+            pixels.insert(pixels.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), uint8_t(c.a)});
+        }
+    engine::RefPtr<engine::Texture> tex = engine::Texture::createWithPixels(8, 8, pixels, "test.png");
+    ASSERT_TRUE(tex);
+
+    auto px = draw({quad(0, 0, 40, 40, {255, 255, 255, 255}, tex.get())});
+    EXPECT_TRUE(near(at(px, W, 10, 70), {255, 0, 0, 255}));   // top-left of the picture
+    EXPECT_TRUE(near(at(px, W, 30, 70), {0, 255, 0, 255}));   // top-right
+    EXPECT_TRUE(near(at(px, W, 10, 90), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(px, W, 30, 90), {0, 0, 255, 255}));   // transparent texel: background
+    void* handle = tex->rendererHandle();
+    ASSERT_NE(handle, nullptr);
+
+    // Vertex colour multiplies the texels; the handle is reused.
+    px = draw({quad(0, 0, 40, 40, {0, 255, 255, 255}, tex.get())});
+    EXPECT_TRUE(near(at(px, W, 10, 90), {0, 255, 255, 255}));
+    EXPECT_TRUE(near(at(px, W, 10, 70), {0, 0, 0, 255}));
+    EXPECT_EQ(tex->rendererHandle(), handle);
+}
+
+TEST_F(RendererTest, ClipRectsCutAndSplitBatches) {
+    RenderBatch clipped = quad(0, 0, 100, 100, {0, 255, 0, 255});
+    clipped.clipped = true;
+    clipped.clip = engine::Rect(20, 20, 30, 10);  // x 20..50, y 20..30 (pixel rows 70..80)
+    auto px = draw({clipped});
+    EXPECT_TRUE(near(at(px, W, 35, 75), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(px, W, 35, 65), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(px, W, 55, 75), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(px, W, 35, 85), {0, 0, 255, 255}));
+    EXPECT_EQ(renderer->lastDrawCalls(), 1);
+
+    // Same texture and clip: one call; a different clip: a new one.
+    RenderBatch a = quad(0, 0, 10, 10, {255, 0, 0, 255}), b = quad(20, 0, 30, 10, {255, 0, 0, 255});
+    draw({a, b});
+    EXPECT_EQ(renderer->lastDrawCalls(), 1);
+    b.clipped = true;
+    b.clip = engine::Rect(0, 0, 60, 60);
+    RenderBatch c = quad(40, 0, 50, 10, {255, 0, 0, 255});
+    draw({a, b, c});
+    EXPECT_EQ(renderer->lastDrawCalls(), 3);
+
+    // A clip that shrinks to nothing draws nothing.
+    RenderBatch empty = quad(0, 0, 100, 100, {255, 0, 0, 255});
+    empty.clipped = true;
+    empty.clip = engine::Rect(200, 200, 10, 10);
+    px = draw({empty});
+    EXPECT_TRUE(near(at(px, W, 50, 50), {0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, EmulatedFrameIsCentredAndNothingSpillsIntoTheBars) {
+    // A 50x100 frame (design 100x200 at half scale) shown in the 100x100 output:
+    // it fills x 25..75 at full height.
+    renderer->setMapping(PixelMapping::compose(0.5f, 0.5f, 0, 0, 50, 100, W, H));
+    auto px = draw({quad(-500, -500, 500, 500, {255, 0, 0, 255}), quad(0, 0, 10, 10, {0, 255, 0, 255})},
+                   {255, 255, 255, 255});
+    EXPECT_TRUE(near(at(px, W, 10, 50), {0, 0, 0, 255}));  // bar
+    EXPECT_TRUE(near(at(px, W, 90, 50), {0, 0, 0, 255}));  // bar
+    EXPECT_TRUE(near(at(px, W, 50, 50), {255, 0, 0, 255}));
+    // Design (0..10, 0..10) is the frame's bottom-left corner, 5 output pixels wide.
+    EXPECT_TRUE(near(at(px, W, 27, 97), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(px, W, 32, 97), {255, 0, 0, 255}));
+}
+
+TEST(RendererLifetime, TexturesOutlivingOrMovingBetweenRenderersAreSafe) {
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    engine::RefPtr<engine::Texture> tex = engine::Texture::createWithPixels(4, 4, white, "white");
+    ASSERT_TRUE(tex);
+    std::string error;
+    for (int round = 0; round < 2; ++round) {
+        auto canvas = OffscreenCanvas::create(20, 20, error);
+        ASSERT_TRUE(canvas) << error;
+        {
+            SdlRenderer r(canvas->renderer());
+            r.setMapping(PixelMapping::compose(1, 1, 0, 0, 20, 20, 20, 20));
+            r.beginFrame();
+            r.render({quad(0, 0, 20, 20, {255, 255, 255, 255}, tex.get())});
+            auto px = canvas->pixels();
+            EXPECT_TRUE(near(at(px, 20, 10, 10), {255, 255, 255, 255})) << "round " << round;
+        }
+        // The second round draws with a new renderer after the first is gone.
+    }
+    engine::AutoreleasePool::current().drain();
+    tex.reset();  // releases its handle after its renderer died: must not touch SDL
+}
