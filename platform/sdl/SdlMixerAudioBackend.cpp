@@ -75,7 +75,11 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file) {
         VLOG("audio: effect \"%s\" not found", file.c_str());
         return nullptr;
     }
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    // Closing the file ourselves: SDL_mixer 2.6 leaks it when it cannot
+    // recognise the data.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!c) {
         VLOG("audio: cannot play effect \"%s\": %s", path.c_str(), Mix_GetError());
         return nullptr;

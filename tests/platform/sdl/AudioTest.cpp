@@ -46,7 +46,7 @@ protected:
         fs::create_directories(dir);
         writeWav(dir / "tone.wav", 3.0);
         writeWav(dir / "click.wav", 2.0);
-        std::ofstream(dir / "broken.mp3") << "not a sound";
+        std::ofstream(dir / "broken.mp3") << "this is not a sound file, only some text that looks like nothing";
         std::string error;
         backend = SdlMixerAudioBackend::open(error, [this](const std::string& name) {
             return fs::exists(dir / name) ? (dir / name).string() : std::string();
