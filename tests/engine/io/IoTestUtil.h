@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,32 @@ inline std::vector<uint8_t> jpegBytes(int w, int h, uint8_t r, uint8_t g, uint8_
     jpeg_destroy_compress(&cinfo);
     free(mem);
     return out;
+}
+
+inline std::string base64(const std::vector<uint8_t>& in) {
+    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+        const uint32_t v = in[i] << 16 | in[i + 1] << 8 | in[i + 2];
+        for (int s = 18; s >= 0; s -= 6) out += k[(v >> s) & 63];
+    }
+    if (i + 1 == in.size()) {
+        const uint32_t v = in[i] << 16;
+        out += k[(v >> 18) & 63];
+        out += k[(v >> 12) & 63];
+        out += "==";
+    } else if (i + 2 == in.size()) {
+        const uint32_t v = in[i] << 16 | in[i + 1] << 8;
+        for (int s = 18; s >= 6; s -= 6) out += k[(v >> s) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace iotest
