@@ -1,0 +1,54 @@
+// Sprite sheets in the texture-packer plist format 2: the frames of "effect.png".
+#include <cstdio>
+#include <string>
+
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/PictureSize.h"
+
+namespace assetgen {
+
+namespace {
+
+std::string frameEntry(const std::string& name, int x, int y, int w, int h) {
+    std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+    return "        <key>" + name + "</key>\n        <dict>\n"
+           "            <key>frame</key>\n            <string>{{" + std::to_string(x) + "," + std::to_string(y) +
+           "}," + size + "}</string>\n"
+           "            <key>offset</key>\n            <string>{0,0}</string>\n"
+           "            <key>rotated</key>\n            <false/>\n"
+           "            <key>sourceColorRect</key>\n            <string>{{0,0}," + size + "}</string>\n"
+           "            <key>sourceSize</key>\n            <string>" + size + "</string>\n"
+           "        </dict>\n";
+}
+
+}  // namespace
+
+void generateSheets(Output& out) {
+    // "effect.png" is a strip of square cells, one frame each ("effect_01.png", ...);
+    // a picture that is not such a strip is one frame.
+    PixelSize s = pictureSize(out, "effect.png", {64, 64});
+    int cells = (s.height > 0 && s.width % s.height == 0) ? s.width / s.height : 1;
+    int cw = cells > 1 ? s.height : s.width;
+    std::string frames;
+    for (int i = 0; i < cells; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "effect_%02d.png", i + 1);
+        frames += frameEntry(name, i * cw, 0, cw, s.height);
+    }
+    std::string size = "{" + std::to_string(s.width) + "," + std::to_string(s.height) + "}";
+    std::string plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n" +
+        frames +
+        "    </dict>\n    <key>metadata</key>\n    <dict>\n"
+        "        <key>format</key>\n        <integer>2</integer>\n"
+        "        <key>realTextureFileName</key>\n        <string>effect.png</string>\n"
+        "        <key>size</key>\n        <string>" + size + "</string>\n"
+        "        <key>textureFileName</key>\n        <string>effect.png</string>\n"
+        "    </dict>\n</dict>\n</plist>\n";
+    out.writeText("effect", "effect.plist", plist);
+}
+
+}  // namespace assetgen

@@ -1,0 +1,129 @@
+// Oscillators, FM, noise and envelopes for the sound generator.
+#include "tools/assetgen/sound/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2 * kPi;
+}  // namespace
+
+double Rng::uniform() {
+    // xorshift32: small, fast and the same everywhere.
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return (state_ & 0xFFFFFF) / static_cast<double>(0x1000000);
+}
+
+float& Buffer::at(size_t i) {
+    if (i >= samples.size()) samples.resize(i + 1, 0.0f);
+    return samples[i];
+}
+
+double Buffer::level(const Envelope& e, double t, double hold) {
+    if (t < 0) return 0;
+    double v;
+    if (t < e.attack) {
+        v = t / e.attack;
+    } else if (t < e.attack + e.decay) {
+        v = 1 - (1 - e.sustain) * (t - e.attack) / e.decay;
+    } else {
+        v = e.sustain;
+    }
+    if (e.fade > 0 && t > e.attack) v *= std::exp(-(t - e.attack) / e.fade);
+    if (t > hold) {
+        double r = (t - hold) / std::max(e.release, 1e-4);
+        if (r >= 1) return 0;
+        // Release from the level the note had when it was let go.
+        double atHold = level(e, hold, hold + 1);
+        v = atHold * (1 - r);
+    }
+    return v;
+}
+
+void Buffer::tone(double start, double hold, double f0, double f1, Wave wave, double amp, const Envelope& env,
+                  double vibratoHz, double vibratoDepth) {
+    size_t first = static_cast<size_t>(start * kSampleRate);
+    size_t count = static_cast<size_t>((hold + env.release) * kSampleRate);
+    double phase = 0;
+    for (size_t n = 0; n < count; ++n) {
+        double t = n / static_cast<double>(kSampleRate);
+        double k = hold > 0 ? std::min(1.0, t / hold) : 1.0;
+        double f = f0 * std::pow(f1 / f0, k);
+        if (vibratoDepth > 0) f *= 1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t);
+        phase += kTwoPi * f / kSampleRate;
+        double v = 0;
+        int maxH = std::max(1, static_cast<int>(kSampleRate / 2.2 / f));
+        switch (wave) {
+            case Wave::Sine:
+                v = std::sin(phase);
+                break;
+            case Wave::Triangle:
+                for (int h = 1; h <= std::min(maxH, 9); h += 2)
+                    v += ((h / 2) % 2 ? -1 : 1) * std::sin(h * phase) / (h * h);
+                v *= 8 / (kPi * kPi);
+                break;
+            case Wave::Square:
+                for (int h = 1; h <= std::min(maxH, 11); h += 2) v += std::sin(h * phase) / h;
+                v *= 4 / kPi * 0.7;
+                break;
+            case Wave::Saw:
+                for (int h = 1; h <= std::min(maxH, 12); ++h) v += std::sin(h * phase) / h;
+                v *= 2 / kPi * 0.6;
+                break;
+        }
+        at(first + n) += static_cast<float>(amp * level(env, t, hold) * v);
+    }
+}
+
+void Buffer::fm(double start, double hold, double fc, double ratio, double i0, double i1, double amp,
+                const Envelope& env) {
+    size_t first = static_cast<size_t>(start * kSampleRate);
+    size_t count = static_cast<size_t>((hold + env.release) * kSampleRate);
+    double total = hold + env.release;
+    for (size_t n = 0; n < count; ++n) {
+        double t = n / static_cast<double>(kSampleRate);
+        double index = i0 + (i1 - i0) * std::min(1.0, t / total);
+        double v = std::sin(kTwoPi * fc * t + index * std::sin(kTwoPi * fc * ratio * t));
+        at(first + n) += static_cast<float>(amp * level(env, t, hold) * v);
+    }
+}
+
+void Buffer::noise(double start, double hold, double c0, double c1, bool highPass, double amp,
+                   const Envelope& env, Rng& rng) {
+    size_t first = static_cast<size_t>(start * kSampleRate);
+    size_t count = static_cast<size_t>((hold + env.release) * kSampleRate);
+    double low = 0;
+    double total = hold + env.release;
+    for (size_t n = 0; n < count; ++n) {
+        double t = n / static_cast<double>(kSampleRate);
+        double cut = c0 * std::pow(c1 / c0, std::min(1.0, t / total));
+        double a = 1 - std::exp(-kTwoPi * cut / kSampleRate);
+        double x = rng.bipolar();
+        low += a * (x - low);
+        double v = highPass ? x - low : low * 1.6;
+        at(first + n) += static_cast<float>(amp * level(env, t, hold) * v);
+    }
+}
+
+void Buffer::finish(double peak, bool fadeEdges) {
+    float top = 0;
+    for (float s : samples) top = std::max(top, std::fabs(s));
+    if (top > 0) {
+        float g = static_cast<float>(peak / top);
+        for (float& s : samples) s *= g;
+    }
+    if (!fadeEdges) return;
+    size_t ramp = std::min(samples.size() / 2, static_cast<size_t>(0.003 * kSampleRate));
+    for (size_t i = 0; i < ramp; ++i) {
+        float g = static_cast<float>(i) / ramp;
+        samples[i] *= g;
+        samples[samples.size() - 1 - i] *= g;
+    }
+}
+
+}  // namespace assetgen
