@@ -11,7 +11,10 @@
 namespace engine {
 
 class Action;
+class ActionManager;
+class EventDispatcher;
 class RenderQueue;
+class Scheduler;
 
 class Node : public Ref {
 public:
@@ -109,6 +112,10 @@ public:
     // Children tint with this node's colour too (off by default).
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     Color3B getDisplayedColor() const;
+    // Children fade with this node's opacity (on by default; colour layers
+    // turn it off so a transparent backdrop leaves its content visible).
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
     // --- life cycle ---
     // Called when the node joins, and leaves, the running scene's tree.
@@ -129,6 +136,10 @@ public:
     // --- schedules (frozen while the director is paused) ---
     // Calls fn every interval seconds (0: every frame) under key.
     void schedule(const std::function<void(float)>& fn, float interval, const std::string& key);
+    // Calls fn after delay seconds, then every interval seconds; repeat is
+    // the number of calls after the first (Scheduler::kRepeatForever).
+    void schedule(const std::function<void(float)>& fn, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     // Calls fn once after delay seconds.
     void scheduleOnce(const std::function<void(float)>& fn, float delay, const std::string& key);
     void unschedule(const std::string& key);
@@ -138,6 +149,10 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
+    // The engine services this node was created with.
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
 
     // --- drawing ---
     // Walks this subtree in draw order (children below 0 first, then this
@@ -169,6 +184,12 @@ protected:
     Color3B color_;
     bool cascadeColor_ = false;
     bool running_ = false;
+    bool cascadeOpacity_ = true;
+    // Held (retained) from creation, so a node outliving a director reset
+    // still talks to the services that know it.
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actionManager_ = nullptr;
+    EventDispatcher* eventDispatcher_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,154 @@
+// Steps actions frame by frame, safe against changes made by the actions.
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Element* e = find(target);
+    if (!e) {
+        elements_.push_back(std::make_unique<Element>());
+        e = elements_.back().get();
+        e->target = target;
+        byTarget_[target] = e;
+    }
+    e->paused = paused;
+    RefPtr<Action> keep(action);
+    e->actions.push_back(keep);
+    action->startWithTarget(target);
+}
+
+void ActionManager::dropSlot(Element* e, std::size_t i) {
+    RefPtr<Action> a = std::move(e->actions[i]);
+    e->actions[i] = nullptr;
+    if (a) a->stop();
+    if (!updating_) {
+        e->actions.erase(e->actions.begin() + static_cast<std::ptrdiff_t>(i));
+        if (e->actions.empty()) compact();
+    }
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    for (auto& e : elements_) {
+        for (std::size_t i = 0; i < e->actions.size(); ++i) {
+            if (e->actions[i] == action) {
+                dropSlot(e.get(), i);
+                return;
+            }
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Element* e = find(target);
+    if (!e) return;
+    for (std::size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            dropSlot(e, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Element* e = find(target);
+    if (!e) return;
+    // Stopping an action may run code that adds actions; walk a copy.
+    std::vector<RefPtr<Action>> old;
+    old.swap(e->actions);
+    if (updating_) {
+        // The target may be on its way out (destructor); the walk must not
+        // touch it again. Actions it gets later go to a fresh element.
+        e->dead = true;
+        byTarget_.erase(target);
+    }
+    for (auto& a : old)
+        if (a) a->stop();
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (auto& e : elements_) targets.push_back(e->target);
+    for (Node* t : targets) removeAllActionsFromTarget(t);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Element* e = find(target);
+    if (!e) return nullptr;
+    for (auto& a : e->actions)
+        if (a && a->getTag() == tag) return a.get();
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Element* e = find(target);
+    if (!e) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](const RefPtr<Action>& a) { return bool(a); }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* e = find(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    Element* e = find(target);
+    return e && e->paused;
+}
+
+void ActionManager::compact() {
+    for (auto& e : elements_) {
+        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), RefPtr<Action>()), e->actions.end());
+        if (e->actions.empty()) e->dead = true;
+    }
+    for (auto& e : elements_) {
+        if (!e->dead) continue;
+        auto it = byTarget_.find(e->target);
+        if (it != byTarget_.end() && it->second == e.get()) byTarget_.erase(it);
+    }
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                   [](const std::unique_ptr<Element>& e) { return e->dead; }),
+                    elements_.end());
+}
+
+void ActionManager::update(float dt) {
+    ++updating_;
+    // Elements appended during the walk are left for the next frame; the
+    // element storage itself never moves (unique_ptr), so pointers hold.
+    std::size_t count = elements_.size();
+    for (std::size_t ei = 0; ei < count; ++ei) {
+        Element* e = elements_[ei].get();
+        if (e->paused || e->dead) continue;
+        RefPtr<Node> keepTarget(e->target);
+        std::size_t actions = e->actions.size();
+        for (std::size_t i = 0; i < actions && i < e->actions.size(); ++i) {
+            if (e->paused) break;  // a call-back paused its own target
+            RefPtr<Action> a = e->actions[i];
+            if (!a) continue;
+            float left = dt;
+            if (a->step(left) && e->actions[i] == a) dropSlot(e, i);
+        }
+    }
+    --updating_;
+    if (!updating_) compact();
+}
+
+}  // namespace engine

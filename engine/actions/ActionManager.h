@@ -1,0 +1,66 @@
+// Runs every node's actions once per frame.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+// Actions are stepped target by target in the order the targets got their
+// first action, and per target in the order the actions were run. An action
+// added while the manager is stepping starts with the next frame. A target
+// is not retained while it merely has actions (removing it with clean-up, or
+// destroying it, drops them), but it is kept alive while its actions are
+// being stepped, so a call-back may remove or stop its own target.
+class ActionManager : public Ref {
+public:
+    ActionManager() = default;
+    ~ActionManager() override;
+
+    // Starts action on target (action->startWithTarget) and keeps it until it
+    // finishes or is removed. paused sets whether the target is paused.
+    void addAction(Action* action, Node* target, bool paused);
+    // Stops and drops one action.
+    void removeAction(Action* action);
+    // Stops and drops the first action of target with this tag.
+    void removeActionByTag(int tag, Node* target);
+    // Stops and drops every action of target.
+    void removeAllActionsFromTarget(Node* target);
+    // Stops and drops every action.
+    void removeAllActions();
+    // The first running action of target with this tag, or null.
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // Freezes and thaws the actions of one target (nodes out of the running
+    // scene are paused).
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    // Steps every action of every unpaused target by dt seconds.
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target = nullptr;
+        std::vector<RefPtr<Action>> actions;  // null slots are removed ones
+        bool paused = false;
+        bool dead = false;
+    };
+    Element* find(const Node* target) const;
+    void dropSlot(Element* e, std::size_t i);
+    void compact();
+
+    std::vector<std::unique_ptr<Element>> elements_;
+    std::unordered_map<const Node*, Element*> byTarget_;
+    int updating_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+// Event delivery in priority order, safe against changes made by listeners.
+#include "engine/events/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+// Marks a dispatch in progress so removals only flag listeners.
+struct DispatchScope {
+    explicit DispatchScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DispatchScope() { --depth_; }
+    int& depth_;
+};
+
+// Numbers nodes in draw order: negative-z children, the node, the rest.
+void numberInDrawOrder(Node* node, std::unordered_map<const Node*, unsigned>& order, unsigned& next) {
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i], order, next);
+    order[node] = next++;
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+}
+}  // namespace
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::add(EventListener* listener) {
+    listener->registered_ = true;
+    listener->order_ = nextOrder_++;
+    listeners_.emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    if (listener->registered_) {
+        VLOG("EventDispatcher: listener already registered");
+        return;
+    }
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    add(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener) return;
+    if (listener->registered_) {
+        VLOG("EventDispatcher: listener already registered");
+        return;
+    }
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    add(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> callback) {
+    EventListenerCustom* l = EventListenerCustom::create(eventName, std::move(callback));
+    addEventListenerWithFixedPriority(l, 1);
+    return l;
+}
+
+void EventDispatcher::purge() {
+    if (dispatching_) return;
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [](const RefPtr<EventListener>& l) { return !l->registered_; }),
+                     listeners_.end());
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->registered_) return;
+    for (auto& l : listeners_) {
+        if (l == listener) {
+            l->registered_ = false;
+            l->node_ = nullptr;
+            if (l->type_ == EventListener::Type::TOUCH_ONE_BY_ONE)
+                static_cast<EventListenerTouchOneByOne*>(l.get())->claimed_.clear();
+        }
+    }
+    purge();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    std::vector<EventListener*> doomed;
+    for (auto& l : listeners_)
+        if (l->registered_ && l->node_ == node) doomed.push_back(l.get());
+    for (EventListener* l : doomed) removeEventListener(l);
+    if (recursive)
+        for (Node* child : node->getChildren().snapshot()) removeEventListenersForTarget(child, true);
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    std::vector<EventListener*> doomed;
+    for (auto& l : listeners_)
+        if (l->registered_ && l->type_ == EventListener::Type::CUSTOM &&
+            static_cast<EventListenerCustom*>(l.get())->getEventName() == eventName)
+            doomed.push_back(l.get());
+    for (EventListener* l : doomed) removeEventListener(l);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> doomed;
+    for (auto& l : listeners_) doomed.push_back(l.get());
+    for (EventListener* l : doomed) removeEventListener(l);
+}
+
+bool EventDispatcher::canReceive(const EventListener* l) const {
+    if (!l->registered_ || !l->enabled_) return false;
+    if (l->node_) return l->node_->isRunning();
+    return true;
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type) const {
+    std::vector<RefPtr<EventListener>> before, graph, after;
+    for (auto& l : listeners_) {
+        if (l->type_ != type || !canReceive(l.get())) continue;
+        if (l->node_)
+            graph.push_back(l);
+        else if (l->fixedPriority_ < 0)
+            before.push_back(l);
+        else
+            after.push_back(l);
+    }
+    auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+        return a->fixedPriority_ < b->fixedPriority_;
+    };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    if (!graph.empty()) {
+        // Number every tree that holds a listener's node, in the order the
+        // trees are first met; a node drawn later sits on top.
+        std::unordered_map<const Node*, unsigned> order;
+        unsigned next = 0;
+        for (auto& l : graph) {
+            if (order.count(l->node_)) continue;
+            Node* root = l->node_;
+            while (root->getParent()) root = root->getParent();
+            if (!order.count(root)) numberInDrawOrder(root, order, next);
+        }
+        std::stable_sort(graph.begin(), graph.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+            return order[a->node_] > order[b->node_];
+        });
+    }
+    before.insert(before.end(), graph.begin(), graph.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    if (!enabled_) return;
+    EventCustom event(eventName);
+    event.setUserData(userData);
+    {
+        DispatchScope scope(dispatching_);
+        for (auto& l : ordered(EventListener::Type::CUSTOM)) {
+            auto* c = static_cast<EventListenerCustom*>(l.get());
+            if (c->getEventName() != eventName || !canReceive(c) || !c->onEvent) continue;
+            event.setCurrentTarget(c->node_);
+            auto fn = c->onEvent;
+            fn(&event);
+            if (event.isStopped()) break;
+        }
+    }
+    purge();
+}
+
+void EventDispatcher::keyPressed(KeyCode key) {
+    if (!enabled_) return;
+    EventKeyboard event(key, true);
+    {
+        DispatchScope scope(dispatching_);
+        for (auto& l : ordered(EventListener::Type::KEYBOARD)) {
+            auto* k = static_cast<EventListenerKeyboard*>(l.get());
+            if (!canReceive(k) || !k->onKeyPressed) continue;
+            event.setCurrentTarget(k->node_);
+            auto fn = k->onKeyPressed;
+            fn(key, &event);
+            if (event.isStopped()) break;
+        }
+    }
+    purge();
+}
+
+void EventDispatcher::keyReleased(KeyCode key) {
+    if (!enabled_) return;
+    EventKeyboard event(key, false);
+    {
+        DispatchScope scope(dispatching_);
+        for (auto& l : ordered(EventListener::Type::KEYBOARD)) {
+            auto* k = static_cast<EventListenerKeyboard*>(l.get());
+            if (!canReceive(k) || !k->onKeyReleased) continue;
+            event.setCurrentTarget(k->node_);
+            auto fn = k->onKeyReleased;
+            fn(key, &event);
+            if (event.isStopped()) break;
+        }
+    }
+    purge();
+}
+
+Touch* EventDispatcher::getActiveTouch(int id) const {
+    auto it = touches_.find(id);
+    return it == touches_.end() ? nullptr : it->second.get();
+}
+
+void EventDispatcher::touchBegan(int id, const Vec2& designPoint) {
+    if (!enabled_) return;
+    // A finger that went down again without coming up: close the old touch.
+    if (touches_.count(id)) touchCancelled(id, touches_[id]->getLocation());
+    RefPtr<Touch> touch = adoptRef(new Touch(id, designPoint));
+    touches_[id] = touch;
+    EventTouch event(EventTouch::EventCode::BEGAN, touch.get());
+    {
+        DispatchScope scope(dispatching_);
+        for (auto& l : ordered(EventListener::Type::TOUCH_ONE_BY_ONE)) {
+            auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
+            if (!canReceive(t) || !t->onTouchBegan) continue;
+            event.setCurrentTarget(t->node_);
+            auto began = t->onTouchBegan;  // it may replace itself while running
+            bool taken = began(touch.get(), &event);
+            // A listener that removed itself in began takes nothing.
+            if (taken && t->registered_) {
+                t->claimed_.push_back(id);
+                if (t->swallow_) break;
+            }
+            if (event.isStopped()) break;
+        }
+    }
+    purge();
+}
+
+void EventDispatcher::touchMoved(int id, const Vec2& designPoint) {
+    if (!enabled_) return;
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    RefPtr<Touch> touch = it->second;
+    touch->moveTo(designPoint);
+    EventTouch event(EventTouch::EventCode::MOVED, touch.get());
+    {
+        DispatchScope scope(dispatching_);
+        for (auto& l : ordered(EventListener::Type::TOUCH_ONE_BY_ONE)) {
+            auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
+            if (!t->hasClaimed(id) || !canReceive(t)) continue;
+            event.setCurrentTarget(t->node_);
+            if (auto moved = t->onTouchMoved) moved(touch.get(), &event);
+            if (t->swallow_ || event.isStopped()) break;
+        }
+    }
+    purge();
+}
+
+void EventDispatcher::finishTouch(int id, const Vec2& p, EventTouch::EventCode code) {
+    if (!enabled_) return;
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    RefPtr<Touch> touch = it->second;
+    touches_.erase(it);
+    touch->moveTo(p);
+    EventTouch event(code, touch.get());
+    {
+        DispatchScope scope(dispatching_);
+        bool delivering = true;
+        for (auto& l : ordered(EventListener::Type::TOUCH_ONE_BY_ONE)) {
+            auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
+            if (!t->hasClaimed(id)) continue;
+            t->claimed_.erase(std::find(t->claimed_.begin(), t->claimed_.end(), id));
+            if (!delivering || !canReceive(t)) continue;
+            event.setCurrentTarget(t->node_);
+            auto handler = code == EventTouch::EventCode::ENDED ? t->onTouchEnded : t->onTouchCancelled;
+            if (handler) handler(touch.get(), &event);
+            if (t->swallow_ || event.isStopped()) delivering = false;
+        }
+    }
+    // Listeners whose node left the scene keep no stale claim on the id,
+    // which the next finger will reuse.
+    for (auto& l : listeners_) {
+        if (l->type_ != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+        auto& claimed = static_cast<EventListenerTouchOneByOne*>(l.get())->claimed_;
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), id), claimed.end());
+    }
+    purge();
+}
+
+void EventDispatcher::touchEnded(int id, const Vec2& designPoint) {
+    finishTouch(id, designPoint, EventTouch::EventCode::ENDED);
+}
+
+void EventDispatcher::touchCancelled(int id, const Vec2& designPoint) {
+    finishTouch(id, designPoint, EventTouch::EventCode::CANCELLED);
+}
+
+}  // namespace engine

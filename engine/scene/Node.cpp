@@ -1,0 +1,360 @@
+// The scene-graph node.
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+namespace {
+// Arrival stamps order children of equal z-order; one counter for all nodes.
+unsigned gNextArrival = 0;
+constexpr float kPi = 3.14159265358979323846f;
+}  // namespace
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::Node() {
+    Director& director = Director::getInstance();
+    scheduler_ = director.getScheduler();
+    actionManager_ = director.getActionManager();
+    eventDispatcher_ = director.getEventDispatcher();
+    scheduler_->retain();
+    actionManager_->retain();
+    eventDispatcher_->retain();
+}
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+    for (Node* child : children_) child->parent_ = nullptr;
+    actionManager_->removeAllActionsFromTarget(this);
+    scheduler_->unscheduleAllForTarget(this);
+    eventDispatcher_->removeEventListenersForTarget(this);
+    scheduler_->release();
+    actionManager_->release();
+    eventDispatcher_->release();
+}
+
+// --- hierarchy ---
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) return;
+    if (child->parent_) {
+        VLOG("Node::addChild: the child already has a parent");
+        return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            VLOG("Node::addChild: a node cannot hold itself or its ancestor");
+            return;
+        }
+    }
+    child->localZOrder_ = localZOrder;
+    child->arrival_ = ++gNextArrival;
+    // The newest arrival goes after every child of equal or lower z-order.
+    std::size_t at = children_.size();
+    while (at > 0 && children_[at - 1]->localZOrder_ > localZOrder) --at;
+    children_.insert(at, child);
+    child->parent_ = this;
+    if (running_) child->onEnter();
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    addChild(child, localZOrder);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_)
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : children_)
+        if (child->name_ == name) return child;
+    return nullptr;
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    RefPtr<Node> keep(child);
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    if (child->parent_ != this) return;  // onExit moved it elsewhere
+    child->parent_ = nullptr;
+    children_.eraseObject(child);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    RefVector<Node> old(children_);  // keeps each alive while it leaves
+    for (Node* child : old) removeChild(child, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    RefPtr<Node> keep(child);
+    children_.eraseObject(child);
+    child->localZOrder_ = localZOrder;
+    child->arrival_ = ++gNextArrival;
+    std::size_t at = children_.size();
+    while (at > 0 && children_[at - 1]->localZOrder_ > localZOrder) --at;
+    children_.insert(at, child);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
+    if (parent_)
+        parent_->reorderChild(this, z);
+    else
+        localZOrder_ = z;
+}
+
+void Node::sortChildren() {
+    RefVector<Node> keep(children_);
+    std::vector<Node*> sorted = children_.snapshot();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->arrival_ < b->arrival_;
+    });
+    children_.clear();
+    for (Node* n : sorted) children_.pushBack(n);
+}
+
+// --- geometry ---
+
+void Node::setPosition(const Vec2& p) { position_ = p; }
+void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+Vec2 Node::getAnchorPointInPoints() const {
+    return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setScale(float s) {
+    setScaleX(s);
+    setScaleY(s);
+}
+void Node::setScale(float sx, float sy) {
+    setScaleX(sx);
+    setScaleY(sy);
+}
+void Node::setScaleX(float sx) { scaleX_ = sx; }
+void Node::setScaleY(float sy) { scaleY_ = sy; }
+void Node::setRotation(float degrees) { rotation_ = degrees; }
+
+Rect Node::getBoundingBox() const {
+    AffineTransform t = getNodeToParentTransform();
+    Vec2 corners[4] = {t.apply(Vec2(0, 0)), t.apply(Vec2(contentSize_.width, 0)),
+                       t.apply(Vec2(contentSize_.width, contentSize_.height)),
+                       t.apply(Vec2(0, contentSize_.height))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// --- transforms ---
+
+AffineTransform Node::getNodeToParentTransform() const {
+    // Scale, then turn clockwise on screen (y up), about the anchor, which
+    // lands on the position (or, ignoring the anchor, where it would be if
+    // the bottom-left corner sat on the position).
+    float c = 1, s = 0;
+    if (rotation_ != 0) {
+        float rad = rotation_ * kPi / 180.0f;
+        c = std::cos(rad);
+        s = std::sin(rad);
+    }
+    AffineTransform t;
+    t.a = c * scaleX_;
+    t.b = -s * scaleX_;
+    t.c = s * scaleY_;
+    t.d = c * scaleY_;
+    Vec2 anchor = getAnchorPointInPoints();
+    Vec2 at = ignoreAnchor_ ? position_ + anchor : position_;
+    t.tx = at.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = at.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+// --- looks ---
+
+namespace {
+// The opacity a node's parent hands down to it.
+unsigned inheritedOpacity(const Node* node) {
+    const Node* parent = node->getParent();
+    if (!parent) return 255;
+    return parent->isCascadeOpacityEnabled() ? parent->getDisplayedOpacity() : inheritedOpacity(parent);
+}
+}  // namespace
+
+uint8_t Node::getDisplayedOpacity() const {
+    return static_cast<uint8_t>(opacity_ * inheritedOpacity(this) / 255);
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (!parent_ || !parent_->cascadeColor_) return color_;
+    Color3B p = parent_->getDisplayedColor();
+    return Color3B(static_cast<uint8_t>(color_.r * p.r / 255), static_cast<uint8_t>(color_.g * p.g / 255),
+                   static_cast<uint8_t>(color_.b * p.b / 255));
+}
+
+// --- life cycle ---
+
+void Node::onEnter() {
+    running_ = true;
+    scheduler_->resumeTarget(this);
+    actionManager_->resumeTarget(this);
+    RefVector<Node> children(children_);  // an onEnter may change the list
+    for (Node* child : children)
+        if (child->parent_ == this && !child->running_) child->onEnter();
+}
+
+void Node::onExit() {
+    RefVector<Node> children(children_);
+    for (Node* child : children)
+        if (child->parent_ == this && child->running_) child->onExit();
+    scheduler_->pauseTarget(this);
+    actionManager_->pauseTarget(this);
+    running_ = false;
+}
+
+void Node::cleanup() {
+    actionManager_->removeAllActionsFromTarget(this);
+    scheduler_->unscheduleAllForTarget(this);
+    eventDispatcher_->removeEventListenersForTarget(this);
+    RefVector<Node> children(children_);
+    for (Node* child : children) child->cleanup();
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    actionManager_->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) {
+    if (action && action->getTarget() == this) actionManager_->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return actionManager_->getNumberOfRunningActionsInTarget(this);
+}
+
+// --- schedules ---
+
+void Node::schedule(const std::function<void(float)>& fn, float interval, const std::string& key) {
+    scheduler_->schedule(fn, this, interval, Scheduler::kRepeatForever, 0, !running_, key);
+}
+
+void Node::schedule(const std::function<void(float)>& fn, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler_->schedule(fn, this, interval, repeat, delay, !running_, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& fn, float delay, const std::string& key) {
+    scheduler_->scheduleOnce(fn, this, delay, !running_, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
+
+void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
+
+void Node::scheduleUpdate() {
+    scheduler_->scheduleUpdate([this](float dt) { update(dt); }, this, !running_);
+}
+
+void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+// --- drawing ---
+
+void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+    if (!visible_) return;
+    AffineTransform world = parentToWorld * getNodeToParentTransform();
+    uint8_t displayed = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    uint8_t handed = cascadeOpacity_ ? displayed : parentOpacity;
+    // Indexes, not iterators: a child's draw must not be able to break the walk.
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(queue, world, handed);
+    draw(queue, world, displayed);
+    for (; i < children_.size(); ++i) children_[i]->visit(queue, world, handed);
+}
+
+void Node::draw(RenderQueue&, const AffineTransform&, uint8_t) {}
+
+}  // namespace engine
