@@ -16,7 +16,9 @@ void Action::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 bool ActionInstant::step(float&) {
     if (!done_) {

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
@@ -74,6 +76,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         // touch it again. Actions it gets later go to a fresh element.
         e->dead = true;
         byTarget_.erase(target);
+        e->actions.assign(old.size(), nullptr);  // the walk reads slots by index
     }
     for (auto& a : old)
         if (a) a->stop();
@@ -116,7 +119,8 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::compact() {
     for (auto& e : elements_) {
-        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), RefPtr<Action>()), e->actions.end());
+        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), RefPtr<Action>()),
+                         e->actions.end());
         if (e->actions.empty()) e->dead = true;
     }
     for (auto& e : elements_) {

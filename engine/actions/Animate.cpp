@@ -27,7 +27,9 @@ void Animation::addFrame(Ref* frame) {
     if (frame) frames_.pushBack(frame);
 }
 
-float Animation::getDuration() const { return static_cast<float>(frames_.size()) * delay_ * static_cast<float>(loops_); }
+float Animation::getDuration() const {
+    return static_cast<float>(frames_.size()) * delay_ * static_cast<float>(loops_);
+}
 
 Animate* Animate::create(Animation* animation) {
     if (!animation) return nullptr;

@@ -25,7 +25,9 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(ease(t)); }
+void ActionEase::update(float t) {
+    inner_->update(ease(t));
+}
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     if (!action) return nullptr;

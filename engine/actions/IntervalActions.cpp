@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 // Every factory: a new autoreleased action of the given length.
@@ -32,7 +34,9 @@ void MoveBy::update(float t) {
     if (target_) target_->setPosition(start_ + delta_ * t);
 }
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(duration_, -delta_); }
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(duration_, -delta_);
+}
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     VELMORA_MAKE(MoveTo, duration);
@@ -45,7 +49,9 @@ void MoveTo::startWithTarget(Node* target) {
     delta_ = end_ - start_;
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     VELMORA_MAKE(ScaleTo, duration);
@@ -66,7 +72,9 @@ void ScaleTo::update(float t) {
     if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     VELMORA_MAKE(ScaleBy, duration);
@@ -81,7 +89,9 @@ void ScaleBy::startWithTarget(Node* target) {
     endY_ = startY_ * byY_;
 }
 
-ScaleBy* ScaleBy::reverse() const { return ScaleBy::create(duration_, 1.0f / byX_, 1.0f / byY_); }
+ScaleBy* ScaleBy::reverse() const {
+    return ScaleBy::create(duration_, 1.0f / byX_, 1.0f / byY_);
+}
 
 RotateTo* RotateTo::create(float duration, float degrees) {
     VELMORA_MAKE(RotateTo, duration);
@@ -118,7 +128,9 @@ void RotateBy::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::reverse() const { return RotateBy::create(duration_, -delta_); }
+RotateBy* RotateBy::reverse() const {
+    return RotateBy::create(duration_, -delta_);
+}
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     VELMORA_MAKE(FadeTo, duration);

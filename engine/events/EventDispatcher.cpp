@@ -28,7 +28,9 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, unsigned>& or
 }
 }  // namespace
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::add(EventListener* listener) {
     listener->registered_ = true;
@@ -143,9 +145,10 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
             while (root->getParent()) root = root->getParent();
             if (!order.count(root)) numberInDrawOrder(root, order, next);
         }
-        std::stable_sort(graph.begin(), graph.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-            return order[a->node_] > order[b->node_];
-        });
+        std::stable_sort(graph.begin(), graph.end(),
+                         [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                             return order[a->node_] > order[b->node_];
+                         });
     }
     before.insert(before.end(), graph.begin(), graph.end());
     before.insert(before.end(), after.begin(), after.end());

@@ -59,12 +59,22 @@ void Director::reset() {
     d.frames_ = 0;
 }
 
-void Director::setView(View* view) { view_ = view; }
+void Director::setView(View* view) {
+    view_ = view;
+}
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(); }
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
-Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : Size(); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size();
+}
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2();
+}
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size();
+}
+Size Director::getFrameSize() const {
+    return view_ ? view_->getFrameSize() : Size();
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;

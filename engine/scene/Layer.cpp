@@ -51,7 +51,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return finish(l, l->initWithColor(color, width, height));
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size visible = Director::getInstance().getVisibleSize();

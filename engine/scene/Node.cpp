@@ -39,7 +39,9 @@ Node::Node() {
     eventDispatcher_->retain();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     for (Node* child : children_) child->parent_ = nullptr;
@@ -53,7 +55,9 @@ Node::~Node() {
 
 // --- hierarchy ---
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) return;
@@ -101,7 +105,9 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
@@ -117,13 +123,17 @@ void Node::removeChild(Node* child, bool cleanup) {
     children_.eraseObject(child);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
     removeChild(getChildByName(name), cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefVector<Node> old(children_);  // keeps each alive while it leaves
@@ -162,13 +172,21 @@ void Node::sortChildren() {
 
 // --- geometry ---
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
 void Node::setScale(float s) {
     setScaleX(s);
     setScaleY(s);
@@ -177,9 +195,15 @@ void Node::setScale(float sx, float sy) {
     setScaleX(sx);
     setScaleY(sy);
 }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+}
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 Rect Node::getBoundingBox() const {
     AffineTransform t = getNodeToParentTransform();
@@ -226,11 +250,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -298,15 +328,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager_->removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action && action->getTarget() == this) actionManager_->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager_->removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return actionManager_->getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
     return actionManager_->getNumberOfRunningActionsInTarget(this);
@@ -327,17 +363,25 @@ void Node::scheduleOnce(const std::function<void(float)>& fn, float delay, const
     scheduler_->scheduleOnce(fn, this, delay, !running_, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler_->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler_->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler_->unscheduleAllForTarget(this);
+}
 
 void Node::scheduleUpdate() {
     scheduler_->scheduleUpdate([this](float dt) { update(dt); }, this, !running_);
 }
 
-void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler_->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -350,7 +394,8 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
     uint8_t handed = cascadeOpacity_ ? displayed : parentOpacity;
     // Indexes, not iterators: a child's draw must not be able to break the walk.
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(queue, world, handed);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(queue, world, handed);
     draw(queue, world, displayed);
     for (; i < children_.size(); ++i) children_[i]->visit(queue, world, handed);
 }

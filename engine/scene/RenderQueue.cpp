@@ -10,8 +10,8 @@ void RenderQueue::addTriangles(Texture* texture, const Vertex* vertices, std::si
     if (count == 0) return;
     bool clipped = !clips_.empty();
     Rect clip = clipped ? clips_.back() : Rect();
-    bool merge = !batches_.empty() && batches_.back().texture == texture && batches_.back().clipped == clipped &&
-                 (!clipped || batches_.back().clip == clip);
+    bool merge = !batches_.empty() && batches_.back().texture == texture &&
+                 batches_.back().clipped == clipped && (!clipped || batches_.back().clip == clip);
     if (!merge) {
         batches_.emplace_back();
         batches_.back().texture = texture;

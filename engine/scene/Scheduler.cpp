@@ -8,7 +8,9 @@ namespace engine {
 namespace {
 // Float frame times: twenty frames of 0.05 s must make one second.
 constexpr double kRelativeTolerance = 1e-6;
-bool reached(double elapsed, float amount) { return elapsed >= amount * (1.0 - kRelativeTolerance); }
+bool reached(double elapsed, float amount) {
+    return elapsed >= amount * (1.0 - kRelativeTolerance);
+}
 }  // namespace
 
 void Scheduler::setPaused(const void* target, bool paused) {
@@ -91,7 +93,9 @@ void Scheduler::unscheduleUpdate(const void* target) {
     if (it != updateByTarget_.end()) kill(TimerPtr(it->second));
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const { return updateByTarget_.count(target) != 0; }
+bool Scheduler::isUpdateScheduled(const void* target) const {
+    return updateByTarget_.count(target) != 0;
+}
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     std::vector<TimerPtr> doomed;
@@ -109,9 +113,15 @@ void Scheduler::unscheduleAll() {
     paused_.clear();
 }
 
-void Scheduler::pauseTarget(const void* target) { paused_.insert(target); }
-void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+void Scheduler::pauseTarget(const void* target) {
+    paused_.insert(target);
+}
+void Scheduler::resumeTarget(const void* target) {
+    paused_.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+    return paused_.count(target) != 0;
+}
 
 // Calls t back; returns false once the timer is gone (finished, or removed
 // by its own call-back).

@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 class NodeTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::reset();
         Director::getInstance().setView(View::create("test", Size(480, 800)));
@@ -29,7 +29,7 @@ protected:
 // Draws one marker quad whose colour red channel is its id, to read back
 // the drawing order from the render queue.
 class Marker : public Node {
-public:
+  public:
     static Marker* create(uint8_t id) {
         auto* m = new Marker();
         m->id_ = id;
@@ -158,8 +158,10 @@ TEST_F(NodeTest, WorldAndNodeConversionsRoundTripThroughScaledRotatedParents) {
     }
     // Scale composes: a unit step along the child's x is 2 * 0.5 = 1 long in
     // the world, along its y 2 * 3 = 6 long.
-    EXPECT_NEAR((child->convertToWorldSpace(Vec2(1, 0)) - child->convertToWorldSpace(Vec2())).length(), 1.0f, 1e-4f);
-    EXPECT_NEAR((child->convertToWorldSpace(Vec2(0, 1)) - child->convertToWorldSpace(Vec2())).length(), 6.0f, 1e-4f);
+    EXPECT_NEAR((child->convertToWorldSpace(Vec2(1, 0)) - child->convertToWorldSpace(Vec2())).length(), 1.0f,
+                1e-4f);
+    EXPECT_NEAR((child->convertToWorldSpace(Vec2(0, 1)) - child->convertToWorldSpace(Vec2())).length(), 6.0f,
+                1e-4f);
 }
 
 TEST_F(NodeTest, BoundingBoxIsInParentSpace) {

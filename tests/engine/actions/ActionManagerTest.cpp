@@ -1,0 +1,103 @@
+// Running, stopping and tagging actions, and changes made from call-backs.
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/AutoreleasePool.h"
+#include "tests/engine/actions/ActionTestSupport.h"
+
+using namespace engine;
+
+namespace {
+using ActionManagerTest = ActionTest;
+
+struct DeathProbe : Node {
+    static DeathProbe* create(bool* died) {
+        auto* p = new DeathProbe();
+        p->died_ = died;
+        p->autorelease();
+        return p;
+    }
+    ~DeathProbe() override { *died_ = true; }
+    bool* died_ = nullptr;
+};
+}  // namespace
+
+TEST_F(ActionManagerTest, FinishedActionsLeaveAndTagsFindRunningOnes) {
+    Action* move = node->runAction(MoveBy::create(0.1f, Vec2(1, 0)));
+    move->setTag(3);
+    Action* spin = node->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+    spin->setTag(4);
+    EXPECT_EQ(node->getActionByTag(3), move);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    frames(6);
+    EXPECT_EQ(node->getActionByTag(3), nullptr);
+    EXPECT_TRUE(move->isDone());
+    node->stopActionByTag(4);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    float r = node->getRotation();
+    frames(6);
+    EXPECT_FLOAT_EQ(node->getRotation(), r);
+}
+
+TEST_F(ActionManagerTest, CallBackThatStopsItsOwnTargetEndsTheSequenceThere) {
+    std::string log;
+    node->runAction(Sequence::create(CallFunc::create([&] {
+                                         log += "a";
+                                         node->stopAllActions();
+                                     }),
+                                     CallFunc::create([&] { log += "b"; }),
+                                     MoveBy::create(0.1f, Vec2(5, 0))));
+    frames(10);
+    EXPECT_EQ(log, "a");
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0);
+}
+
+TEST_F(ActionManagerTest, CallBackThatRemovesItsOwnTargetIsSafe) {
+    bool died = false;
+    DeathProbe* probe = DeathProbe::create(&died);
+    scene->addChild(probe);
+    AutoreleasePool::current().drain();  // the scene is now the only owner
+    std::string log;
+    probe->runAction(Sequence::create(CallFunc::create([&] {
+                                          log += "a";
+                                          probe->removeFromParent();
+                                      }),
+                                      CallFunc::create([&] { log += "b"; })));
+    frames(1);
+    EXPECT_EQ(log, "a");
+    EXPECT_TRUE(died);
+    frames(2);
+}
+
+TEST_F(ActionManagerTest, CallBackThatRemovesAnotherRunningNodeStopsItsActions) {
+    bool died = false;
+    DeathProbe* victim = DeathProbe::create(&died);
+    scene->addChild(victim);
+    AutoreleasePool::current().drain();
+    int victimCalls = 0;
+    node->runAction(CallFunc::create([&] { victim->removeFromParent(); }));
+    victim->runAction(RepeatForever::create(CallFunc::create([&] { ++victimCalls; })));
+    frames(3);
+    EXPECT_TRUE(died);
+    EXPECT_EQ(victimCalls, 0);
+}
+
+TEST_F(ActionManagerTest, ActionsRunFromACallBackStartWithTheNextFrame) {
+    node->runAction(CallFunc::create([&] { node->runAction(MoveBy::create(2 / 60.0f, Vec2(20, 0))); }));
+    frames(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0);
+    frames(1);
+    EXPECT_NEAR(node->getPositionX(), 10, 1e-3f);
+    frames(1);
+    EXPECT_NEAR(node->getPositionX(), 20, 1e-3f);
+}
+
+TEST_F(ActionManagerTest, NodesOutsideTheRunningSceneHoldTheirActionsUntilTheyEnter) {
+    RefPtr<Node> loose = Node::create();  // not in a tree: kept by hand
+    loose->runAction(MoveBy::create(0.5f, Vec2(50, 0)));
+    frames(30);
+    EXPECT_FLOAT_EQ(loose->getPositionX(), 0);
+    scene->addChild(loose.get());
+    frames(15);
+    EXPECT_NEAR(loose->getPositionX(), 25, 1e-3f);
+}
