@@ -88,7 +88,9 @@ std::optional<SpriteSheetData> readSpriteSheet(const PlistValue& root, std::stri
         return fail("more than " + std::to_string(kMaxSheetFrames) + " frames");
     }
     const bool v3 = sheet.format == 3;
-    for (const auto& [name, f] : frames->members()) {
+    for (const auto& member : frames->members()) {
+        const std::string& name = member.first;
+        const PlistValue& f = member.second;
         const std::string where = "frame \"" + name + "\"";
         if (!f.isDict()) return fail(where + " is not a dict");
         SheetFrame frame;

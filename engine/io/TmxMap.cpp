@@ -60,6 +60,7 @@ class TmxParser {
 
     TmxMap& map_;
     std::size_t objects_ = 0, points_ = 0;
+    long long totalTiles_ = 0;
 };
 
 bool TmxParser::intAttr(const pugi::xml_node& n, const char* name, long long min, long long max, int& out,
@@ -147,9 +148,15 @@ bool TmxParser::readLayer(const pugi::xml_node& n) {
         !intAttr(n, "height", 1, TmxMap::kMaxSide, layer.height, false, where)) {
         return false;
     }
-    if (static_cast<long long>(layer.width) * layer.height > TmxMap::kMaxTiles) {
+    const long long tiles = static_cast<long long>(layer.width) * layer.height;
+    if (tiles > TmxMap::kMaxTiles) {
         return fail(where + ": " + std::to_string(layer.width) + "x" + std::to_string(layer.height) +
                     " tiles is more than " + std::to_string(TmxMap::kMaxTiles));
+    }
+    totalTiles_ += tiles;
+    if (totalTiles_ > TmxMap::kMaxTotalTiles) {
+        return fail(where + ": the layers hold more than " + std::to_string(TmxMap::kMaxTotalTiles) +
+                    " tiles together");
     }
     pugi::xml_node data = n.child("data");
     if (!data) return fail(where + ": no tile data");

@@ -57,7 +57,8 @@ class TmxMap {
     static constexpr std::size_t kMaxObjects = 100000;      // whole map
     static constexpr std::size_t kMaxPoints = 100000;       // whole map
     static constexpr std::size_t kMaxLayers = 256;
-    static constexpr int kMaxDepth = 32;  // element nesting
+    static constexpr long long kMaxTotalTiles = 1 << 22;  // all layers together
+    static constexpr int kMaxDepth = 32;                  // element nesting
 
     // Loads a map by bare name through the search paths, or by an absolute
     // path (tools). Null with *error set (when given) on failure.

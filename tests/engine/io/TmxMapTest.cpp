@@ -255,6 +255,21 @@ TEST(TmxMapTest, MalformedAndHostileMapsGiveAClearError) {
     }
 }
 
+TEST(TmxMapTest, LayerTilesAreBoundedTogether) {
+    // Each layer is within the limit; five of them are not.
+    const std::string big = zlibB64(std::vector<uint8_t>(1024 * 1024 * 4, 0));
+    std::string layers;
+    for (int i = 0; i < 5; ++i) {
+        layers += "<layer name=\"l" + std::to_string(i) +
+                  "\" width=\"1024\" height=\"1024\"><data encoding=\"base64\" compression=\"zlib\">" + big +
+                  "</data></layer>";
+    }
+    std::string error;
+    EXPECT_FALSE(TmxMap::parse(
+        mapXml("width=\"1024\" height=\"1024\" tilewidth=\"32\" tileheight=\"32\"", layers), &error));
+    EXPECT_NE(std::string::npos, error.find("layer \"l4\": the layers hold more than")) << error;
+}
+
 TEST(TmxMapTest, ObjectAndPointCountsAreBounded) {
     std::string objects;
     for (std::size_t i = 0; i <= TmxMap::kMaxObjects; ++i) objects += "<object/>";
