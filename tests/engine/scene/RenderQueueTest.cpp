@@ -1,0 +1,35 @@
+// Batching of triangles by texture and clip.
+#include <gtest/gtest.h>
+
+#include "engine/scene/RenderQueue.h"
+
+using namespace engine;
+
+TEST(RenderQueue, MergesRunsOfTheSameTextureAndClipAndIntersectsNestedClips) {
+    RenderQueue q;
+    Vertex quad[4] = {};
+    auto* texA = reinterpret_cast<Texture*>(0x10);  // only compared, never used
+    q.addQuad(texA, quad);
+    q.addQuad(texA, quad);
+    q.addQuad(nullptr, quad);
+    q.pushClip(Rect(0, 0, 100, 100));
+    q.addQuad(nullptr, quad);
+    q.pushClip(Rect(50, 80, 100, 100));
+    q.addQuad(nullptr, quad);
+    q.popClip();
+    q.addQuad(nullptr, quad);
+    q.popClip();
+    q.addQuad(nullptr, quad);
+    const auto& b = q.batches();
+    ASSERT_EQ(b.size(), 6u);
+    EXPECT_EQ(b[0].vertices.size(), 12u);
+    EXPECT_EQ(b[0].texture, texA);
+    EXPECT_FALSE(b[1].clipped);
+    EXPECT_TRUE(b[2].clipped);
+    EXPECT_EQ(b[2].clip, Rect(0, 0, 100, 100));
+    EXPECT_EQ(b[3].clip, Rect(50, 80, 50, 20));
+    EXPECT_EQ(b[4].clip, Rect(0, 0, 100, 100));
+    EXPECT_FALSE(b[5].clipped);
+    q.clear();
+    EXPECT_TRUE(q.batches().empty());
+}
