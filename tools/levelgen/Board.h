@@ -1,0 +1,16 @@
+// Refill reachability of a board: every playable cell must be fed with new pieces.
+#pragma once
+
+#include <vector>
+
+#include "Level.h"
+
+namespace levelgen {
+
+// Cells that can never receive a piece again once emptied, given the permanent cells (walls,
+// from-to pieces), the unbreakable fences and the portals. Mirrors the game's refill rules:
+// entries in the top row of the window and under top-row gaps, straight falls across missing
+// cells, diagonal slides into capped columns, portal jumps. Tall boards are checked per window.
+std::vector<Cell> unfedCells(const LevelDesign& level);
+
+}  // namespace levelgen
