@@ -227,11 +227,11 @@ void EventDispatcher::touchBegan(int id, const Vec2& designPoint) {
             event.setCurrentTarget(t->node_);
             auto began = t->onTouchBegan;  // it may replace itself while running
             bool taken = began(touch.get(), &event);
-            // A listener that removed itself in began takes nothing.
-            if (taken && t->registered_) {
-                t->claimed_.push_back(id);
-                if (t->swallow_) break;
-            }
+            // A listener that removed itself in began holds no claim, but a
+            // swallowing one still hides the touch from those below (a
+            // dialog closing on touch must not let it through to the board).
+            if (taken && t->registered_) t->claimed_.push_back(id);
+            if (taken && t->swallow_) break;
             if (event.isStopped()) break;
         }
     }
