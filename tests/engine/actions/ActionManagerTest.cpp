@@ -23,11 +23,11 @@ struct DeathProbe : Node {
 }  // namespace
 
 TEST_F(ActionManagerTest, FinishedActionsLeaveAndTagsFindRunningOnes) {
-    Action* move = node->runAction(MoveBy::create(0.1f, Vec2(1, 0)));
+    RefPtr<Action> move = node->runAction(MoveBy::create(0.1f, Vec2(1, 0)));  // kept to look at later
     move->setTag(3);
     Action* spin = node->runAction(RepeatForever::create(RotateBy::create(1, 360)));
     spin->setTag(4);
-    EXPECT_EQ(node->getActionByTag(3), move);
+    EXPECT_EQ(node->getActionByTag(3), move.get());
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
     frames(6);
     EXPECT_EQ(node->getActionByTag(3), nullptr);

@@ -1,6 +1,7 @@
 // The design-resolution fit rule and frame/design conversions.
 #include <gtest/gtest.h>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/View.h"
 
 using namespace engine;
@@ -22,7 +23,8 @@ TEST(FitDesignSize, MatchesTheFrameAspectAndNeverShrinksBelow480x800) {
 }
 
 TEST(View, ShowAllCentresTheDesignAreaAndConvertsBothWays) {
-    View* view = View::create("Velmora", Size(1000, 800));
+    RefPtr<View> view = View::create("Velmora", Size(1000, 800));
+    AutoreleasePool::current().drain();
     view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
     EXPECT_FLOAT_EQ(view->getScaleX(), 1.0f);  // min(1000/480, 800/800)
     Rect vp = view->getViewportRect();
