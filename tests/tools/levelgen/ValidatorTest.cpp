@@ -16,7 +16,6 @@ const std::vector<int> kLand = {3, 4, 7, 8, 9, 10, 13, 14, 15, 16, 45, 46, 47, 4
 const std::vector<int> kIce = {5, 6, 7, 8, 9, 10};
 const std::vector<int> kLinkIce = {11, 12, 13, 14, 15, 16};
 const std::vector<int> kMud = {17, 18, 45, 46, 47, 48};
-const std::vector<int> kFixedColour = {42, 43, 44};
 
 bool in(const std::vector<int>& v, int c) {
     return std::find(v.begin(), v.end(), c) != v.end();
@@ -33,6 +32,21 @@ bool getsCover(int c) {
 }
 bool tall(const Level& lv) {
     return lv.topRow > 8;
+}
+
+// Index into the level's colours of the piece a cell starts with, or -1 when it is drawn at random:
+// codes 42 to 44 name the first three colours; path k is painted with colour k + 1, or with the
+// first colour when it runs through a count-down cell.
+int startingColour(const Level& lv, Cell c) {
+    for (size_t k = 0; k < lv.paths.size(); ++k) {
+        const std::vector<Cell>& p = lv.paths[k].cells;
+        if (std::find(p.begin(), p.end(), c) == p.end()) continue;
+        for (const Cell& q : p)
+            if (lv.cell(q.x, q.y) && lv.code[q.x][q.y] == 36) return 0;
+        return static_cast<int>(k) + 1;
+    }
+    if (lv.cell(c.x, c.y) && lv.code[c.x][c.y] >= 42 && lv.code[c.x][c.y] <= 44) return lv.code[c.x][c.y] - 42;
+    return -1;
 }
 
 #define FOR_EACH_LEVEL(lv) for (const Level& lv : levels())
@@ -326,26 +340,22 @@ TEST(LevelMaps, TutorialStepsAreLegalChainsOnTheStartingBoard) {
         auto it = expected.find(lv.number);
         EXPECT_EQ(files, it == expected.end() ? std::vector<std::string>() : it->second)
             << "level " << lv.number;
-        bool fixedColours = lv.count(kFixedColour) > 0;
         for (const ObjectCells& s : lv.help) {
             // The step counts only a chain of exactly its cells, and a chain needs three.
             if (s.cells.size() < 3) LEVEL_FAIL(lv) << "tutorial step with fewer than 3 cells";
             std::set<Cell> seen;
             for (size_t i = 0; i < s.cells.size(); ++i) {
                 const Cell& c = s.cells[i];
-                if (!seen.insert(c).second)
-                    LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " twice";
+                if (!seen.insert(c).second) LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " twice";
                 if (!lv.cell(c.x, c.y) || !in({2, 3, 4, 42, 43, 44}, lv.code[c.x][c.y]))
                     LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " holds no free piece";
-                if (c.y < lv.topRow - 8)
-                    LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " below the window";
+                if (c.y < lv.topRow - 8) LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " below the window";
                 if (i > 0 && !(adjacent8(s.cells[i - 1], c) && lv.linkOpen(s.cells[i - 1], c)))
                     LEVEL_FAIL(lv) << "tutorial chain cannot step to " << c.x << "," << c.y;
-                if (fixedColours && lv.cell(c.x, c.y) &&
-                    lv.code[c.x][c.y] != lv.code[s.cells[0].x][s.cells[0].y])
+                int colour = startingColour(lv, c);
+                if (colour < 0) LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " starts with a random colour";
+                else if (colour != startingColour(lv, s.cells[0]))
                     LEVEL_FAIL(lv) << "tutorial chain mixes colours at " << c.x << "," << c.y;
-                if (fixedColours && lv.cell(c.x, c.y) && !in(kFixedColour, lv.code[c.x][c.y]))
-                    LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " has no fixed colour";
             }
         }
     }
