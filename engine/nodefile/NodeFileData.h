@@ -17,7 +17,7 @@ struct LayoutSpec {
     std::optional<Vec2> percentPosition;
     std::optional<Vec2> percentSize;
     std::optional<float> left, right, top, bottom;
-    bool stretch = false;
+    std::optional<bool> stretch;  // the content size becomes the parent's size
 };
 
 struct NodeDesc {

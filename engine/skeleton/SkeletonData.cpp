@@ -168,6 +168,8 @@ private:
             if (size.x < 0 || size.y < 0) fail(where + " \"size\" must not be negative");
         }
         a.size = Size(size.x * scale_, size.y * scale_);
+        a.texRect = region->second.rect;
+        a.rotated = region->second.rotated;
         out_.attachments.push_back(a);
     }
 

@@ -35,7 +35,9 @@ struct AttachmentData {
     Vec2 position;
     float rotation = 0;
     Vec2 scale{1, 1};
-    std::optional<Size> size;  // the region's size when absent
+    std::optional<Size> size;  // drawn size before scale; the region's size when absent in the file
+    Rect texRect;              // the region in the atlas page, pixels
+    bool rotated = false;      // the region is stored turned
 };
 
 struct SlotData {

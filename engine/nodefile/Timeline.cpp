@@ -1,0 +1,173 @@
+// Playing node-file timelines frame by frame.
+#include "engine/nodefile/Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/nodefile/ProjectNode.h"
+#include "engine/nodefile/TimelineEval.h"
+#include "engine/scene/Node.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/ImageView.h"
+
+namespace engine {
+
+namespace {
+
+// A frame's worth of time is never lost to rounding of summed frame times.
+constexpr double kFrameEpsilon = 1e-6;
+
+Node* findIn(Node* node, const std::string& name) {
+    for (Node* child : node->getChildren().snapshot()) {
+        if (child->getName() == name) return child;
+        if (dynamic_cast<ProjectNode*>(child)) continue;
+        if (Node* found = findIn(child, name)) return found;
+    }
+    return nullptr;
+}
+
+void applySample(Node* node, const TimelineTrack& track, int frame, const std::string** lastPicture) {
+    TrackSample s = sampleTrack(track, frame);
+    switch (track.property) {
+    case TrackProperty::Position: node->setPosition(Vec2(s.value[0], s.value[1])); break;
+    case TrackProperty::Scale:
+        node->setScaleX(s.value[0]);
+        node->setScaleY(s.value[1]);
+        break;
+    case TrackProperty::Rotation: node->setRotation(s.value[0]); break;
+    case TrackProperty::Opacity:
+        node->setOpacity(static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, s.value[0])))));
+        break;
+    case TrackProperty::Visible: node->setVisible(s.flag); break;
+    case TrackProperty::Picture:
+        // Loading a picture costs; only change it when the key changes.
+        if (*lastPicture == s.picture) break;
+        *lastPicture = s.picture;
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(*s.picture);
+        else if (auto* image = dynamic_cast<ImageView*>(node)) image->loadTexture(*s.picture);
+        break;
+    }
+}
+
+}  // namespace
+
+Node* findNodeInFile(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (name.empty() || root->getName() == name) return root;
+    return findIn(root, name);
+}
+
+Timeline* Timeline::create(std::shared_ptr<const NodeFileData> file) { return createAutoreleased<Timeline>(std::move(file)); }
+
+bool Timeline::init(std::shared_ptr<const NodeFileData> file) {
+    if (!file) return false;
+    file_ = std::move(file);
+    duration_ = file_->timeline ? file_->timeline->duration : 0;
+    return true;
+}
+
+void Timeline::gotoFrameAndPlay(int start, bool loop) {
+    ++generation_;
+    start_ = std::max(0, std::min(start, duration_));
+    loop_ = loop;
+    playing_ = true;
+    elapsed_ = 0;
+    advanced_ = 0;
+    lastReported_ = false;
+    frame_ = start_;
+    if (target_) show(frame_);
+}
+
+void Timeline::gotoFrameAndPause(int frame) {
+    gotoFrameAndPlay(frame, loop_);
+    playing_ = false;
+}
+
+void Timeline::bindTracks() {
+    bound_.clear();
+    if (!file_->timeline || !target_) return;
+    for (const TimelineTrack& track : file_->timeline->tracks) {
+        if (Node* n = findNodeInFile(target_, track.target)) bound_.push_back(Bound{&track, RefPtr<Node>(n)});
+    }
+}
+
+void Timeline::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+    ++generation_;
+    bindTracks();
+    elapsed_ = 0;
+    advanced_ = 0;
+    lastReported_ = false;
+    frame_ = start_;
+    show(frame_);
+}
+
+void Timeline::stop() {
+    bound_.clear();
+    Action::stop();
+}
+
+void Timeline::show(int frame) {
+    for (Bound& b : bound_) applySample(b.node.get(), *b.track, frame, &b.lastPicture);
+}
+
+bool Timeline::advanceOneFrame() {
+    if (frame_ >= duration_) {
+        if (!loop_) return false;
+        frame_ = start_;
+    } else {
+        ++frame_;
+    }
+    show(frame_);
+    return true;
+}
+
+bool Timeline::step(float& dt) {
+    if (!target_) {
+        done_ = true;
+        return true;
+    }
+    if (!playing_) {
+        dt = 0;
+        return false;
+    }
+    // Call-backs may stop this action, remove its node or restart it.
+    RefPtr<Timeline> keep(this);
+    elapsed_ += dt;
+    const long long due = static_cast<long long>(std::floor(elapsed_ * kFramesPerSecond + kFrameEpsilon));
+    const unsigned generation = generation_;
+    auto interrupted = [&] { return !target_ || generation != generation_ || !playing_; };
+    for (;;) {
+        if (frame_ == duration_ && !lastReported_) {
+            lastReported_ = true;
+            if (onLastFrame_) {
+                auto fn = onLastFrame_;
+                fn();
+                if (interrupted()) break;
+            }
+            if (!loop_) {
+                // The time past the last frame goes to whatever runs next.
+                dt = static_cast<float>(std::max(0.0, elapsed_ - static_cast<double>(advanced_) / kFramesPerSecond));
+                done_ = true;
+                return true;
+            }
+        }
+        if (advanced_ >= due || !advanceOneFrame()) break;
+        ++advanced_;
+        lastReported_ = false;
+        if (onFrame_) {
+            auto fn = onFrame_;
+            fn(frame_);
+            if (interrupted()) break;
+        }
+    }
+    dt = 0;
+    if (!target_) {
+        done_ = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace engine

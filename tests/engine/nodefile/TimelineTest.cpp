@@ -1,0 +1,141 @@
+// Playing node-file timelines under the director: call-backs, loops, one-shots, key frames.
+#include "engine/nodefile/Timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../sprite/UiTestSupport.h"
+#include "engine/nodefile/NodeReader.h"
+#include "engine/sprite/Sprite.h"
+
+namespace engine {
+namespace {
+
+class TimelineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        assets_.picture("a.png", 8, 8);
+        assets_.picture("b.png", 16, 4);
+        // Frames 0..4; "star" moves linearly 0 -> 40, hides at 2, swaps picture at 3.
+        assets_.write("fx.csb", R"({"format":"velmora-node","version":1,
+          "root":{"type":"Node","name":"fxRoot","children":[{"type":"Sprite","name":"star","picture":"a.png"}]},
+          "timeline":{"duration":4,"tracks":[
+            {"target":"star","property":"position","keys":[{"frame":0,"value":[0,0]},{"frame":4,"value":[40,-8]}]},
+            {"target":"star","property":"opacity","keys":[{"frame":0,"value":255},{"frame":4,"value":55}]},
+            {"target":"star","property":"visible","keys":[{"frame":0,"value":true},{"frame":2,"value":false}]},
+            {"target":"star","property":"picture","keys":[{"frame":0,"value":"a.png"},{"frame":3,"value":"b.png"}]},
+            {"target":"","property":"scale","keys":[{"frame":0,"value":[1,1]},{"frame":4,"value":[3,2]}]}]}})");
+        scene_ = uitest::runScene();
+    }
+    // What RunCsbAction does: build, add, play from frame 0, call-backs.
+    Node* play(bool loop, std::vector<int>* frames, int* lastFrames) {
+        Node* node = NodeReader::createNode("fx.csb");
+        EXPECT_NE(node, nullptr) << NodeReader::getLastError();
+        scene_->addChild(node);
+        Timeline* tl = NodeReader::createTimeline("fx.csb");
+        node->runAction(tl);
+        tl->gotoFrameAndPlay(0, loop);
+        if (frames) tl->setFrameEventCallFunc([frames](int f) { frames->push_back(f); });
+        if (lastFrames) tl->setLastFrameCallFunc([lastFrames] { ++*lastFrames; });
+        timeline_ = tl;
+        return node;
+    }
+    uitest::Assets assets_;
+    Scene* scene_ = nullptr;
+    Timeline* timeline_ = nullptr;
+};
+
+TEST_F(TimelineTest, LoopCallsFrameCallbackPerShownFrameAndLastFrameEachLoop) {
+    std::vector<int> frames;
+    int last = 0;
+    play(true, &frames, &last);
+    uitest::director().stepFrames(4);
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(last, 1);
+    uitest::director().stepFrames(6);
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 0, 1, 2, 3, 4, 0}));
+    EXPECT_EQ(last, 2);
+    EXPECT_TRUE(timeline_->isPlaying());
+}
+
+TEST_F(TimelineTest, OneShotStopsAtItsLastFrameAndKeepsItShown) {
+    std::vector<int> frames;
+    int last = 0;
+    Node* node = play(false, &frames, &last);
+    Node* star = node->getChildByName("star");
+    uitest::director().stepFrames(10);
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(star->getPosition(), Vec2(40, -8));
+}
+
+TEST_F(TimelineTest, AppliesKeyFramesToNamedNodesAndTheRoot) {
+    Node* node = play(false, nullptr, nullptr);
+    auto* star = dynamic_cast<Sprite*>(node->getChildByName("star"));
+    ASSERT_NE(star, nullptr);
+    // Frame 0 is shown as soon as the timeline runs.
+    EXPECT_EQ(star->getPosition(), Vec2(0, 0));
+    struct {
+        int steps;
+        Vec2 pos;
+        uint8_t opacity;
+        bool visible;
+        Size picture;
+        float rootScaleX;
+    } expected[] = {
+        {1, Vec2(10, -2), 205, true, Size(8, 8), 1.5f},
+        {1, Vec2(20, -4), 155, false, Size(8, 8), 2.0f},
+        {1, Vec2(30, -6), 105, false, Size(16, 4), 2.5f},
+        {1, Vec2(40, -8), 55, false, Size(16, 4), 3.0f},
+    };
+    int frame = 0;
+    for (const auto& e : expected) {
+        uitest::director().stepFrames(e.steps);
+        frame += e.steps;
+        EXPECT_NEAR(star->getPositionX(), e.pos.x, 1e-4) << frame;
+        EXPECT_NEAR(star->getPositionY(), e.pos.y, 1e-4) << frame;
+        EXPECT_EQ(star->getOpacity(), e.opacity) << frame;
+        EXPECT_EQ(star->isVisible(), e.visible) << frame;
+        EXPECT_EQ(star->getContentSize(), e.picture) << frame;
+        EXPECT_NEAR(node->getScaleX(), e.rootScaleX, 1e-4) << frame;
+    }
+}
+
+TEST_F(TimelineTest, CompletionThatRemovesTheNodeEndsTheEffect) {
+    std::vector<int> frames;
+    Node* node = play(false, &frames, nullptr);
+    RefPtr<Node> watch(node);
+    timeline_->setLastFrameCallFunc([node] { node->removeFromParentAndCleanup(true); });
+    uitest::director().stepFrames(3);
+    EXPECT_EQ(node->getParent(), scene_);
+    uitest::director().stepFrames(1);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    uitest::director().stepFrames(3);
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(watch->referenceCount(), 1u);  // nothing else holds it
+}
+
+TEST_F(TimelineTest, StartsFromAGivenFrameAndLoopsBackToIt) {
+    std::vector<int> frames;
+    play(true, &frames, nullptr);
+    timeline_->gotoFrameAndPlay(3, true);
+    uitest::director().stepFrames(4);
+    EXPECT_EQ(frames, (std::vector<int>{4, 3, 4, 3}));
+}
+
+TEST_F(TimelineTest, LastFrameCallbackMayRestartThePlay) {
+    int last = 0;
+    play(false, nullptr, &last);
+    Timeline* tl = timeline_;
+    tl->setLastFrameCallFunc([&last, tl] {
+        if (++last == 1) tl->gotoFrameAndPlay(0, false);
+    });
+    uitest::director().stepFrames(20);
+    EXPECT_EQ(last, 2);
+}
+
+}  // namespace
+}  // namespace engine
