@@ -646,7 +646,8 @@ bool Designer::run(std::string* error) {
         // A given board cannot be recoloured; a conveyor path is painted in one colour, so each
         // tutorial step runs along a path of its own cells to be a chain the player can draw.
         if (e_.help.empty() || static_cast<int>(e_.help.size()) > colors_ - 1) {
-            *error = "paths on a given board follow the tutorial steps: one step per path, at most colours - 1";
+            *error =
+                "paths on a given board follow the tutorial steps: one step per path, at most colours - 1";
             return false;
         }
         for (const HelpStep& step : e_.help) {
@@ -654,7 +655,8 @@ bool Designer::run(std::string* error) {
             for (size_t i = 0; i < step.cells.size(); ++i) {
                 const Cell& c = step.cells[i];
                 if (out_->code[c.x][c.y] != 2 ||
-                    (i > 0 && std::abs(c.x - step.cells[i - 1].x) + std::abs(c.y - step.cells[i - 1].y) != 1)) {
+                    (i > 0 &&
+                     std::abs(c.x - step.cells[i - 1].x) + std::abs(c.y - step.cells[i - 1].y) != 1)) {
                     *error = "a tutorial path must step between side neighbours over plain cells";
                     return false;
                 }

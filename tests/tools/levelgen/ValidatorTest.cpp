@@ -45,7 +45,8 @@ int startingColour(const Level& lv, Cell c) {
             if (lv.cell(q.x, q.y) && lv.code[q.x][q.y] == 36) return 0;
         return static_cast<int>(k) + 1;
     }
-    if (lv.cell(c.x, c.y) && lv.code[c.x][c.y] >= 42 && lv.code[c.x][c.y] <= 44) return lv.code[c.x][c.y] - 42;
+    if (lv.cell(c.x, c.y) && lv.code[c.x][c.y] >= 42 && lv.code[c.x][c.y] <= 44)
+        return lv.code[c.x][c.y] - 42;
     return -1;
 }
 
@@ -346,14 +347,17 @@ TEST(LevelMaps, TutorialStepsAreLegalChainsOnTheStartingBoard) {
             std::set<Cell> seen;
             for (size_t i = 0; i < s.cells.size(); ++i) {
                 const Cell& c = s.cells[i];
-                if (!seen.insert(c).second) LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " twice";
+                if (!seen.insert(c).second)
+                    LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " twice";
                 if (!lv.cell(c.x, c.y) || !in({2, 3, 4, 42, 43, 44}, lv.code[c.x][c.y]))
                     LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " holds no free piece";
-                if (c.y < lv.topRow - 8) LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " below the window";
+                if (c.y < lv.topRow - 8)
+                    LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " below the window";
                 if (i > 0 && !(adjacent8(s.cells[i - 1], c) && lv.linkOpen(s.cells[i - 1], c)))
                     LEVEL_FAIL(lv) << "tutorial chain cannot step to " << c.x << "," << c.y;
                 int colour = startingColour(lv, c);
-                if (colour < 0) LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " starts with a random colour";
+                if (colour < 0)
+                    LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " starts with a random colour";
                 else if (colour != startingColour(lv, s.cells[0]))
                     LEVEL_FAIL(lv) << "tutorial chain mixes colours at " << c.x << "," << c.y;
             }
