@@ -1,0 +1,45 @@
+// The game's persistent integer keys over the engine store.
+#pragma once
+
+#include <string>
+
+// Every value the game keeps is an int under a "Velmora..." key in the
+// shared engine store; each write is committed by the store itself.
+class GameStore {
+  public:
+    // The value under key, or def when the key was never written.
+    static int getInt(const std::string& key, int def);
+    // Writes value under key.
+    static void setInt(const std::string& key, int value);
+    // A per-level key: the first "%03d" in pattern replaced by the level
+    // number written with at least three digits ("VelmoraScore%03d", 7 ->
+    // "VelmoraScore007").
+    static std::string levelKey(const std::string& pattern, int level);
+    // getInt / setInt of levelKey(pattern, level).
+    static int getLevelInt(const std::string& pattern, int level, int def);
+    static void setLevelInt(const std::string& pattern, int level, int value);
+    // A switch ("VelmoraSound", "VelmoraMusic"): 1 becomes 0, anything else
+    // (the default 1 included when absent) becomes 1. Returns the new value.
+    static int toggle(const std::string& key);
+};
+
+// The key names, so a typo fails to compile instead of reading a default.
+namespace GameKeys {
+constexpr const char* kSound = "VelmoraSound";
+constexpr const char* kMusic = "VelmoraMusic";
+constexpr const char* kBackgroundMusic = "VelmoraBackgroundMusic";
+constexpr const char* kPauseYaZhan = "VelmoraPauseYaZhan";
+constexpr const char* kMoreAdTime = "VelmoraMoreAdTime";
+constexpr const char* kCurrentBigLevel = "VelmoraCurrentBigLevel";
+constexpr const char* kCurrentLevel = "VelmoraCurrentLevel";
+constexpr const char* kMoveTime = "VelmoraMoveTime";
+constexpr const char* kOverCountVideo = "VelmoraOverCountVideo";
+constexpr const char* kGifCurrentDJ = "VelmoraGifCurrentDJ";
+constexpr const char* kRate = "VelmoraRate";
+constexpr const char* kRateShowCount = "VelmoraRateShowCount";
+// Per-level patterns for GameStore::levelKey.
+constexpr const char* kXingCurrent = "VelmoraXing%03dCurrent";
+constexpr const char* kScore = "VelmoraScore%03d";
+constexpr const char* kBestScore = "VelmoraBestScore%03d";
+constexpr const char* kScoreOverCount = "VelmoraScoreOverCount%03d";
+}  // namespace GameKeys

@@ -1,0 +1,57 @@
+// The persistent keys: per-level names, defaults, switches, surviving a reopen.
+#include "app/GameStore.h"
+
+#include "tests/game/GameTestSupport.h"
+
+class GameStoreTest : public GameTest {};
+
+TEST_F(GameStoreTest, LevelKeysHaveAtLeastThreeDigits) {
+    struct Case {
+        const char* pattern;
+        int level;
+        const char* key;
+    } cases[] = {
+        {GameKeys::kScore, 7, "VelmoraScore007"},
+        {GameKeys::kScore, 123, "VelmoraScore123"},
+        {GameKeys::kXingCurrent, 65, "VelmoraXing065Current"},
+        {GameKeys::kBestScore, 1, "VelmoraBestScore001"},
+        {GameKeys::kScoreOverCount, 350, "VelmoraScoreOverCount350"},
+        {GameKeys::kScore, 1000, "VelmoraScore1000"},
+        // Not a format string: a stray conversion stays literal text.
+        {"Velmora%s%03d", 4, "Velmora%s004"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameStore::levelKey(c.pattern, c.level), c.key) << c.pattern;
+}
+
+TEST_F(GameStoreTest, ReadersGetTheirOwnDefaultUntilTheFirstWrite) {
+    EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), -1);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, 0), 0);
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 2, -1), -1);
+
+    GameStore::setInt(GameKeys::kCurrentLevel, 35);
+    GameStore::setLevelInt(GameKeys::kXingCurrent, 2, 0);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), 35);
+    EXPECT_EQ(GameStore::getInt("VelmoraXing002Current", -1), 0);
+    // No key is written in advance.
+    auto entries = engine::Store::shared().entries();
+    EXPECT_EQ(entries.size(), 2u);
+}
+
+TEST_F(GameStoreTest, SwitchesFlipBetweenOnAndOff) {
+    // Absent reads as on (1), so the first toggle turns it off.
+    EXPECT_EQ(GameStore::toggle(GameKeys::kSound), 0);
+    EXPECT_EQ(GameStore::toggle(GameKeys::kSound), 1);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kSound, -7), 1);
+    // Any value other than 1 counts as off and becomes 1.
+    GameStore::setInt(GameKeys::kMusic, 5);
+    EXPECT_EQ(GameStore::toggle(GameKeys::kMusic), 1);
+}
+
+TEST_F(GameStoreTest, WritesSurviveReopeningTheFile) {
+    GameStore::setLevelInt(GameKeys::kScore, 12, 4321);
+    GameStore::setInt(GameKeys::kCurrentBigLevel, 3);
+    engine::Store::setShared(nullptr);
+    engine::Store::setShared(engine::Store::open(storePath()));
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 12, 0), 4321);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentBigLevel, 1), 3);
+}
