@@ -32,14 +32,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
+// Removal only empties slots and marks elements; the storage is tidied up
+// around the next update, so removing many targets stays cheap and a walk in
+// progress never sees its vectors move.
 void ActionManager::dropSlot(Element* e, std::size_t i) {
     RefPtr<Action> a = std::move(e->actions[i]);
     e->actions[i] = nullptr;
+    needsCompact_ = true;
     if (a) a->stop();
-    if (!updating_) {
-        e->actions.erase(e->actions.begin() + static_cast<std::ptrdiff_t>(i));
-        if (e->actions.empty()) compact();
-    }
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -68,19 +68,16 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* e = find(target);
     if (!e) return;
-    // Stopping an action may run code that adds actions; walk a copy.
+    // The target may be on its way out (destructor): the element forgets it
+    // now, and actions it gets later go to a fresh element.
+    e->dead = true;
+    needsCompact_ = true;
+    byTarget_.erase(target);
     std::vector<RefPtr<Action>> old;
     old.swap(e->actions);
-    if (updating_) {
-        // The target may be on its way out (destructor); the walk must not
-        // touch it again. Actions it gets later go to a fresh element.
-        e->dead = true;
-        byTarget_.erase(target);
-        e->actions.assign(old.size(), nullptr);  // the walk reads slots by index
-    }
+    e->actions.assign(old.size(), nullptr);  // a walk in progress reads slots by index
     for (auto& a : old)
         if (a) a->stop();
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActions() {
@@ -118,6 +115,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::compact() {
+    needsCompact_ = false;
     for (auto& e : elements_) {
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), RefPtr<Action>()),
                          e->actions.end());
@@ -134,6 +132,7 @@ void ActionManager::compact() {
 }
 
 void ActionManager::update(float dt) {
+    if (needsCompact_) compact();
     ++updating_;
     // Elements appended during the walk are left for the next frame; the
     // element storage itself never moves (unique_ptr), so pointers hold.
@@ -152,7 +151,7 @@ void ActionManager::update(float dt) {
         }
     }
     --updating_;
-    if (!updating_) compact();
+    if (!updating_ && needsCompact_) compact();
 }
 
 }  // namespace engine

@@ -61,6 +61,7 @@ class ActionManager : public Ref {
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
     int updating_ = 0;
+    bool needsCompact_ = false;  // slots or elements emptied since the last compact
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ void Sequence::stop() {
 bool Sequence::step(float& dt) {
     if (done_) return true;
     while (current_ < actions_.size()) {
-        RefPtr<FiniteTimeAction> a(actions_[current_]);
+        // Whoever steps this sequence holds it, and it holds its steps.
+        FiniteTimeAction* a = actions_[current_];
         if (!currentStarted_) {
             a->startWithTarget(target_);
             currentStarted_ = true;
@@ -89,7 +90,7 @@ bool Spawn::step(float& dt) {
     float left = dt;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
-        RefPtr<FiniteTimeAction> a(actions_[i]);
+        FiniteTimeAction* a = actions_[i];
         float d = dt;
         if (a->step(d)) {
             finished_[i] = true;
