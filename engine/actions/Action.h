@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-  public:
+public:
     static constexpr int kInvalidTag = -1;
 
     // Binds the action to target and resets it to its beginning.
@@ -27,7 +27,7 @@ class Action : public Ref {
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-  protected:
+protected:
     Action() = default;
     Node* target_ = nullptr;
     int tag_ = kInvalidTag;
@@ -36,26 +36,26 @@ class Action : public Ref {
 
 // An action with a known length in seconds.
 class FiniteTimeAction : public Action {
-  public:
+public:
     float getDuration() const { return duration_; }
 
-  protected:
+protected:
     float duration_ = 0;
 };
 
 // An action that happens at once and takes no time.
 class ActionInstant : public FiniteTimeAction {
-  public:
+public:
     bool step(float& dt) override;
 
-  protected:
+protected:
     // Does the action's one thing.
     virtual void execute() = 0;
 };
 
 // An action spread over its duration; subclasses describe it by update(t).
 class ActionInterval : public FiniteTimeAction {
-  public:
+public:
     void startWithTarget(Node* target) override;
     bool step(float& dt) override;
     // Applies the state at fraction t of the duration (0 start, 1 end).
@@ -64,7 +64,7 @@ class ActionInterval : public FiniteTimeAction {
     // Seconds run so far.
     float getElapsed() const { return static_cast<float>(elapsed_); }
 
-  protected:
+protected:
     bool initWithDuration(float duration);
     // Kept in double so that long runs of frame times add up without drift.
     double elapsed_ = 0;

@@ -20,7 +20,7 @@ class Node;
 // destroying it, drops them), but it is kept alive while its actions are
 // being stepped, so a call-back may remove or stop its own target.
 class ActionManager : public Ref {
-  public:
+public:
     ActionManager() = default;
     ~ActionManager() override;
 
@@ -47,7 +47,7 @@ class ActionManager : public Ref {
     // Steps every action of every unpaused target by dt seconds.
     void update(float dt);
 
-  private:
+private:
     struct Element {
         Node* target = nullptr;
         std::vector<RefPtr<Action>> actions;  // null slots are removed ones

@@ -14,7 +14,7 @@ class FrameTarget;
 // each is shown, the number of loops and whether the picture the target
 // showed before comes back at the end.
 class Animation : public Ref {
-  public:
+public:
     static Animation* create();
     static Animation* create(const std::vector<Ref*>& frames, float delayPerUnit, unsigned loops = 1);
 
@@ -29,7 +29,7 @@ class Animation : public Ref {
     // Frames x delay x loops.
     float getDuration() const;
 
-  private:
+private:
     Animation() = default;
     RefVector<Ref> frames_;
     float delay_ = 0;
@@ -40,7 +40,7 @@ class Animation : public Ref {
 // Runs an animation on a FrameTarget node (others are left alone). Frame i
 // of a loop shows from i x delay; the last frame stays up to the end.
 class Animate : public ActionInterval {
-  public:
+public:
     // Null when animation is null.
     static Animate* create(Animation* animation);
     void startWithTarget(Node* target) override;
@@ -48,7 +48,7 @@ class Animate : public ActionInterval {
     void update(float t) override;
     Animation* getAnimation() const { return animation_.get(); }
 
-  private:
+private:
     Animate() = default;
     RefPtr<Animation> animation_;
     FrameTarget* frameTarget_ = nullptr;

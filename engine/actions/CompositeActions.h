@@ -20,7 +20,7 @@ constexpr bool allFiniteActions = (std::is_convertible_v<A, FiniteTimeAction*> &
 // the order written. Each step starts (takes its start values) when its
 // turn comes. Null entries are skipped, so a trailing nullptr is harmless.
 class Sequence : public FiniteTimeAction {
-  public:
+public:
     template <typename... A, typename = std::enable_if_t<detail::allFiniteActions<A...>>>
     static Sequence* create(A... actions) {
         return create(std::vector<FiniteTimeAction*>{actions...});
@@ -31,7 +31,7 @@ class Sequence : public FiniteTimeAction {
     void stop() override;
     bool step(float& dt) override;
 
-  private:
+private:
     Sequence() = default;
     RefVector<FiniteTimeAction> actions_;
     std::size_t current_ = 0;
@@ -40,7 +40,7 @@ class Sequence : public FiniteTimeAction {
 
 // Runs its steps side by side; it ends with the longest.
 class Spawn : public FiniteTimeAction {
-  public:
+public:
     template <typename... A, typename = std::enable_if_t<detail::allFiniteActions<A...>>>
     static Spawn* create(A... actions) {
         return create(std::vector<FiniteTimeAction*>{actions...});
@@ -51,7 +51,7 @@ class Spawn : public FiniteTimeAction {
     void stop() override;
     bool step(float& dt) override;
 
-  private:
+private:
     Spawn() = default;
     RefVector<FiniteTimeAction> actions_;
     std::vector<bool> finished_;
@@ -60,7 +60,7 @@ class Spawn : public FiniteTimeAction {
 
 // Runs an action times times in a row, time carrying over between rounds.
 class Repeat : public FiniteTimeAction {
-  public:
+public:
     // Null when action is null.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
 
@@ -68,7 +68,7 @@ class Repeat : public FiniteTimeAction {
     void stop() override;
     bool step(float& dt) override;
 
-  private:
+private:
     Repeat() = default;
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 0;
@@ -79,7 +79,7 @@ class Repeat : public FiniteTimeAction {
 // Runs an action again and again until stopped; rounds carry time over, so
 // the period does not drift. An action of no duration runs once per frame.
 class RepeatForever : public Action {
-  public:
+public:
     // Null when action is null.
     static RepeatForever* create(FiniteTimeAction* action);
 
@@ -87,7 +87,7 @@ class RepeatForever : public Action {
     void stop() override;
     bool step(float& dt) override;
 
-  private:
+private:
     RepeatForever() = default;
     RefPtr<FiniteTimeAction> inner_;
     bool innerStarted_ = false;

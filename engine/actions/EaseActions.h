@@ -8,7 +8,7 @@ namespace engine {
 // Wraps a single tween (not a sequence): the wrapper runs for the tween's
 // duration and feeds it an eased fraction.
 class ActionEase : public ActionInterval {
-  public:
+public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -16,31 +16,31 @@ class ActionEase : public ActionInterval {
     virtual float ease(float t) const = 0;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
-  protected:
+protected:
     bool initWithAction(ActionInterval* action);
     RefPtr<ActionInterval> inner_;
 };
 
 // Slow start and slow end: half of t^rate each side of the middle.
 class EaseInOut : public ActionEase {
-  public:
+public:
     // Null when action is null.
     static EaseInOut* create(ActionInterval* action, float rate);
     float ease(float t) const override;
 
-  private:
+private:
     EaseInOut() = default;
     float rate_ = 1;
 };
 
 // Overshoots and settles like a spring; period in fractions of the duration.
 class EaseElasticOut : public ActionEase {
-  public:
+public:
     // Null when action is null.
     static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
     float ease(float t) const override;
 
-  private:
+private:
     EaseElasticOut() = default;
     float period_ = 0.3f;
 };

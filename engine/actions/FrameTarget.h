@@ -7,7 +7,7 @@ namespace engine {
 class Ref;
 
 class FrameTarget {
-  public:
+public:
     virtual ~FrameTarget() = default;
     // The frame shown now (may be null).
     virtual Ref* currentDisplayFrame() const = 0;

@@ -10,48 +10,48 @@ namespace engine {
 
 // Calls a function; inside a sequence it takes no time.
 class CallFunc : public ActionInstant {
-  public:
+public:
     static CallFunc* create(std::function<void()> fn);
 
-  protected:
+protected:
     void execute() override;
 
-  private:
+private:
     CallFunc() = default;
     std::function<void()> fn_;
 };
 
 class Show : public ActionInstant {
-  public:
+public:
     static Show* create();
 
-  protected:
+protected:
     void execute() override;
 
-  private:
+private:
     Show() = default;
 };
 
 class Hide : public ActionInstant {
-  public:
+public:
     static Hide* create();
 
-  protected:
+protected:
     void execute() override;
 
-  private:
+private:
     Hide() = default;
 };
 
 // Sets the target's position.
 class Place : public ActionInstant {
-  public:
+public:
     static Place* create(const Vec2& position);
 
-  protected:
+protected:
     void execute() override;
 
-  private:
+private:
     Place() = default;
     Vec2 position_;
 };

@@ -5,7 +5,7 @@
 namespace engine {
 
 class PercentageTarget {
-  public:
+public:
     virtual ~PercentageTarget() = default;
     // 0..100.
     virtual void setPercentage(float percent) = 0;

@@ -10,24 +10,24 @@ class PercentageTarget;
 // From the target's current percentage to percent. A target that is not a
 // PercentageTarget is left alone.
 class ProgressTo : public ActionInterval {
-  public:
+public:
     static ProgressTo* create(float duration, float percent);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-  private:
+private:
     ProgressTo() = default;
     PercentageTarget* bar_ = nullptr;
     float from_ = 0, to_ = 0;
 };
 
 class ProgressFromTo : public ActionInterval {
-  public:
+public:
     static ProgressFromTo* create(float duration, float fromPercent, float toPercent);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-  private:
+private:
     ProgressFromTo() = default;
     PercentageTarget* bar_ = nullptr;
     float from_ = 0, to_ = 0;

@@ -11,7 +11,7 @@ class Node;
 class Touch;
 
 class Event {
-  public:
+public:
     enum class Type { TOUCH, KEYBOARD, CUSTOM };
     virtual ~Event() = default;
 
@@ -23,23 +23,23 @@ class Event {
     Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
-  protected:
+protected:
     explicit Event(Type type) : type_(type) {}
 
-  private:
+private:
     Type type_;
     bool stopped_ = false;
     Node* currentTarget_ = nullptr;
 };
 
 class EventTouch : public Event {
-  public:
+public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
     EventTouch(EventCode code, Touch* touch) : Event(Type::TOUCH), code_(code), touch_(touch) {}
     EventCode getEventCode() const { return code_; }
     Touch* getTouch() const { return touch_; }
 
-  private:
+private:
     EventCode code_;
     Touch* touch_;
 };
@@ -48,25 +48,25 @@ class EventTouch : public Event {
 enum class KeyCode { KEY_NONE, KEY_BACK, KEY_MENU, KEY_ENTER, KEY_SPACE };
 
 class EventKeyboard : public Event {
-  public:
+public:
     using KeyCode = engine::KeyCode;
     EventKeyboard(KeyCode key, bool pressed) : Event(Type::KEYBOARD), key_(key), pressed_(pressed) {}
     KeyCode getKeyCode() const { return key_; }
     bool isPressed() const { return pressed_; }
 
-  private:
+private:
     KeyCode key_;
     bool pressed_;
 };
 
 class EventCustom : public Event {
-  public:
+public:
     explicit EventCustom(const std::string& name) : Event(Type::CUSTOM), name_(name) {}
     const std::string& getEventName() const { return name_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
 
-  private:
+private:
     std::string name_;
     void* userData_ = nullptr;
 };

@@ -27,7 +27,7 @@ class Node;
 // Listeners added during a dispatch take part from the next event; removed
 // ones get nothing more, not even later in the same dispatch.
 class EventDispatcher : public Ref {
-  public:
+public:
     EventDispatcher() = default;
     ~EventDispatcher() override;
 
@@ -61,7 +61,7 @@ class EventDispatcher : public Ref {
     // The touch with this id while its finger is down, or null.
     Touch* getActiveTouch(int id) const;
 
-  private:
+private:
     void add(EventListener* listener);
     std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const;
     bool canReceive(const EventListener* l) const;

@@ -15,7 +15,7 @@ class Node;
 class Touch;
 
 class EventListener : public Ref {
-  public:
+public:
     enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, CUSTOM };
 
     Type getType() const { return type_; }
@@ -28,10 +28,10 @@ class EventListener : public Ref {
     Node* getAssociatedNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
 
-  protected:
+protected:
     explicit EventListener(Type type) : type_(type) {}
 
-  private:
+private:
     friend class EventDispatcher;
     Type type_;
     bool enabled_ = true;
@@ -44,7 +44,7 @@ class EventListener : public Ref {
 // One finger at a time: began decides whether the listener takes the touch;
 // moved, ended and cancelled then go only to listeners that took it.
 class EventListenerTouchOneByOne : public EventListener {
-  public:
+public:
     static EventListenerTouchOneByOne* create();
 
     // A swallowing listener that takes a touch hides it from every listener
@@ -61,7 +61,7 @@ class EventListenerTouchOneByOne : public EventListener {
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-  private:
+private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool swallow_ = false;
@@ -69,26 +69,26 @@ class EventListenerTouchOneByOne : public EventListener {
 };
 
 class EventListenerKeyboard : public EventListener {
-  public:
+public:
     static EventListenerKeyboard* create();
 
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-  private:
+private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
 };
 
 // Receives the custom events dispatched under one name.
 class EventListenerCustom : public EventListener {
-  public:
+public:
     static EventListenerCustom* create(const std::string& eventName,
                                        std::function<void(EventCustom*)> callback);
 
     const std::string& getEventName() const { return name_; }
     std::function<void(EventCustom*)> onEvent;
 
-  private:
+private:
     EventListenerCustom() : EventListener(Type::CUSTOM) {}
     std::string name_;
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Touch : public Ref {
-  public:
+public:
     Touch(int id, const Vec2& start) : id_(id), start_(start), previous_(start), location_(start) {}
 
     int getId() const { return id_; }
@@ -25,7 +25,7 @@ class Touch : public Ref {
         location_ = p;
     }
 
-  private:
+private:
     int id_;
     Vec2 start_, previous_, location_;
 };

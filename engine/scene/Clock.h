@@ -6,7 +6,7 @@
 namespace engine {
 
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     // Seconds from an arbitrary start, never going back (frame timing).
     virtual double nowSeconds() = 0;
@@ -16,14 +16,14 @@ class Clock {
 
 // The machine's steady and wall clocks.
 class SystemClock : public Clock {
-  public:
+public:
     double nowSeconds() override;
     int64_t wallMilliseconds() override;
 };
 
 // Stands still until advanced; the wall time moves along with it.
 class ManualClock : public Clock {
-  public:
+public:
     explicit ManualClock(int64_t wallStartMilliseconds = 0) : wallStart_(wallStartMilliseconds) {}
     double nowSeconds() override { return now_; }
     int64_t wallMilliseconds() override { return wallStart_ + static_cast<int64_t>(now_ * 1000.0 + 0.5); }
@@ -32,7 +32,7 @@ class ManualClock : public Clock {
     // Sets the wall time reported now (the steady clock is unchanged).
     void setWallMilliseconds(int64_t ms) { wallStart_ = ms - static_cast<int64_t>(now_ * 1000.0 + 0.5); }
 
-  private:
+private:
     double now_ = 0;
     int64_t wallStart_;
 };

@@ -18,7 +18,7 @@ class Scheduler;
 class View;
 
 class Director {
-  public:
+public:
     // The process-wide director.
     static Director& getInstance();
     // Back to a fresh state (tests): no view or scenes, new scheduler,
@@ -86,7 +86,7 @@ class Director {
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-  private:
+private:
     Director();
     ~Director();
     void switchScene();

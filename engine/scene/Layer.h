@@ -7,18 +7,18 @@ namespace engine {
 
 // Placed by its bottom-left corner, as big as the visible area.
 class Layer : public Node {
-  public:
+public:
     static Layer* create();
     bool init() override;
 
-  protected:
+protected:
     Layer() = default;
 };
 
 // A layer that fills its rectangle with one colour. The colour's alpha is
 // the layer's opacity; it does not fade the layer's children.
 class LayerColor : public Layer {
-  public:
+public:
     // Transparent black, full visible size.
     static LayerColor* create();
     // color over the full visible size.
@@ -30,7 +30,7 @@ class LayerColor : public Layer {
 
     void draw(RenderQueue& queue, const AffineTransform& world, uint8_t displayedOpacity) override;
 
-  protected:
+protected:
     LayerColor() = default;
 };
 

@@ -17,7 +17,7 @@ class RenderQueue;
 class Scheduler;
 
 class Node : public Ref {
-  public:
+public:
     static constexpr int kInvalidTag = -1;
 
     // A new autoreleased empty node.
@@ -161,7 +161,7 @@ class Node : public Ref {
     // Appends this node's own pictures; world is its node-to-world transform.
     virtual void draw(RenderQueue& queue, const AffineTransform& world, uint8_t displayedOpacity);
 
-  protected:
+protected:
     Node();
     void sortChildren();
     void setParent(Node* parent) { parent_ = parent; }

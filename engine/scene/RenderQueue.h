@@ -20,12 +20,12 @@ struct Vertex {
 struct RenderBatch {
     Texture* texture = nullptr;
     bool clipped = false;
-    Rect clip;                     // design space, only when clipped
+    Rect clip;  // design space, only when clipped
     std::vector<Vertex> vertices;  // three per triangle
 };
 
 class RenderQueue {
-  public:
+public:
     // Appends triangles (count a multiple of three), merged into the last
     // batch when texture and clip match.
     void addTriangles(Texture* texture, const Vertex* vertices, std::size_t count);
@@ -38,7 +38,7 @@ class RenderQueue {
     const std::vector<RenderBatch>& batches() const { return batches_; }
     void clear();
 
-  private:
+private:
     std::vector<RenderBatch> batches_;
     std::vector<Rect> clips_;
 };

@@ -6,12 +6,12 @@
 namespace engine {
 
 class Scene : public Node {
-  public:
+public:
     // A new autoreleased scene as big as the director's visible size.
     static Scene* create();
     bool init() override;
 
-  protected:
+protected:
     Scene() = default;
 };
 

@@ -30,7 +30,7 @@ namespace engine {
 // with the next frame; anything unscheduled during a step is not called
 // again, not even later in the same frame.
 class Scheduler : public Ref {
-  public:
+public:
     static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 
     Scheduler() = default;
@@ -66,7 +66,7 @@ class Scheduler : public Ref {
     // Advances every call-back of unpaused targets by dt seconds.
     void update(float dt);
 
-  private:
+private:
     struct Timer {
         const void* target = nullptr;
         std::string key;

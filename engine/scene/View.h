@@ -19,7 +19,7 @@ enum class ResolutionPolicy {
 };
 
 class View : public Ref {
-  public:
+public:
     // A view named title over a frame of frameSize pixels; the design
     // resolution starts equal to the frame.
     static View* create(const std::string& title, const Size& frameSize = Size(480, 800));
@@ -44,7 +44,7 @@ class View : public Ref {
     Vec2 convertToDesign(const Vec2& framePixel) const;
     Vec2 convertToFrame(const Vec2& designPoint) const;
 
-  private:
+private:
     View() = default;
     void applyPolicy();
 

@@ -121,7 +121,7 @@ TEST_F(ActionKindsTest, EasedTweensFollowTheirCurves) {
 
 namespace {
 class Bar : public Node, public PercentageTarget {
-  public:
+public:
     static Bar* create() {
         auto* b = new Bar();
         b->autorelease();
@@ -135,7 +135,7 @@ class Bar : public Node, public PercentageTarget {
 class Frame : public Ref {};
 
 class Picture : public Node, public FrameTarget {
-  public:
+public:
     static Picture* create(Ref* first) {
         auto* p = new Picture();
         p->shown = first;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class ActionTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director::reset();
         Director::getInstance().setView(View::create("test"));

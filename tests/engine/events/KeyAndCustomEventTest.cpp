@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 class EventTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director::reset();
         Director::getInstance().setView(View::create("test"));

@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class TouchTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director::reset();
         Director::getInstance().setView(View::create("test"));

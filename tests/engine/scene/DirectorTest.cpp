@@ -22,7 +22,7 @@ std::vector<std::string> gEvents;
 
 // A scene that records its life cycle.
 class LoggedScene : public Scene {
-  public:
+public:
     static LoggedScene* create(const std::string& name) {
         auto* s = new LoggedScene();
         s->init();
@@ -42,7 +42,7 @@ class LoggedScene : public Scene {
 };
 
 class DirectorTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director::reset();
         MainQueue::instance().clear();

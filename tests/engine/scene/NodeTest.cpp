@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 class NodeTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director::reset();
         Director::getInstance().setView(View::create("test", Size(480, 800)));
@@ -29,7 +29,7 @@ class NodeTest : public testing::Test {
 // Draws one marker quad whose colour red channel is its id, to read back
 // the drawing order from the render queue.
 class Marker : public Node {
-  public:
+public:
     static Marker* create(uint8_t id) {
         auto* m = new Marker();
         m->id_ = id;
