@@ -2,17 +2,23 @@
 #include "tools/assetgen/art/Art.h"
 
 #include "tools/assetgen/art/Board.h"
+#include "tools/assetgen/art/Fonts.h"
 #include "tools/assetgen/art/Fruits.h"
+#include "tools/assetgen/art/Interface.h"
+#include "tools/assetgen/art/Screens.h"
+#include "tools/assetgen/art/Sheets.h"
 
 namespace assetgen {
 
 void generatePictures(Output& out) {
     art::generateFruitPictures(out);
     art::generateBoardPictures(out);
+    art::generateInterfacePictures(out);
+    art::generateScreenPictures(out);
+    art::generateHiddenPictures(out);
+    art::generateSheetPictures(out);
 }
 
-void generateFonts(Output& out) {
-    (void)out;
-}
+void generateFonts(Output& out) { art::generateFontFiles(out); }
 
 }  // namespace assetgen
