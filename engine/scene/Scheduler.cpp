@@ -99,8 +99,10 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     std::vector<TimerPtr> doomed;
-    for (auto& [k, t] : byKey_)
-        if (k.first == target) doomed.push_back(t);
+    // Keys sort by target first: the target's timers sit together.
+    for (auto it = byKey_.lower_bound({target, std::string()});
+         it != byKey_.end() && it->first.first == target; ++it)
+        doomed.push_back(it->second);
     for (auto& t : doomed) kill(t);
     unscheduleUpdate(target);
     paused_.erase(target);

@@ -348,3 +348,25 @@ TEST_F(NodeTest, DestroyedNodeLeavesNoDanglingRegistration) {
     Director::getInstance().getEventDispatcher()->touchBegan(0, Vec2());
     EXPECT_EQ(ticks, 0);
 }
+
+TEST_F(NodeTest, ScheduleThatReplacesItsOwnNodeIsSafe) {
+    Scene* scene = Scene::create();
+    Director::getInstance().runWithScene(scene);
+    Node* old = Node::create();
+    scene->addChild(old);
+    AutoreleasePool::current().drain();  // the scene is the only owner
+    int oldTicks = 0, newTicks = 0;
+    old->schedule(
+        [&](float) {
+            ++oldTicks;
+            Node* fresh = Node::create();
+            fresh->schedule([&](float) { ++newTicks; }, 0, "tick");
+            scene->addChild(fresh);
+            old->removeFromParent();  // frees the node whose call-back this is
+        },
+        0, "tick");
+    Director::getInstance().stepFrames(3);
+    EXPECT_EQ(oldTicks, 1);
+    EXPECT_EQ(newTicks, 2);  // from the frame after it was scheduled
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
