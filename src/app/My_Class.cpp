@@ -1,0 +1,97 @@
+// Helpers every screen uses: scaling to the screen, time stamps, scrambled pictures, one-shot node files.
+#include "app/My_Class.h"
+
+#include <ctime>
+
+#include "engine/actions/InstantActions.h"
+#include "engine/base/Log.h"
+#include "engine/io/Scramble.h"
+#include "engine/nodefile/NodeReader.h"
+#include "engine/nodefile/Timeline.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+constexpr float kDesignWidth = 480.0f;
+constexpr float kDesignHeight = 800.0f;
+
+engine::Size visible() { return engine::Director::getInstance().getVisibleSize(); }
+
+}  // namespace
+
+void My_Class::ScaleSprite(engine::Node* sprite) {
+    engine::Size v = visible();
+    float sx = v.width / kDesignWidth, sy = v.height / kDesignHeight;
+    sprite->setScale(sx > sy ? sx : sy);
+}
+
+void My_Class::ScaleSpriteX(engine::Node* sprite) {
+    engine::Size v = visible();
+    float sx = v.width / kDesignWidth, sy = v.height / kDesignHeight;
+    VLOG("x:%f  y:%f", sx, sy);
+    sprite->setScaleX(sx);
+}
+
+void My_Class::ScaleSpriteXY(engine::Node* sprite) {
+    engine::Size v = visible();
+    float sx = v.width / kDesignWidth, sy = v.height / kDesignHeight;
+    VLOG("x:%f  y:%f", sx, sy);
+    sprite->setScaleX(sx);
+    sprite->setScaleY(sy);
+}
+
+float My_Class::ConvertInt(float d) {
+    engine::Size f = engine::Director::getInstance().getFrameSize();
+    float rx = f.width / kDesignWidth, ry = f.height / kDesignHeight;
+    VLOG("width:%f  height:%f", f.width, f.height);
+    VLOG("x_:%f  y_:%f", rx, ry);
+    if (rx < ry) return static_cast<float>(static_cast<double>(d) / 0.935);
+    return d;
+}
+
+int My_Class::getLocationTime() {
+    int64_t ms = engine::Director::getInstance().getWallMilliseconds();
+    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return (local.tm_year + 1900) * 1000000 + (local.tm_mon + 1) * 10000 + local.tm_mday * 100 + local.tm_hour;
+}
+
+engine::Texture* My_Class::of_get_texture_decode(const std::string& name) {
+    return engine::decodeScrambledTexture(name);
+}
+
+engine::Node* My_Class::RunCsbAction(engine::Node* parent, const std::string& file, const engine::Vec2& position,
+                                     bool loop, int tag, float scale, int z, float rotation,
+                                     const std::function<void(int)>& onFrame,
+                                     const std::function<void(engine::Node*)>& onDone) {
+    engine::Node* node = engine::NodeReader::createNode(file);
+    // The reader has logged why; an empty stand-in keeps the caller's
+    // tag look-ups and its completion bookkeeping working.
+    if (!node) node = engine::Node::create();
+    node->setPosition(position);
+    if (tag != 0) node->setTag(tag);
+    if (scale != 1.0f) node->setScale(scale);
+    parent->addChild(node, z);
+    if (rotation != 0.0f) node->setRotation(rotation);
+
+    engine::Timeline* timeline = engine::NodeReader::createTimeline(file);
+    if (!timeline) {
+        // Without a timeline the last frame never comes; hand the node back
+        // on the next step so a one-shot effect still ends.
+        if (onDone && !loop) {
+            auto done = onDone;
+            node->runAction(engine::CallFunc::create([done, node] { done(node); }));
+        }
+        return node;
+    }
+    timeline->gotoFrameAndPlay(0, loop);
+    node->runAction(timeline);
+    if (onFrame) timeline->setFrameEventCallFunc(onFrame);
+    if (onDone) {
+        auto done = onDone;
+        timeline->setLastFrameCallFunc([done, node] { done(node); });
+    }
+    return node;
+}
