@@ -34,7 +34,7 @@ const std::map<std::string, std::vector<const char*>>& groups() {
         {"menus",
          {"title_jelly.png", "biglevel*.png", "level*.png", "leveltitle*.png", "xing*.png", "suo.png",
           "dot*_jelly.png", "icontui*.png"}},
-        {"effects", {"fx_*.png", "effect.png"}},
+        {"effects", {"fx_*.png", "efx_*.png", "effect.png", "lihe.png"}},
     };
     return g;
 }

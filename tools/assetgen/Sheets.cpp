@@ -1,9 +1,8 @@
 // Sprite sheets in the texture-packer plist format 2: the frames of "effect.png".
-#include <cstdio>
 #include <string>
 
 #include "tools/assetgen/Generators.h"
-#include "tools/assetgen/PictureSize.h"
+#include "tools/assetgen/art/Sheets.h"
 
 namespace assetgen {
 
@@ -24,18 +23,11 @@ std::string frameEntry(const std::string& name, int x, int y, int w, int h) {
 }  // namespace
 
 void generateSheets(Output& out) {
-    // "effect.png" is a strip of square cells, one frame each ("effect_01.png", ...);
-    // a picture that is not such a strip is one frame.
-    PixelSize s = pictureSize(out, "effect.png", {64, 64});
-    int cells = (s.height > 0 && s.width % s.height == 0) ? s.width / s.height : 1;
-    int cw = cells > 1 ? s.height : s.width;
+    // The frames are where the art set packed each effect picture on the page.
     std::string frames;
-    for (int i = 0; i < cells; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "effect_%02d.png", i + 1);
-        frames += frameEntry(name, i * cw, 0, cw, s.height);
-    }
-    std::string size = "{" + std::to_string(s.width) + "," + std::to_string(s.height) + "}";
+    for (const art::SheetFrame& f : art::effectSheetFrames()) frames += frameEntry(f.name, f.x, f.y, f.w, f.h);
+    std::string size = "{" + std::to_string(art::effectSheetWidth()) + "," +
+                       std::to_string(art::effectSheetHeight()) + "}";
     std::string plist =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "

@@ -1,4 +1,4 @@
-// White and lightly tinted effect pictures (glows, sparkles, rings, beams) that effects tint per colour.
+// Effect pictures beside the art set's sparkles: double arrows, drops, smoke puffs and the reach frame.
 #include <cairo.h>
 
 #include <cmath>
@@ -63,52 +63,14 @@ void arrowHead(cairo_t* cr, double x, double y, double dir, double len, double h
 }  // namespace
 
 void generateEffectPictures(Output& out) {
-    draw(out, "fx_glow.png", 64, 64, [](cairo_t* cr) { radial(cr, 32, 32, 32, 0.95, 0.0); });
 
-    draw(out, "fx_spark.png", 32, 32, [](cairo_t* cr) {
-        radial(cr, 16, 16, 10, 0.7, 0.0);
-        starPath(cr, 16, 16, 4, 15, 3, 0);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-        cairo_fill(cr);
-    });
 
-    draw(out, "fx_star.png", 40, 40, [](cairo_t* cr) {
-        starPath(cr, 20, 21, 5, 18, 8, 0);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, 38);
-        cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.98, 0.75);
-        cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.78, 0.2);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-    });
 
-    draw(out, "fx_ring.png", 96, 96, [](cairo_t* cr) {
-        for (int i = 0; i < 3; ++i) {
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.25 + 0.35 * i);
-            cairo_set_line_width(cr, 9 - 3 * i);
-            cairo_arc(cr, 48, 48, 40, 0, 2 * kPi);
-            cairo_stroke(cr);
-        }
-    });
 
     // Vertical beam; line blasts stretch it along the column or turn it for a row.
-    draw(out, "fx_beam.png", 32, 512, [](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 32, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 1, 1, 0.55);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.65, 1, 1, 1, 0.55);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, p);
-        cairo_paint(cr);
-        cairo_pattern_destroy(p);
-    });
 
     // Double arrow of a line prop, drawn horizontally.
-    draw(out, "fx_arrows.png", 64, 28, [](cairo_t* cr) {
+    draw(out, "efx_arrows.png", 64, 28, [](cairo_t* cr) {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
         cairo_rectangle(cr, 14, 11, 36, 6);
         cairo_fill(cr);
@@ -120,34 +82,9 @@ void generateEffectPictures(Output& out) {
         cairo_stroke(cr);
     });
 
-    draw(out, "fx_burst.png", 128, 128, [](cairo_t* cr) {
-        radial(cr, 64, 64, 40, 0.9, 0.0);
-        for (int i = 0; i < 12; ++i) {
-            double a = i * kPi / 6;
-            double w = 0.09;
-            cairo_move_to(cr, 64, 64);
-            cairo_line_to(cr, 64 + 62 * std::cos(a - w), 64 + 62 * std::sin(a - w));
-            cairo_line_to(cr, 64 + 62 * std::cos(a + w), 64 + 62 * std::sin(a + w));
-            cairo_close_path(cr);
-        }
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-        cairo_fill(cr);
-    });
 
-    draw(out, "fx_shard.png", 20, 24, [](cairo_t* cr) {
-        cairo_move_to(cr, 10, 1);
-        cairo_line_to(cr, 18, 10);
-        cairo_line_to(cr, 11, 23);
-        cairo_line_to(cr, 3, 12);
-        cairo_close_path(cr);
-        cairo_set_source_rgba(cr, 0.92, 0.97, 1.0, 0.95);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 1, 1, 1, 1);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-    });
 
-    draw(out, "fx_drop.png", 20, 24, [](cairo_t* cr) {
+    draw(out, "efx_drop.png", 20, 24, [](cairo_t* cr) {
         cairo_move_to(cr, 10, 1);
         cairo_curve_to(cr, 14, 8, 18, 12, 18, 16);
         cairo_arc(cr, 10, 16, 8, 0, kPi);
@@ -159,38 +96,17 @@ void generateEffectPictures(Output& out) {
         cairo_fill(cr);
     });
 
-    draw(out, "fx_smoke.png", 48, 48, [](cairo_t* cr) {
+    draw(out, "efx_smoke.png", 48, 48, [](cairo_t* cr) {
         radial(cr, 20, 26, 16, 0.75, 0.0);
         radial(cr, 30, 22, 15, 0.7, 0.0);
         radial(cr, 24, 16, 13, 0.6, 0.0);
     });
 
     // Link segment: starts at its left end (anchor 0, 0.5) and spans a diagonal cell step.
-    draw(out, "fx_link.png", 86, 16, [](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 16);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.0);
-        cairo_pattern_add_color_stop_rgba(p, 0.3, 1, 1, 1, 0.8);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1.0);
-        cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 1, 1, 0.8);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.0);
-        cairo_set_source(cr, p);
-        cairo_rectangle(cr, 0, 0, 86, 16);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    });
 
-    draw(out, "fx_portal.png", 72, 72, [](cairo_t* cr) {
-        radial(cr, 36, 36, 34, 0.5, 0.0);
-        cairo_set_line_width(cr, 4);
-        for (int i = 0; i < 4; ++i) {
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.85 - 0.15 * i);
-            cairo_arc(cr, 36, 36, 10 + 6 * i, i * kPi / 2, i * kPi / 2 + kPi * 1.2);
-            cairo_stroke(cr);
-        }
-    });
 
     // Dashed rounded frame marking a cell a prop will reach.
-    draw(out, "fx_hint.png", 62, 62, [](cairo_t* cr) {
+    draw(out, "efx_hint.png", 62, 62, [](cairo_t* cr) {
         double r = 12, x = 4, y = 4, w = 54, h = 54;
         cairo_new_sub_path(cr);
         cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);

@@ -22,6 +22,14 @@ const Rgb kRed{240, 72, 84}, kOrange{255, 150, 44}, kBlue{72, 142, 255}, kGreen{
 
 Json xy(double x, double y) { return Json::array({x, y}); }
 
+// Scales below are chosen for a 64-unit glow and a 32-unit spark; these turn them into
+// factors of the pictures as drawn.
+double unit(const std::string& picture) {
+    if (picture == "fx_glow.png") return 64.0 / 96.0;
+    if (picture == "fx_spark.png") return 32.0 / 48.0;
+    return 1.0;
+}
+
 // One effect file under construction: its root, its timeline, and helpers that add animated parts.
 class Fx {
 public:
@@ -34,6 +42,8 @@ public:
     // A picture that grows from s0 to s1 while fading from a0 to 0, between frames f0 and f1.
     void burst(const std::string& name, const std::string& pic, Rgb c, int f0, int f1, double s0, double s1,
                int a0 = 255, int z = 0) {
+        s0 *= unit(pic);
+        s1 *= unit(pic);
         root_.add(sprite(name, pic, 0, 0).color(c.r, c.g, c.b).scale(s0).opacity(0).z(z));
         t_.key(name, "opacity", 0, 0).key(name, "opacity", f0, a0).key(name, "opacity", f1, 0);
         t_.key(name, "scale", f0, xy(s0, s0), "out").key(name, "scale", f1, xy(s1, s1));
@@ -42,6 +52,7 @@ public:
     // count pictures flying outward from the centre over [f0, f1], turning as they go.
     void spray(const std::string& prefix, const std::string& pic, Rgb c, int count, int f0, int f1, double dist,
                double s, double turn = 0, int z = 1) {
+        s *= unit(pic);
         for (int i = 0; i < count; ++i) {
             std::string n = prefix + std::to_string(i + 1);
             double a = turn + 2 * kPi * i / count;
@@ -58,6 +69,8 @@ public:
     // A looping breath: scale and opacity go lo -> hi -> lo over the whole timeline.
     void breathe(const std::string& name, const std::string& pic, Rgb c, double sLo, double sHi, int aLo, int aHi,
                  double rotation = 0, int z = 0) {
+        sLo *= unit(pic);
+        sHi *= unit(pic);
         root_.add(sprite(name, pic, 0, 0).color(c.r, c.g, c.b).scale(sLo).opacity(aLo).rotation(rotation).z(z));
         int mid = end() / 2;
         t_.key(name, "scale", 0, xy(sLo, sLo), "inout").key(name, "scale", mid, xy(sHi, sHi), "inout")
@@ -68,6 +81,7 @@ public:
     // A picture turning one full circle per loop.
     void spin(const std::string& name, const std::string& pic, Rgb c, double s, int opacity, int z = 0,
               bool clockwise = true) {
+        s *= unit(pic);
         root_.add(sprite(name, pic, 0, 0).color(c.r, c.g, c.b).scale(s).opacity(opacity).z(z));
         t_.key(name, "rotation", 0, 0).key(name, "rotation", end(), clockwise ? 360 : -360);
     }
@@ -82,11 +96,12 @@ private:
 // Selection: a ring snaps out and a soft glow stays lit while the piece is in the chain.
 void selection(Output& out, const std::string& file, Rgb c) {
     Fx fx(24);
-    fx.burst("ring", "fx_ring.png", c, 0, 18, 0.45, 1.05, 255, 1);
-    fx.root().add(sprite("glow", "fx_glow.png", 0, 0).color(c.r, c.g, c.b).scale(0.6).opacity(0));
+    fx.burst("ring", "fx_select.png", c, 0, 18, 0.5, 1.1, 255, 1);
+    const double g = unit("fx_glow.png");
+    fx.root().add(sprite("glow", "fx_glow.png", 0, 0).color(c.r, c.g, c.b).scale(0.6 * g).opacity(0));
     fx.t().key("glow", "opacity", 0, 0).key("glow", "opacity", 8, 210, "out").key("glow", "opacity", 24, 150);
-    fx.t().key("glow", "scale", 0, xy(0.6, 0.6), "out").key("glow", "scale", 10, xy(1.35, 1.35))
-        .key("glow", "scale", 24, xy(1.2, 1.2));
+    fx.t().key("glow", "scale", 0, xy(0.6 * g, 0.6 * g), "out").key("glow", "scale", 10, xy(1.35 * g, 1.35 * g))
+        .key("glow", "scale", 24, xy(1.2 * g, 1.2 * g));
     fx.write(out, file);
 }
 
@@ -95,7 +110,7 @@ void pieceClear(Output& out, const std::string& file, Rgb c) {
     Fx fx(30);
     fx.burst("flash", "fx_glow.png", c, 0, 14, 0.8, 2.2, 255);
     fx.burst("ring", "fx_ring.png", c, 2, 22, 0.4, 1.6, 230, 1);
-    fx.spray("drop", "fx_drop.png", c, 6, 0, 28, 70, 1.0, 0.3, 2);
+    fx.spray("drop", "efx_drop.png", c, 6, 0, 28, 70, 1.0, 0.3, 2);
     fx.spray("spark", "fx_spark.png", kWhite, 4, 4, 24, 50, 0.8, 1.0, 3);
     fx.write(out, file);
 }
@@ -103,18 +118,19 @@ void pieceClear(Output& out, const std::string& file, Rgb c) {
 // Line blast along the column; the game turns it by 90 degrees for a row.
 void lineBlast(Output& out, const std::string& file, Rgb c) {
     Fx fx(36);
-    fx.root().add(sprite("beam", "fx_beam.png", 0, 0).color(c.r, c.g, c.b).scale(0.2, 2.4).opacity(0));
+    // The beam picture lies along x (256 by 48); turned upright and stretched it spans any column.
+    fx.root().add(sprite("beam", "fx_beam.png", 0, 0).rotation(90).color(c.r, c.g, c.b).scale(0.8, 0.13).opacity(0));
     fx.t().key("beam", "opacity", 0, 0).key("beam", "opacity", 4, 255).key("beam", "opacity", 24, 220)
         .key("beam", "opacity", 36, 0);
-    fx.t().key("beam", "scale", 0, xy(0.2, 0.4), "out").key("beam", "scale", 8, xy(1.6, 2.4))
-        .key("beam", "scale", 36, xy(0.3, 2.4));
-    fx.root().add(sprite("core", "fx_beam.png", 0, 0).scale(0.5, 2.4).opacity(0).z(1));
+    fx.t().key("beam", "scale", 0, xy(0.8, 0.13), "out").key("beam", "scale", 8, xy(4.8, 1.07))
+        .key("beam", "scale", 36, xy(4.8, 0.2));
+    fx.root().add(sprite("core", "fx_beam.png", 0, 0).rotation(90).scale(4.8, 0.33).opacity(0).z(1));
     fx.t().key("core", "opacity", 0, 0).key("core", "opacity", 6, 255).key("core", "opacity", 30, 0);
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < 3; ++i) {
             std::string n = std::string(side ? "up" : "down") + std::to_string(i + 1);
             double dir = side ? 1 : -1;
-            fx.root().add(sprite(n, "fx_spark.png", 0, 0).opacity(0).scale(1.2 - 0.25 * i).z(2));
+            fx.root().add(sprite(n, "fx_spark.png", 0, 0).opacity(0).scale((1.2 - 0.25 * i) * unit("fx_spark.png")).z(2));
             int f0 = 2 + 3 * i;
             fx.t().key(n, "opacity", 0, 0).key(n, "opacity", f0, 255).key(n, "opacity", 34, 0);
             fx.t().key(n, "position", f0, xy(0, 0), "in").key(n, "position", 34, xy(0, dir * 560));
@@ -142,7 +158,7 @@ void propCreate(Output& out, const std::string& file, const std::string& mark, d
 void lineIdle(Output& out, const std::string& file, double rotation) {
     Fx fx(60);
     fx.breathe("glow", "fx_glow.png", kWhite, 0.8, 1.0, 70, 130);
-    fx.root().add(sprite("arrows", "fx_arrows.png", 0, 0).rotation(rotation).z(1));
+    fx.root().add(sprite("arrows", "efx_arrows.png", 0, 0).rotation(rotation).z(1));
     fx.t().key("arrows", "scale", 0, xy(0.9, 0.9), "inout").key("arrows", "scale", 30, xy(1.12, 0.95), "inout")
         .key("arrows", "scale", 60, xy(0.9, 0.9));
     fx.t().key("arrows", "opacity", 0, 200, "inout").key("arrows", "opacity", 30, 255, "inout")
@@ -155,7 +171,7 @@ void areaIdle(Output& out, const std::string& file) {
     Fx fx(60);
     fx.breathe("glow", "fx_glow.png", kHoney, 0.9, 1.15, 90, 170);
     fx.spin("ring", "fx_ring.png", kWhite, 0.62, 220, 1);
-    fx.root().add(sprite("spark", "fx_spark.png", 0, 22).scale(0.8).z(2));
+    fx.root().add(sprite("spark", "fx_spark.png", 0, 22).scale(0.8 * unit("fx_spark.png")).z(2));
     fx.t().key("spark", "position", 0, xy(0, 22)).key("spark", "position", 15, xy(22, 0))
         .key("spark", "position", 30, xy(0, -22)).key("spark", "position", 45, xy(-22, 0))
         .key("spark", "position", 60, xy(0, 22));
@@ -169,7 +185,7 @@ void areaBlast(Output& out) {
     fx.burst("rays", "fx_burst.png", kWhite, 0, 26, 0.4, 1.8, 255, 1);
     fx.spin("turn", "fx_burst.png", kHoney, 1.2, 0, 0);
     fx.t().key("turn", "opacity", 0, 0).key("turn", "opacity", 6, 180).key("turn", "opacity", 30, 0);
-    fx.spray("smoke", "fx_smoke.png", {255, 236, 200}, 8, 4, 38, 70, 1.3, 0.4, 2);
+    fx.spray("smoke", "efx_smoke.png", {255, 236, 200}, 8, 4, 38, 70, 1.3, 0.4, 2);
     fx.write(out, "play_effect_baozha_3x3.csb");
 }
 
@@ -181,16 +197,17 @@ void sameColour(Output& out) {
         std::string n = "orb" + std::to_string(i + 1);
         double a = 2 * kPi * i / 6;
         fx.root().add(sprite(n, "fx_glow.png", 40 * std::cos(a), 40 * std::sin(a))
-                          .color(ring[i].r, ring[i].g, ring[i].b).scale(0.5).z(1));
+                          .color(ring[i].r, ring[i].g, ring[i].b).scale(0.5 * unit("fx_glow.png")).z(1));
         double a2 = a + kPi;
         fx.t().key(n, "position", 0, xy(40 * std::cos(a), 40 * std::sin(a)), "in")
             .key(n, "position", 14, xy(30 * std::cos(a + kPi / 2), 30 * std::sin(a + kPi / 2)), "in")
             .key(n, "position", 28, xy(6 * std::cos(a2), 6 * std::sin(a2)));
         fx.t().key(n, "opacity", 0, 255).key(n, "opacity", 28, 255).key(n, "opacity", 32, 0);
     }
-    fx.root().add(sprite("core", "fx_glow.png", 0, 0).scale(0.4).opacity(120));
-    fx.t().key("core", "scale", 0, xy(0.4, 0.4), "in").key("core", "scale", 28, xy(1.4, 1.4))
-        .key("core", "scale", 44, xy(3.2, 3.2));
+    const double g = unit("fx_glow.png");
+    fx.root().add(sprite("core", "fx_glow.png", 0, 0).scale(0.4 * g).opacity(120));
+    fx.t().key("core", "scale", 0, xy(0.4 * g, 0.4 * g), "in").key("core", "scale", 28, xy(1.4 * g, 1.4 * g))
+        .key("core", "scale", 44, xy(3.2 * g, 3.2 * g));
     fx.t().key("core", "opacity", 0, 120).key("core", "opacity", 28, 255).key("core", "opacity", 44, 0);
     fx.burst("ring", "fx_ring.png", kWhite, 28, 44, 0.6, 2.6, 255, 2);
     fx.spray("star", "fx_star.png", kWhite, 8, 28, 44, 110, 0.8, 0.2, 3);
@@ -212,11 +229,12 @@ void sameColourPiece(Output& out) {
 // Link line between two chain pieces; a light runs along it.
 void linkLine(Output& out) {
     Fx fx(30);
-    fx.root().add(sprite("line", "fx_link.png", 0, 0).anchor(0, 0.5).color(255, 250, 230));
+    // The 64-unit link picture stretched to a diagonal cell step (85); the game scales straight steps by 0.7.
+    fx.root().add(sprite("line", "fx_link.png", 0, 0).anchor(0, 0.5).scale(1.33, 0.8).color(255, 250, 230));
     fx.t().key("line", "opacity", 0, 210, "inout").key("line", "opacity", 15, 255, "inout")
         .key("line", "opacity", 30, 210);
-    fx.root().add(sprite("runner", "fx_spark.png", 0, 0).scale(0.6).z(1));
-    fx.t().key("runner", "position", 0, xy(0, 0)).key("runner", "position", 30, xy(86, 0));
+    fx.root().add(sprite("runner", "fx_spark.png", 0, 0).scale(0.6 * unit("fx_spark.png")).z(1));
+    fx.t().key("runner", "position", 0, xy(0, 0)).key("runner", "position", 30, xy(85, 0));
     fx.t().key("runner", "opacity", 0, 0).key("runner", "opacity", 6, 255).key("runner", "opacity", 24, 255)
         .key("runner", "opacity", 30, 0);
     fx.write(out, "play_effect_xiexian.csb");
@@ -225,7 +243,7 @@ void linkLine(Output& out) {
 // Portal marker, looping for the whole level.
 void portal(Output& out) {
     Fx fx(90);
-    fx.spin("swirl", "fx_portal.png", {150, 220, 255}, 0.9, 230, 1);
+    fx.breathe("swirl", "fx_portal.png", {150, 220, 255}, 0.85, 1.0, 190, 255, 0, 1);
     fx.breathe("glow", "fx_glow.png", {120, 180, 255}, 0.9, 1.2, 110, 190);
     fx.write(out, "play_effect_chuansongmen.csb");
 }
@@ -235,7 +253,7 @@ void earnHint(Output& out, const std::string& file, bool line) {
     Fx fx(40);
     fx.breathe("glow", "fx_glow.png", line ? kWhite : kHoney, 0.8, 1.15, 90, 200);
     if (line) {
-        fx.breathe("mark", "fx_arrows.png", kWhite, 0.65, 0.85, 170, 255, 0, 1);
+        fx.breathe("mark", "efx_arrows.png", kWhite, 0.65, 0.85, 170, 255, 0, 1);
     } else {
         fx.spin("mark", "fx_star.png", kWhite, 0.8, 235, 1);
     }
@@ -245,7 +263,7 @@ void earnHint(Output& out, const std::string& file, bool line) {
 // Highlight of a cell a prop of the chain will reach.
 void reachHint(Output& out) {
     Fx fx(40);
-    fx.breathe("frame", "fx_hint.png", {255, 245, 170}, 0.95, 1.03, 150, 255);
+    fx.breathe("frame", "efx_hint.png", {255, 245, 170}, 0.95, 1.03, 150, 255);
     fx.write(out, "play_effect_teshulianxian_tishi.csb");
 }
 
@@ -259,7 +277,7 @@ void iceCrack(Output& out, const std::string& file, int duration, bool full) {
 
 void rubble(Output& out, const std::string& file, Rgb c, bool full) {
     Fx fx(30);
-    fx.spray("puff", "fx_smoke.png", {210, 180, 150}, full ? 6 : 4, 0, 28, full ? 50 : 36, 1.1, 0.5);
+    fx.spray("puff", "efx_smoke.png", {210, 180, 150}, full ? 6 : 4, 0, 28, full ? 50 : 36, 1.1, 0.5);
     fx.spray("chip", "fx_shard.png", c, full ? 6 : 4, 0, 26, full ? 70 : 48, 0.9, 0.1, 1);
     fx.write(out, file);
 }
@@ -267,7 +285,7 @@ void rubble(Output& out, const std::string& file, Rgb c, bool full) {
 void splash(Output& out, const std::string& file, Rgb c, bool full) {
     Fx fx(30);
     fx.burst("flash", "fx_glow.png", c, 0, 14, 0.8, full ? 2.0 : 1.5, 230);
-    fx.spray("drop", "fx_drop.png", c, full ? 8 : 5, 0, 28, full ? 66 : 44, 0.9, 0.4, 1);
+    fx.spray("drop", "efx_drop.png", c, full ? 8 : 5, 0, 28, full ? 66 : 44, 0.9, 0.4, 1);
     fx.write(out, file);
 }
 
@@ -289,8 +307,8 @@ void generateEffectNodeFiles(Output& out) {
                               {"green", kGreen}, {"purple", kPurple}, {"yellow", kYellow}};
     for (const Colour& c : blasts) lineBlast(out, std::string("play_effect_shubaozha_") + c.name + ".csb", c.rgb);
 
-    propCreate(out, "play_effect_hengbaozha_shengcheng.csb", "fx_arrows.png", 0, kYellow);
-    propCreate(out, "play_effect_shubaozha_shengcheng.csb", "fx_arrows.png", 90, kYellow);
+    propCreate(out, "play_effect_hengbaozha_shengcheng.csb", "efx_arrows.png", 0, kYellow);
+    propCreate(out, "play_effect_shubaozha_shengcheng.csb", "efx_arrows.png", 90, kYellow);
     propCreate(out, "play_effect_fanweibaozha_shengcheng.csb", "", 0, kHoney);
     lineIdle(out, "play_effect_hengbaozha_xunhuan_daiji.csb", 0);
     lineIdle(out, "play_effect_shubaozha_xunhuan_daiji.csb", 90);
