@@ -370,3 +370,27 @@ TEST_F(NodeTest, ScheduleThatReplacesItsOwnNodeIsSafe) {
     EXPECT_EQ(newTicks, 2);  // from the frame after it was scheduled
     EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
+
+TEST_F(NodeTest, ScheduledUpdateCallsTheOverrideOnlyWhileRunning) {
+    struct Ticker : Node {
+        static Ticker* create() {
+            auto* t = new Ticker();
+            t->autorelease();
+            return t;
+        }
+        void update(float dt) override { total += dt; }
+        float total = 0;
+    };
+    Scene* scene = Scene::create();
+    Director::getInstance().runWithScene(scene);
+    RefPtr<Ticker> t = Ticker::create();
+    t->scheduleUpdate();
+    Director::getInstance().stepFrames(5, 0.1f);
+    EXPECT_FLOAT_EQ(t->total, 0);
+    scene->addChild(t.get());
+    Director::getInstance().stepFrames(5, 0.1f);
+    EXPECT_NEAR(t->total, 0.5f, 1e-5f);
+    t->unscheduleUpdate();
+    Director::getInstance().stepFrames(5, 0.1f);
+    EXPECT_NEAR(t->total, 0.5f, 1e-5f);
+}
