@@ -1,0 +1,284 @@
+// The game layer: every piece of state of one running level, and the operations on it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/RefVector.h"
+#include "engine/events/Event.h"
+#include "engine/math/Geometry.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class EventListenerCustom;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class LoadingBar;
+class Label;
+class ParticleSystem;
+class Scene;
+class Sprite;
+class Text;
+class TmxMap;
+class Touch;
+}  // namespace engine
+
+class JellyMode;
+class FruitBlock_Jelly;
+class FruitLine_Jelly;
+class DaoJu_Jelly;
+class JellyMuBiao;
+class TargeLayer_Jelly;
+
+class GameScene_Jelly : public engine::Layer {
+  public:
+    static constexpr int kCols = 9;
+    static constexpr int kRows = 27;
+    static constexpr int kTargetCodes = 30;
+
+    // A new scene named "GAMESCENE" holding a set-up game layer for the
+    // stored current level (no layer when the set-up fails).
+    static engine::Scene* createScene();
+
+    GameScene_Jelly();
+    ~GameScene_Jelly() override;
+    // The set-up of a level; returns true.
+    bool init() override;
+
+    // --- shared across instances ---
+    // Play is held: touch, countdown and pause button do nothing.
+    static bool blPause;
+    // A rewarded video offer is running or was taken in this level.
+    static bool blVideo;
+
+    // --- set-up, HUD, border and targets ---
+    // Binds the HUD children of nodeDing.
+    void getNode();
+    // Bottom centre of cell (x, y) in board-node coordinates.
+    engine::Vec2 getPostionByVec2(int x, int y) const;
+    // The border around the present cells.
+    void DrawBianKuang();
+    // Shows the child named "DLGBK" of this node, if any.
+    void ShowDlgBk();
+    // Target counter index (1-based) of count, kind type, amount value.
+    void AddMuBiao_Jelly(int count, int index, int type, int value);
+
+    // --- level configuration ---
+    // Parses the current level's configuration row into the layer.
+    void Load_Level();
+    // Splits text at every delimiter; empty pieces are kept.
+    std::vector<std::string> split(const std::string& text, const std::string& delimiter) const;
+    // The text between the first open and the first close delimiter, split at ",".
+    std::vector<std::string> split(const std::string& text, const std::string& open,
+                                   const std::string& close) const;
+
+    // --- board population and map objects ---
+    // Fills the board grids and sprites from the layout row and the map.
+    void add_Fruits();
+    // Reads paths, portals, hidden pictures and tutorial steps of the map.
+    void GetVec_FromTmxObj(const engine::TmxMap& map);
+    // Marks a portal cell: end 1 the entrance, 2 the exit.
+    void RunChuanChong_Action(int x, int y, int end);
+
+    // --- handlers bound by the set-up ---
+    bool onTouch(engine::Touch* touch, engine::Event* event);
+    void onMove(engine::Touch* touch, engine::Event* event);
+    void onEnd(engine::Touch* touch, engine::Event* event);
+    void onPause(engine::Ref* sender);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    // The target dialog has left: play starts.
+    void on_TargeLayerOver();
+
+    // --- play: declared here, defined in the source file of each concern
+    // (touch, preview, clear, props, obstacles, gravity, turn, flow,
+    // tutorial) as it is built. Kinds are FruitType_Jelly / FruitDJ_Jelly values.
+    // Touch and link selection.
+    JellyMode* getSelModeFromAll(const engine::Vec2& point);
+    JellyMode* getSelModeFromZhouWei(const engine::Vec2& point);
+    bool Test_LineLink(const engine::Vec2& a, const engine::Vec2& b);
+    bool TestIsAdd(JellyMode* piece);
+    void ProcessZhouWeiBianDJ(JellyMode* piece, bool toggle);
+    void DrawSelFruits();
+    // Clearing a link, scoring, prop creation.
+    void Remove_SelFruits();
+    void RunClearFruitsAction(JellyMode* piece, float index);
+    void RunClearFruitsActionOver(engine::Node* node, bool done);
+    void ClearDJTempAndNewDaoJu(JellyMode* piece);
+    void ProcessNewDJ(float x, float y);
+    void RunFlyAddDJ(const engine::Vec2& from, int dj, int order, int movesShown);
+    JellyMode* GetDaoJuVec();
+    void RunFly_Score(int points, const engine::Vec2& position, int kind, float delay);
+    void updateMuBiao(int kind);
+    void RunFlyClearNode(const std::string& picture, engine::Node* source, JellyMuBiao* target);
+    // Prop effects.
+    JellyMode* GetFruitFromVec(const engine::Vec2& cell, int dj, int kind);
+    void Test_MaoClear();
+    void RunMaoAction(float x, float y, int column, int row, int order);
+    // Obstacle damage.
+    void ProcessZhangAi_Jelly(int x, int y);
+    void RunBing1Index2Action(FruitBlock_Jelly* block);
+    void RunBing1Index1Action(FruitBlock_Jelly* block);
+    void RunBing2Index2Action(FruitBlock_Jelly* block);
+    void RunBing2Index1Action(FruitBlock_Jelly* block);
+    void RunNiKuaiIndex2Action(FruitBlock_Jelly* block);
+    void RunNiKuaiIndex1Action(FruitBlock_Jelly* block);
+    void RunBlockIndex2Action(FruitBlock_Jelly* block);
+    void RunBlockIndex1Action(FruitBlock_Jelly* block);
+    void RunShuXianClearAction(const engine::Vec2& position);
+    void RunBingDuClearAction(const engine::Vec2& position);
+    bool Test_HideImgClear();
+    void RunHideImg_Action(engine::Sprite* picture);
+    // Gravity, sliding, refill.
+    void TianKongHang_Jelly();
+    void RunDownAction(JellyMode* piece);
+    void RunDownAction(JellyMode* piece, int x, int y, int dx, int dy);
+    int RunRightDown(JellyMode* piece, int x, int y);
+    void ProcessDownAction(int x, int y);
+    void CreateNewFruit_Jelly(int x, int y);
+    bool Test_CreateNewFruit(float x, float y);
+    void FromPathMove_Jelly();
+    void SwapFruit_Jelly(const engine::Vec2& from, const engine::Vec2& to, bool isLast, int value);
+    void MapMoveUp();
+    // Turn resolution and reshuffle.
+    void RunAllDownActionOver_Jelly();
+    bool Test_HaveLink();
+    void ChongXinBuJu();
+    void GuaiWuChi_Jelly();
+    void FruitNumberModeAutoMove_Jelly();
+    int ProcessFruitCount_Jelly(bool commit);
+    void DrawNumberPaddle(const engine::Vec2& point);
+    void ProcessNumber_Paddle();
+    // Level flow.
+    void Test_Win();
+    bool WinHouFengKuang();
+    bool IsShowVideo();
+    void on_ShowGameOver(int extra);
+    void on_GifLayerOver();
+    void on_TouchResume();
+    void GetFruitInQuan();
+    // Tutorial.
+    void AddZheYan();
+    void AddZheYan(int x, int y);
+    void RemoveZheYan();
+    bool TestIsHelpVec(JellyMode* piece);
+    void HelpDlgOver();
+    // Chain preview.
+    void DrawNewDaoJu();
+    void DrawSelectDJ();
+    int ConvertDJ(int dj, int x, int y, bool preview);
+    void AddFruitFromVec(const engine::Vec2& cell, int dj, int kind);
+
+    // ======================= the member catalogue =======================
+
+    // Geometry and view.
+    engine::Size VisibleSize;
+    float CellWidth = 0, CellHeight = 0;
+    float OriginX = 0, OriginY = 0;
+    float BoardScale = 0;
+    int MinCol = 0, MaxCol = 0;
+    int MinRow = 0, MaxRow = 0;
+    int TopRow = 0;
+
+    // Counters and flags of a running level.
+    int CurLevel = 0;
+    int ColorCount = 0;
+    std::vector<int> LevelColors;
+    int MoveCount = 0;
+    int MoveTotal = 0;
+    bool blMoveMode = false;
+    int Score = 0;
+    int TargetScore = 0;
+    int StarScore = 0;
+    int StarCount = 0;
+    int TargetCount[kTargetCodes] = {};
+    int ActionCount = 0;
+    int DownCount = 0;
+    int ClearIndex = 0;
+    int MaoCount = 0;
+    int TurnCount = 0;
+    int NoLinkCount = 0;
+    int ModeCountIndex = 0;
+    int ModeCountStart = 0;
+    bool blModeCountAuto = false;
+    engine::RefVector<JellyMode> vecModeCount;
+    int MacNumberMin = 0, MacNumberMax = 0;
+    bool blShowGif = false;
+    bool blWin = false;
+    bool blNeedMao = false;
+    bool blFillDone = false;
+    bool blGuaiWuAte = false;
+    bool blGuaiWuDone = false;
+    bool blModeCountPending = false;
+    bool blPathPending = false;
+    bool blHelpShown = false;
+
+    // Board grids, [x][y]; plain pointers to children of nodeBoard.
+    int FruitMap[kCols][kRows] = {};
+    int HengLineMap[kCols][kRows] = {};
+    int ShuLineMap[kCols][kRows] = {};
+    JellyMode* ModeMap[kCols][kRows] = {};
+    FruitBlock_Jelly* DiBlockMap[kCols][kRows] = {};
+    FruitBlock_Jelly* BlockMap[kCols][kRows] = {};
+    FruitLine_Jelly* HengLineSprites[kCols][kRows] = {};
+    FruitLine_Jelly* ShuLineSprites[kCols][kRows] = {};
+
+    // Lists (each holds a reference to its elements) and vectors.
+    engine::RefVector<JellyMode> vecSelFruits;
+    engine::RefVector<JellyMode> vecDJFruits;
+    engine::RefVector<JellyMode> vecDownFruits;
+    engine::RefVector<engine::Node> vecLinkLines;
+    engine::RefVector<engine::Node> vecNewDJNodes;
+    engine::RefVector<engine::Node> vecSelDJSprites;
+    engine::RefVector<DaoJu_Jelly> vecNewDaoJu;
+    engine::RefVector<JellyMuBiao> vecMuBiao;
+    engine::RefVector<JellyMuBiao> vecNumberMuBiao;
+    engine::RefVector<engine::Sprite> vecHideImgs;
+    engine::RefVector<JellyMode> vecDJHitFruits;
+    engine::RefVector<engine::ParticleSystem> vecDJParticles;
+    engine::RefVector<engine::Sprite> vecZheYan;
+    engine::RefVector<engine::Sprite> vecHelpSprites;
+    std::vector<engine::Vec2> vecNewFruitPos;
+    std::vector<engine::Vec2> vecZhangAiPos;
+    std::vector<std::vector<engine::Vec2>> vecPaths;
+    std::vector<std::vector<engine::Vec2>> vecHideImgCells;
+    std::vector<std::vector<engine::Vec2>> vecHelpCells;
+    std::vector<std::string> vecHelpFiles;
+    std::vector<engine::Vec2> vecDownPos;
+    std::vector<engine::Vec2> vecSlidePos;
+
+    // Nodes and HUD (children of this layer, nodeDing or nodeBoard).
+    engine::Node* nodeDing = nullptr;
+    engine::Node* nodeBoard = nullptr;
+    engine::Node* spTime = nullptr;
+    engine::Node* spMove = nullptr;
+    engine::Text* lbMove = nullptr;
+    engine::Text* lbTarge = nullptr;
+    engine::Text* lbScore = nullptr;
+    engine::LoadingBar* barStar = nullptr;
+    engine::Node* spStar11 = nullptr;
+    engine::Node* spStar21 = nullptr;
+    engine::Node* spStar31 = nullptr;
+    engine::Sprite* spDlgBk = nullptr;
+    engine::Sprite* spHand = nullptr;
+    engine::Sprite* spNumberPaddle = nullptr;
+    engine::Label* lbNumberPaddle = nullptr;
+    TargeLayer_Jelly* layerTarge = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> TouchListener;
+    engine::RefPtr<engine::EventListenerCustom> BlockClearListener;
+    engine::RefPtr<engine::EventListenerKeyboard> KeyListener;
+
+  private:
+    // Board geometry from the layout read into FruitMap.
+    void computeGeometry();
+    // Colours the cells of every path (count-down paths take the first colour).
+    void markPathCells();
+    // Creates the sprites of one cell from its code.
+    void populateCell(int x, int y);
+    // Adds one HUD counter per target code in use.
+    void addTargets();
+    // Tall maps: show the top nine rows first.
+    void scrollToTop();
+    // Road sprites along one path.
+    void drawRoads(const std::vector<engine::Vec2>& path);
+};
