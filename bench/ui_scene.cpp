@@ -18,7 +18,8 @@ std::string nodeFileText(int nodes) {
     for (int i = 0; i < nodes; ++i)
         s += std::string(i ? "," : "") + R"({"type":"Sprite","name":"s)" + std::to_string(i) +
              R"(","picture":"fruit1_jelly.png","position":[10,20],"layout":{"percentPosition":[0.5,0.5]}})";
-    s += R"(]},"timeline":{"duration":40,"tracks":[{"target":"s0","property":"scale","keys":[{"frame":0,"value":[0,0]},{"frame":40,"value":[1,1]}]}]}})";
+    s +=
+        R"(]},"timeline":{"duration":40,"tracks":[{"target":"s0","property":"scale","keys":[{"frame":0,"value":[0,0]},{"frame":40,"value":[1,1]}]}]}})";
     return s;
 }
 
@@ -64,7 +65,8 @@ void BM_ParticleStep(benchmark::State& state) {
     RefPtr<ParticleSystem> p(ParticleSystem::createWithConfig(c));
     for (int i = 0; i < 600; ++i) p->update(1.0f / 60);
     for (auto _ : state) p->update(1.0f / 60);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(p->getParticleCount()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(p->getParticleCount()));
 }
 BENCHMARK(BM_ParticleStep)->Arg(200)->Arg(5000);
 

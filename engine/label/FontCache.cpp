@@ -37,6 +37,8 @@ std::shared_ptr<const LoadedFont> FontCache::get(const std::string& fnt) {
     return font;
 }
 
-void FontCache::reset() { fonts().clear(); }
+void FontCache::reset() {
+    fonts().clear();
+}
 
 }  // namespace engine

@@ -25,8 +25,10 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
         bool ok = extra > 0 && i + extra < n;
         uint32_t cp = c & (0x3Fu >> extra);
         for (std::size_t k = 1; ok && k <= extra; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3Fu);
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (s[i + k] & 0x3Fu);
         }
         if (!ok) {
             out.push_back(0xFFFD);
@@ -39,7 +41,9 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     return out;
 }
 
-Label::Label() { anchor_ = Vec2(0.5f, 0.5f); }
+Label::Label() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 Label* Label::createWithBMFont(const std::string& fnt, const std::string& text, TextHAlignment alignment,
                                float maxLineWidth) {
@@ -101,13 +105,17 @@ void Label::layout() {
         const BitmapFontChar* g = f.find(c);
         return g ? static_cast<float>(g->xadvance) : spaceAdvance;
     };
-    auto kern = [&](uint32_t prev, uint32_t c) { return prev ? static_cast<float>(f.kerning(prev, c)) : 0.0f; };
+    auto kern = [&](uint32_t prev, uint32_t c) {
+        return prev ? static_cast<float>(f.kerning(prev, c)) : 0.0f;
+    };
 
     // Lines: split at "\n", then wrapped at the width limit.
     std::vector<std::vector<uint32_t>> lines(1);
     for (uint32_t c : codes) {
-        if (c == '\n') lines.emplace_back();
-        else lines.back().push_back(c);
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(c);
     }
     if (maxLineWidth_ > 0) {
         std::vector<std::vector<uint32_t>> wrapped;
@@ -127,10 +135,12 @@ void Label::layout() {
                     wrapped.push_back(cur);
                     cur = rest;
                     width = 0;
-                    for (std::size_t k = 0; k < cur.size(); ++k) width += advanceOf(cur[k]) + kern(k ? cur[k - 1] : 0, cur[k]);
+                    for (std::size_t k = 0; k < cur.size(); ++k)
+                        width += advanceOf(cur[k]) + kern(k ? cur[k - 1] : 0, cur[k]);
                     add = advanceOf(c) + kern(cur.empty() ? 0 : cur.back(), c);
                 }
-                if (cur.empty() && c == ' ' && !wrapped.empty()) continue;  // no space at a wrapped line's start
+                if (cur.empty() && c == ' ' && !wrapped.empty())
+                    continue;  // no space at a wrapped line's start
                 cur.push_back(c);
                 width += add;
             }
@@ -143,13 +153,16 @@ void Label::layout() {
     float maxWidth = 0;
     for (const auto& line : lines) {
         float w = 0;
-        for (std::size_t k = 0; k < line.size(); ++k) w += advanceOf(line[k]) + kern(k ? line[k - 1] : 0, line[k]);
+        for (std::size_t k = 0; k < line.size(); ++k)
+            w += advanceOf(line[k]) + kern(k ? line[k - 1] : 0, line[k]);
         widths.push_back(w);
         maxWidth = std::max(maxWidth, w);
     }
     const float lineHeight = static_cast<float>(f.lineHeight);
     const float height = lineHeight * static_cast<float>(lines.size());
-    const float align = alignment_ == TextHAlignment::LEFT ? 0.0f : alignment_ == TextHAlignment::CENTER ? 0.5f : 1.0f;
+    const float align = alignment_ == TextHAlignment::LEFT     ? 0.0f
+                        : alignment_ == TextHAlignment::CENTER ? 0.5f
+                                                               : 1.0f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         float pen = (maxWidth - widths[i]) * align;
         float top = height - lineHeight * static_cast<float>(i);
@@ -168,8 +181,8 @@ void Label::layout() {
                 glyph.rect = Rect(pen + static_cast<float>(g->xoffset),
                                   top - static_cast<float>(g->yoffset) - static_cast<float>(g->height),
                                   static_cast<float>(g->width), static_cast<float>(g->height));
-                glyph.texRect = Rect(static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->width),
-                                     static_cast<float>(g->height));
+                glyph.texRect = Rect(static_cast<float>(g->x), static_cast<float>(g->y),
+                                     static_cast<float>(g->width), static_cast<float>(g->height));
                 glyph.page = g->page;
                 glyphs_.push_back(glyph);
             }

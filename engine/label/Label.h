@@ -19,7 +19,8 @@ public:
     static Label* createWithBMFont(const std::string& fnt, const std::string& text,
                                    TextHAlignment alignment = TextHAlignment::LEFT, float maxLineWidth = 0);
     Label();
-    bool initWithBMFont(const std::string& fnt, const std::string& text, TextHAlignment alignment, float maxLineWidth);
+    bool initWithBMFont(const std::string& fnt, const std::string& text, TextHAlignment alignment,
+                        float maxLineWidth);
 
     void setBMFontFilePath(const std::string& fnt);
     const std::string& getBMFontFilePath() const { return fontName_; }
@@ -36,8 +37,8 @@ public:
 
     struct Glyph {
         uint32_t code;
-        Rect rect;      // node space
-        Rect texRect;   // pixels in the page
+        Rect rect;     // node space
+        Rect texRect;  // pixels in the page
         int page;
     };
     // Laid-out glyphs of the current text (characters the font lacks and

@@ -9,10 +9,12 @@
 
 namespace engine {
 
-LabelAtlas::LabelAtlas() { anchor_ = Vec2(0.5f, 0.5f); }
+LabelAtlas::LabelAtlas() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
-LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int cellWidth, int cellHeight,
-                               int startChar) {
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int cellWidth,
+                               int cellHeight, int startChar) {
     auto* l = new LabelAtlas();
     if (!l->init(text, charMapFile, cellWidth, cellHeight, startChar)) {
         delete l;
@@ -63,7 +65,8 @@ void LabelAtlas::layout() {
         if (cell >= 0) {
             CellQuad q;
             q.rect = Rect(x, 0, w, h);
-            q.texRect = Rect(static_cast<float>(cell % columns_) * w, static_cast<float>(cell / columns_) * h, w, h);
+            q.texRect =
+                Rect(static_cast<float>(cell % columns_) * w, static_cast<float>(cell / columns_) * h, w, h);
             quads_.push_back(q);
         } else if (c == '+' || c == '-') {
             // A bar a tenth of the cell high across 60 % of it; "+" adds the upright.
@@ -86,8 +89,11 @@ void LabelAtlas::layout() {
 void LabelAtlas::draw(RenderQueue& queue, const AffineTransform& world, uint8_t displayedOpacity) {
     Color4B color = vertexColor(getDisplayedColor(), displayedOpacity);
     for (const CellQuad& q : quads_) {
-        if (q.shape) emitQuad(queue, nullptr, world, q.rect, QuadUv(), color);
-        else emitQuad(queue, texture_.get(), world, q.rect, quadUvForRect(texture_.get(), q.texRect, false), color);
+        if (q.shape)
+            emitQuad(queue, nullptr, world, q.rect, QuadUv(), color);
+        else
+            emitQuad(queue, texture_.get(), world, q.rect, quadUvForRect(texture_.get(), q.texRect, false),
+                     color);
     }
 }
 

@@ -16,18 +16,19 @@ namespace engine {
 // label's colour; any other character outside the map leaves its cell empty.
 class LabelAtlas : public Node {
 public:
-    static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int cellWidth, int cellHeight,
-                              int startChar);
+    static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int cellWidth,
+                              int cellHeight, int startChar);
     LabelAtlas();
-    bool init(const std::string& text, const std::string& charMapFile, int cellWidth, int cellHeight, int startChar);
+    bool init(const std::string& text, const std::string& charMapFile, int cellWidth, int cellHeight,
+              int startChar);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
 
     // How one character is drawn.
     struct CellQuad {
-        Rect rect;        // node space
-        Rect texRect;     // pixels of the picture; empty for a built-in shape
+        Rect rect;     // node space
+        Rect texRect;  // pixels of the picture; empty for a built-in shape
         bool shape = false;
     };
     const std::vector<CellQuad>& getQuads() const { return quads_; }

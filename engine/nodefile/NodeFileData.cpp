@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace engine {
 
@@ -24,7 +23,8 @@ public:
     void parseRoot(const json& doc) {
         if (!doc.is_object()) fail("the file is not a JSON object");
         auto fmt = doc.find("format");
-        if (fmt == doc.end() || !fmt->is_string() || *fmt != "velmora-node") fail("\"format\" must be \"velmora-node\"");
+        if (fmt == doc.end() || !fmt->is_string() || *fmt != "velmora-node")
+            fail("\"format\" must be \"velmora-node\"");
         auto ver = doc.find("version");
         if (ver == doc.end() || !ver->is_number_integer() || *ver != 1) fail("\"version\" must be 1");
         if (auto ds = doc.find("designSize"); ds != doc.end()) {
@@ -84,12 +84,18 @@ private:
 
     static bool kindFromName(const std::string& s, NodeKind* kind) {
         static const std::pair<const char*, NodeKind> kinds[] = {
-            {"Node", NodeKind::Node},         {"Layer", NodeKind::Layer},
-            {"ColorLayer", NodeKind::ColorLayer}, {"Sprite", NodeKind::Sprite},
-            {"ImageView", NodeKind::ImageView}, {"Button", NodeKind::Button},
-            {"Text", NodeKind::Text},         {"CharMap", NodeKind::CharMap},
-            {"LoadingBar", NodeKind::LoadingBar}, {"ScrollView", NodeKind::ScrollView},
-            {"ProjectNode", NodeKind::ProjectNode}, {"Particle", NodeKind::Particle},
+            {"Node", NodeKind::Node},
+            {"Layer", NodeKind::Layer},
+            {"ColorLayer", NodeKind::ColorLayer},
+            {"Sprite", NodeKind::Sprite},
+            {"ImageView", NodeKind::ImageView},
+            {"Button", NodeKind::Button},
+            {"Text", NodeKind::Text},
+            {"CharMap", NodeKind::CharMap},
+            {"LoadingBar", NodeKind::LoadingBar},
+            {"ScrollView", NodeKind::ScrollView},
+            {"ProjectNode", NodeKind::ProjectNode},
+            {"Particle", NodeKind::Particle},
         };
         for (const auto& k : kinds) {
             if (s == k.first) {
@@ -105,18 +111,26 @@ private:
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string& k = it.key();
             std::string what = where + ": layout \"" + k + "\"";
-            if (k == "percentPosition") spec.percentPosition = pair(*it, what);
-            else if (k == "percentSize") spec.percentSize = pair(*it, what);
-            else if (k == "left") spec.left = number(*it, what);
-            else if (k == "right") spec.right = number(*it, what);
-            else if (k == "top") spec.top = number(*it, what);
-            else if (k == "bottom") spec.bottom = number(*it, what);
-            else if (k == "stretch") spec.stretch = boolean(*it, what);
+            if (k == "percentPosition")
+                spec.percentPosition = pair(*it, what);
+            else if (k == "percentSize")
+                spec.percentSize = pair(*it, what);
+            else if (k == "left")
+                spec.left = number(*it, what);
+            else if (k == "right")
+                spec.right = number(*it, what);
+            else if (k == "top")
+                spec.top = number(*it, what);
+            else if (k == "bottom")
+                spec.bottom = number(*it, what);
+            else if (k == "stretch")
+                spec.stretch = boolean(*it, what);
         }
     }
 
     void parseNode(const json& v, NodeDesc& node, int depth, const std::string& path) {
-        if (depth > kMaxNodeFileTreeDepth) fail("nodes are nested more than " + std::to_string(kMaxNodeFileTreeDepth) + " deep");
+        if (depth > kMaxNodeFileTreeDepth)
+            fail("nodes are nested more than " + std::to_string(kMaxNodeFileTreeDepth) + " deep");
         if (++count_ > kMaxNodeFileNodes) fail("more than " + std::to_string(kMaxNodeFileNodes) + " nodes");
         if (!v.is_object()) fail(path + " must be an object");
         auto type = v.find("type");
@@ -133,19 +147,28 @@ private:
             const std::string& k = it.key();
             const json& x = *it;
             const char* kc = k.c_str();
-            if (k == "tag") node.tag = integer(x, key(kc));
-            else if (k == "position") node.position = pair(x, key(kc));
-            else if (k == "anchor") node.anchor = pair(x, key(kc));
+            if (k == "tag")
+                node.tag = integer(x, key(kc));
+            else if (k == "position")
+                node.position = pair(x, key(kc));
+            else if (k == "anchor")
+                node.anchor = pair(x, key(kc));
             else if (k == "size") {
                 Vec2 s = pair(x, key(kc));
                 if (s.x < 0 || s.y < 0) fail(key(kc) + " must not be negative");
                 node.size = Size(s.x, s.y);
-            } else if (k == "scale") node.scale = pair(x, key(kc));
-            else if (k == "rotation") node.rotation = number(x, key(kc));
-            else if (k == "visible") node.visible = boolean(x, key(kc));
-            else if (k == "opacity") node.opacity = byte(x, key(kc));
-            else if (k == "color") node.color = color3(x, key(kc));
-            else if (k == "zOrder") node.zOrder = integer(x, key(kc));
+            } else if (k == "scale")
+                node.scale = pair(x, key(kc));
+            else if (k == "rotation")
+                node.rotation = number(x, key(kc));
+            else if (k == "visible")
+                node.visible = boolean(x, key(kc));
+            else if (k == "opacity")
+                node.opacity = byte(x, key(kc));
+            else if (k == "color")
+                node.color = color3(x, key(kc));
+            else if (k == "zOrder")
+                node.zOrder = integer(x, key(kc));
             else if (k == "layout") {
                 node.layout.emplace();
                 parseLayout(x, *node.layout, where);
@@ -176,80 +199,84 @@ private:
             if (const json* x = get(k)) out = boolean(*x, key(k));
         };
         switch (node.kind) {
-        case NodeKind::ColorLayer:
-            if (const json* x = get("fill")) node.fill = color4(*x, key("fill"));
-            break;
-        case NodeKind::Sprite:
-        case NodeKind::ImageView:
-            str("picture", node.picture);
-            break;
-        case NodeKind::Button:
-            str("normal", node.normal);
-            str("pressed", node.pressed);
-            str("disabled", node.disabled);
-            if (const json* x = get("zoomScale")) node.zoomScale = number(*x, key("zoomScale"));
-            flag("pressedZoom", node.pressedZoom);
-            flag("enabled", node.enabled);
-            break;
-        case NodeKind::Text:
-            str("font", node.font);
-            str("text", node.text);
-            break;
-        case NodeKind::CharMap: {
-            str("picture", node.picture);
-            str("text", node.text);
-            if (const json* x = get("cellSize")) {
-                Vec2 c = pair(*x, key("cellSize"));
-                if (c.x < 1 || c.y < 1) fail(key("cellSize") + " must be at least 1x1");
-                node.cellSize = Size(c.x, c.y);
-            } else {
-                fail(where + " has no \"cellSize\"");
+            case NodeKind::ColorLayer:
+                if (const json* x = get("fill")) node.fill = color4(*x, key("fill"));
+                break;
+            case NodeKind::Sprite:
+            case NodeKind::ImageView:
+                str("picture", node.picture);
+                break;
+            case NodeKind::Button:
+                str("normal", node.normal);
+                str("pressed", node.pressed);
+                str("disabled", node.disabled);
+                if (const json* x = get("zoomScale")) node.zoomScale = number(*x, key("zoomScale"));
+                flag("pressedZoom", node.pressedZoom);
+                flag("enabled", node.enabled);
+                break;
+            case NodeKind::Text:
+                str("font", node.font);
+                str("text", node.text);
+                break;
+            case NodeKind::CharMap: {
+                str("picture", node.picture);
+                str("text", node.text);
+                if (const json* x = get("cellSize")) {
+                    Vec2 c = pair(*x, key("cellSize"));
+                    if (c.x < 1 || c.y < 1) fail(key("cellSize") + " must be at least 1x1");
+                    node.cellSize = Size(c.x, c.y);
+                } else {
+                    fail(where + " has no \"cellSize\"");
+                }
+                if (const json* x = get("startChar")) {
+                    std::string s = string(*x, key("startChar"));
+                    if (s.size() != 1) fail(key("startChar") + " must be one character");
+                    node.startChar = s[0];
+                }
+                break;
             }
-            if (const json* x = get("startChar")) {
-                std::string s = string(*x, key("startChar"));
-                if (s.size() != 1) fail(key("startChar") + " must be one character");
-                node.startChar = s[0];
-            }
-            break;
-        }
-        case NodeKind::LoadingBar:
-            str("picture", node.picture);
-            if (const json* x = get("percent")) {
-                node.percent = number(*x, key("percent"));
-                if (node.percent < 0 || node.percent > 100) fail(key("percent") + " must be 0..100");
-            }
-            if (const json* x = get("direction")) {
-                std::string d = string(*x, key("direction"));
-                if (d == "left") node.fillFromRight = false;
-                else if (d == "right") node.fillFromRight = true;
-                else fail(key("direction") + " must be \"left\" or \"right\"");
-            }
-            break;
-        case NodeKind::ScrollView:
-            if (const json* x = get("innerSize")) {
-                Vec2 s = pair(*x, key("innerSize"));
-                if (s.x < 0 || s.y < 0) fail(key("innerSize") + " must not be negative");
-                node.innerSize = Size(s.x, s.y);
-            }
-            flag("swallowTouches", node.swallowTouches);
-            flag("bounce", node.bounce);
-            break;
-        case NodeKind::ProjectNode:
-            str("file", node.file);
-            if (node.file.empty()) fail(where + " has no \"file\"");
-            if (const json* x = get("play")) {
-                if (!x->is_object()) fail(key("play") + " must be an object");
-                node.play = true;
-                if (auto l = x->find("loop"); l != x->end()) node.playLoop = boolean(*l, key("play") + " loop");
-            }
-            break;
-        case NodeKind::Particle:
-            str("file", node.file);
-            if (node.file.empty()) fail(where + " has no \"file\"");
-            break;
-        case NodeKind::Node:
-        case NodeKind::Layer:
-            break;
+            case NodeKind::LoadingBar:
+                str("picture", node.picture);
+                if (const json* x = get("percent")) {
+                    node.percent = number(*x, key("percent"));
+                    if (node.percent < 0 || node.percent > 100) fail(key("percent") + " must be 0..100");
+                }
+                if (const json* x = get("direction")) {
+                    std::string d = string(*x, key("direction"));
+                    if (d == "left")
+                        node.fillFromRight = false;
+                    else if (d == "right")
+                        node.fillFromRight = true;
+                    else
+                        fail(key("direction") + " must be \"left\" or \"right\"");
+                }
+                break;
+            case NodeKind::ScrollView:
+                if (const json* x = get("innerSize")) {
+                    Vec2 s = pair(*x, key("innerSize"));
+                    if (s.x < 0 || s.y < 0) fail(key("innerSize") + " must not be negative");
+                    node.innerSize = Size(s.x, s.y);
+                }
+                flag("swallowTouches", node.swallowTouches);
+                flag("bounce", node.bounce);
+                break;
+            case NodeKind::ProjectNode:
+                str("file", node.file);
+                if (node.file.empty()) fail(where + " has no \"file\"");
+                if (const json* x = get("play")) {
+                    if (!x->is_object()) fail(key("play") + " must be an object");
+                    node.play = true;
+                    if (auto l = x->find("loop"); l != x->end())
+                        node.playLoop = boolean(*l, key("play") + " loop");
+                }
+                break;
+            case NodeKind::Particle:
+                str("file", node.file);
+                if (node.file.empty()) fail(where + " has no \"file\"");
+                break;
+            case NodeKind::Node:
+            case NodeKind::Layer:
+                break;
         }
     }
 
@@ -292,9 +319,11 @@ private:
             if (!propertyFromName(string(*prop, where + " \"property\""), &track.property))
                 fail(where + " has an unknown property \"" + prop->get<std::string>() + "\"");
             auto keys = t.find("keys");
-            if (keys == t.end() || !keys->is_array() || keys->empty()) fail(where + " needs a non-empty \"keys\" array");
+            if (keys == t.end() || !keys->is_array() || keys->empty())
+                fail(where + " needs a non-empty \"keys\" array");
             for (std::size_t j = 0; j < keys->size(); ++j)
-                track.keys.push_back(parseKey((*keys)[j], track.property, where + " key " + std::to_string(j)));
+                track.keys.push_back(
+                    parseKey((*keys)[j], track.property, where + " key " + std::to_string(j)));
             std::stable_sort(track.keys.begin(), track.keys.end(),
                              [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
             tl.tracks.push_back(std::move(track));
@@ -312,26 +341,26 @@ private:
         if (val == k.end()) fail(where + " has no \"value\"");
         std::string what = where + " \"value\"";
         switch (prop) {
-        case TrackProperty::Position:
-        case TrackProperty::Scale: {
-            Vec2 p = pair(*val, what);
-            key.value[0] = p.x;
-            key.value[1] = p.y;
-            break;
-        }
-        case TrackProperty::Rotation:
-            key.value[0] = number(*val, what);
-            break;
-        case TrackProperty::Opacity:
-            key.value[0] = number(*val, what);
-            if (key.value[0] < 0 || key.value[0] > 255) fail(what + " must be 0..255");
-            break;
-        case TrackProperty::Visible:
-            key.flag = boolean(*val, what);
-            break;
-        case TrackProperty::Picture:
-            key.picture = string(*val, what);
-            break;
+            case TrackProperty::Position:
+            case TrackProperty::Scale: {
+                Vec2 p = pair(*val, what);
+                key.value[0] = p.x;
+                key.value[1] = p.y;
+                break;
+            }
+            case TrackProperty::Rotation:
+                key.value[0] = number(*val, what);
+                break;
+            case TrackProperty::Opacity:
+                key.value[0] = number(*val, what);
+                if (key.value[0] < 0 || key.value[0] > 255) fail(what + " must be 0..255");
+                break;
+            case TrackProperty::Visible:
+                key.flag = boolean(*val, what);
+                break;
+            case TrackProperty::Picture:
+                key.picture = string(*val, what);
+                break;
         }
         if (auto e = k.find("ease"); e != k.end()) {
             if (!parseEaseName(string(*e, where + " \"ease\""), &key.ease))
@@ -348,25 +377,35 @@ private:
 }  // namespace
 
 bool parseEaseName(const std::string& name, Ease* ease) {
-    if (name == "linear") *ease = Ease::Linear;
-    else if (name == "in") *ease = Ease::In;
-    else if (name == "out") *ease = Ease::Out;
-    else if (name == "inout") *ease = Ease::InOut;
-    else return false;
+    if (name == "linear")
+        *ease = Ease::Linear;
+    else if (name == "in")
+        *ease = Ease::In;
+    else if (name == "out")
+        *ease = Ease::Out;
+    else if (name == "inout")
+        *ease = Ease::InOut;
+    else
+        return false;
     return true;
 }
 
 float applyEase(Ease ease, float t) {
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::In: return t * t;
-    case Ease::Out: return 1 - (1 - t) * (1 - t);
-    case Ease::InOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::In:
+            return t * t;
+        case Ease::Out:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOut:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     }
     return t;
 }
 
-std::optional<NodeFileData> parseNodeFile(std::string_view text, const std::string& fileName, std::string* error) {
+std::optional<NodeFileData> parseNodeFile(std::string_view text, const std::string& fileName,
+                                          std::string* error) {
     NodeFileData data;
     try {
         json doc = json::parse(text.begin(), text.end(), nullptr, false);

@@ -10,7 +10,20 @@
 
 namespace engine {
 
-enum class NodeKind { Node, Layer, ColorLayer, Sprite, ImageView, Button, Text, CharMap, LoadingBar, ScrollView, ProjectNode, Particle };
+enum class NodeKind {
+    Node,
+    Layer,
+    ColorLayer,
+    Sprite,
+    ImageView,
+    Button,
+    Text,
+    CharMap,
+    LoadingBar,
+    ScrollView,
+    ProjectNode,
+    Particle
+};
 
 // Placement rules the layout pass applies against the parent's content size.
 struct LayoutSpec {
@@ -91,7 +104,8 @@ constexpr int kMaxNestedNodeFiles = 8;
 
 // Parses and validates a node file's text. On failure returns nothing and
 // sets error to "<fileName>: <problem>".
-std::optional<NodeFileData> parseNodeFile(std::string_view text, const std::string& fileName, std::string* error);
+std::optional<NodeFileData> parseNodeFile(std::string_view text, const std::string& fileName,
+                                          std::string* error);
 
 // Shapes t in 0..1 along an ease curve (quadratic in, out and in-out).
 float applyEase(Ease ease, float t);

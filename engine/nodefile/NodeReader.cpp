@@ -42,7 +42,8 @@ class Builder {
 public:
     RefPtr<Node> buildFile(const std::string& name, int depth) {
         if (depth > kMaxNestedNodeFiles)
-            throw BuildError{name + ": node files nested more than " + std::to_string(kMaxNestedNodeFiles) + " deep"};
+            throw BuildError{name + ": node files nested more than " + std::to_string(kMaxNestedNodeFiles) +
+                             " deep"};
         for (const std::string& open : stack_)
             if (open == name) throw BuildError{name + ": the node file includes itself"};
         std::string error;
@@ -50,7 +51,8 @@ public:
         if (!data) throw BuildError{error};
         total_ += data->nodeCount;
         if (total_ > kMaxNodeFileNodes)
-            throw BuildError{name + ": more than " + std::to_string(kMaxNodeFileNodes) + " nodes with nested files"};
+            throw BuildError{name + ": more than " + std::to_string(kMaxNodeFileNodes) +
+                             " nodes with nested files"};
         stack_.push_back(name);
         RefPtr<Node> root = build(data->root, data->designSize, depth);
         stack_.pop_back();
@@ -60,46 +62,50 @@ public:
 private:
     static RefPtr<Node> make(const NodeDesc& d, Size parentSize) {
         switch (d.kind) {
-        case NodeKind::Node: return RefPtr<Node>(Node::create());
-        case NodeKind::Layer: {
-            RefPtr<Node> n(Layer::create());
-            n->setContentSize(parentSize);
-            return n;
-        }
-        case NodeKind::ColorLayer:
-            return RefPtr<Node>(LayerColor::create(d.fill, parentSize.width, parentSize.height));
-        case NodeKind::Sprite:
-            return RefPtr<Node>(d.picture.empty() ? Sprite::create() : Sprite::create(d.picture));
-        case NodeKind::ImageView: return RefPtr<Node>(ImageView::create(d.picture));
-        case NodeKind::Button: {
-            RefPtr<Button> b(Button::create(d.normal, d.pressed, d.disabled));
-            b->setPressedActionEnabled(d.pressedZoom);
-            b->setZoomScale(d.zoomScale);
-            b->setEnabled(d.enabled);
-            return b;
-        }
-        case NodeKind::Text: return RefPtr<Node>(Text::create(d.text, d.font));
-        case NodeKind::CharMap:
-            return RefPtr<Node>(LabelAtlas::create(d.text, d.picture, static_cast<int>(d.cellSize.width),
-                                                   static_cast<int>(d.cellSize.height),
-                                                   static_cast<unsigned char>(d.startChar)));
-        case NodeKind::LoadingBar: {
-            RefPtr<LoadingBar> b(LoadingBar::create(d.picture, d.percent));
-            b->setDirection(d.fillFromRight ? LoadingBar::Direction::RIGHT : LoadingBar::Direction::LEFT);
-            return b;
-        }
-        case NodeKind::ScrollView: {
-            RefPtr<ScrollView> s(ScrollView::create());
-            s->setSwallowTouches(d.swallowTouches);
-            s->setBounceEnabled(d.bounce);
-            return s;
-        }
-        case NodeKind::ProjectNode: return RefPtr<Node>(ProjectNode::create(d.file));
-        case NodeKind::Particle: {
-            if (ParticleSystem* p = ParticleSystem::create(d.file)) return RefPtr<Node>(p);
-            // A broken effect is logged by the loader and shows nothing.
-            return RefPtr<Node>(Node::create());
-        }
+            case NodeKind::Node:
+                return RefPtr<Node>(Node::create());
+            case NodeKind::Layer: {
+                RefPtr<Node> n(Layer::create());
+                n->setContentSize(parentSize);
+                return n;
+            }
+            case NodeKind::ColorLayer:
+                return RefPtr<Node>(LayerColor::create(d.fill, parentSize.width, parentSize.height));
+            case NodeKind::Sprite:
+                return RefPtr<Node>(d.picture.empty() ? Sprite::create() : Sprite::create(d.picture));
+            case NodeKind::ImageView:
+                return RefPtr<Node>(ImageView::create(d.picture));
+            case NodeKind::Button: {
+                RefPtr<Button> b(Button::create(d.normal, d.pressed, d.disabled));
+                b->setPressedActionEnabled(d.pressedZoom);
+                b->setZoomScale(d.zoomScale);
+                b->setEnabled(d.enabled);
+                return b;
+            }
+            case NodeKind::Text:
+                return RefPtr<Node>(Text::create(d.text, d.font));
+            case NodeKind::CharMap:
+                return RefPtr<Node>(LabelAtlas::create(d.text, d.picture, static_cast<int>(d.cellSize.width),
+                                                       static_cast<int>(d.cellSize.height),
+                                                       static_cast<unsigned char>(d.startChar)));
+            case NodeKind::LoadingBar: {
+                RefPtr<LoadingBar> b(LoadingBar::create(d.picture, d.percent));
+                b->setDirection(d.fillFromRight ? LoadingBar::Direction::RIGHT : LoadingBar::Direction::LEFT);
+                return b;
+            }
+            case NodeKind::ScrollView: {
+                RefPtr<ScrollView> s(ScrollView::create());
+                s->setSwallowTouches(d.swallowTouches);
+                s->setBounceEnabled(d.bounce);
+                return s;
+            }
+            case NodeKind::ProjectNode:
+                return RefPtr<Node>(ProjectNode::create(d.file));
+            case NodeKind::Particle: {
+                if (ParticleSystem* p = ParticleSystem::create(d.file)) return RefPtr<Node>(p);
+                // A broken effect is logged by the loader and shows nothing.
+                return RefPtr<Node>(Node::create());
+            }
         }
         return RefPtr<Node>(Node::create());
     }
@@ -172,7 +178,8 @@ std::shared_ptr<const NodeFileData> NodeReader::load(const std::string& name, st
         if (error) *error = name + ": cannot read the file";
         return nullptr;
     }
-    auto data = parseNodeFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), name, error);
+    auto data = parseNodeFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                              name, error);
     if (!data) return nullptr;
     auto shared = std::make_shared<const NodeFileData>(std::move(*data));
     c.files[path] = shared;
@@ -203,7 +210,9 @@ Timeline* NodeReader::createTimeline(const std::string& name) {
     return Timeline::create(data);
 }
 
-std::string NodeReader::getLastError() { return cache().lastError; }
+std::string NodeReader::getLastError() {
+    return cache().lastError;
+}
 
 void NodeReader::purgeCache() {
     Cache& c = cache();

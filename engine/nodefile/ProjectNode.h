@@ -23,6 +23,8 @@ private:
     std::string file_;
 };
 
-inline ProjectNode* ProjectNode::create(const std::string& file) { return createAutoreleased<ProjectNode>(file); }
+inline ProjectNode* ProjectNode::create(const std::string& file) {
+    return createAutoreleased<ProjectNode>(file);
+}
 
 }  // namespace engine

@@ -29,23 +29,32 @@ Node* findIn(Node* node, const std::string& name) {
 void applySample(Node* node, const TimelineTrack& track, int frame, const std::string** lastPicture) {
     TrackSample s = sampleTrack(track, frame);
     switch (track.property) {
-    case TrackProperty::Position: node->setPosition(Vec2(s.value[0], s.value[1])); break;
-    case TrackProperty::Scale:
-        node->setScaleX(s.value[0]);
-        node->setScaleY(s.value[1]);
-        break;
-    case TrackProperty::Rotation: node->setRotation(s.value[0]); break;
-    case TrackProperty::Opacity:
-        node->setOpacity(static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, s.value[0])))));
-        break;
-    case TrackProperty::Visible: node->setVisible(s.flag); break;
-    case TrackProperty::Picture:
-        // Loading a picture costs; only change it when the key changes.
-        if (*lastPicture == s.picture) break;
-        *lastPicture = s.picture;
-        if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(*s.picture);
-        else if (auto* image = dynamic_cast<ImageView*>(node)) image->loadTexture(*s.picture);
-        break;
+        case TrackProperty::Position:
+            node->setPosition(Vec2(s.value[0], s.value[1]));
+            break;
+        case TrackProperty::Scale:
+            node->setScaleX(s.value[0]);
+            node->setScaleY(s.value[1]);
+            break;
+        case TrackProperty::Rotation:
+            node->setRotation(s.value[0]);
+            break;
+        case TrackProperty::Opacity:
+            node->setOpacity(
+                static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, s.value[0])))));
+            break;
+        case TrackProperty::Visible:
+            node->setVisible(s.flag);
+            break;
+        case TrackProperty::Picture:
+            // Loading a picture costs; only change it when the key changes.
+            if (*lastPicture == s.picture) break;
+            *lastPicture = s.picture;
+            if (auto* sprite = dynamic_cast<Sprite*>(node))
+                sprite->setTexture(*s.picture);
+            else if (auto* image = dynamic_cast<ImageView*>(node))
+                image->loadTexture(*s.picture);
+            break;
     }
 }
 
@@ -57,7 +66,9 @@ Node* findNodeInFile(Node* root, const std::string& name) {
     return findIn(root, name);
 }
 
-Timeline* Timeline::create(std::shared_ptr<const NodeFileData> file) { return createAutoreleased<Timeline>(std::move(file)); }
+Timeline* Timeline::create(std::shared_ptr<const NodeFileData> file) {
+    return createAutoreleased<Timeline>(std::move(file));
+}
 
 bool Timeline::init(std::shared_ptr<const NodeFileData> file) {
     if (!file) return false;
@@ -148,7 +159,8 @@ bool Timeline::step(float& dt) {
             }
             if (!loop_) {
                 // The time past the last frame goes to whatever runs next.
-                dt = static_cast<float>(std::max(0.0, elapsed_ - static_cast<double>(advanced_) / kFramesPerSecond));
+                dt = static_cast<float>(
+                    std::max(0.0, elapsed_ - static_cast<double>(advanced_) / kFramesPerSecond));
                 done_ = true;
                 return true;
             }

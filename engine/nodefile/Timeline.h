@@ -69,9 +69,9 @@ private:
     bool loop_ = false;
     bool playing_ = true;
     bool lastReported_ = false;
-    double elapsed_ = 0;     // since the start frame, seconds
-    long long advanced_ = 0; // frames moved since the start frame
-    unsigned generation_ = 0; // bumped by every restart
+    double elapsed_ = 0;       // since the start frame, seconds
+    long long advanced_ = 0;   // frames moved since the start frame
+    unsigned generation_ = 0;  // bumped by every restart
     std::function<void(int)> onFrame_;
     std::function<void()> onLastFrame_;
 };

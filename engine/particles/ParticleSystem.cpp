@@ -14,11 +14,15 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() { anchor_ = Vec2(0.5f, 0.5f); }
+ParticleSystem::ParticleSystem() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 ParticleSystem* ParticleSystem::create(const std::string& plist) {
     std::string error;
@@ -53,7 +57,9 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
     return true;
 }
 
-void ParticleSystem::setSeed(uint32_t seed) { rng_.seed(seed); }
+void ParticleSystem::setSeed(uint32_t seed) {
+    rng_.seed(seed);
+}
 
 float ParticleSystem::random11() {
     // Our own mapping of the generator's output, so the sequence is the
@@ -95,7 +101,8 @@ void ParticleSystem::addParticle() {
         rgba[k][3] = clamp01(from[k]->a + var[k]->a * random11());
     }
     float startSize = std::max(0.0f, c.startSize + c.startSizeVar * random11());
-    float endSize = c.finishSize < 0 ? startSize : std::max(0.0f, c.finishSize + c.finishSizeVar * random11());
+    float endSize =
+        c.finishSize < 0 ? startSize : std::max(0.0f, c.finishSize + c.finishSizeVar * random11());
     float startRot = c.rotationStart + c.rotationStartVar * random11();
     float endRot = c.rotationEnd + c.rotationEndVar * random11();
     float angle = (c.angle + c.angleVar * random11()) * kPi / 180;
@@ -144,7 +151,8 @@ void ParticleSystem::update(float dt) {
         float len = p.pos.length();
         if (len > 0) radial = p.pos / len;
         Vec2 tangential(-radial.y, radial.x);
-        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + Vec2(config_.gravityX, config_.gravityY);
+        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel +
+                     Vec2(config_.gravityX, config_.gravityY);
         p.dir += accel * dt;
         p.pos += p.dir * dt;
         for (int k = 0; k < 4; ++k) p.color[k] += p.deltaColor[k] * dt;

@@ -48,9 +48,9 @@ public:
     void setTexture(Texture* texture) { texture_ = texture; }
 
     struct Particle {
-        Vec2 pos;          // from the emission point, node units
-        Vec2 startWorld;   // world point of the node's origin at emission
-        Vec2 dir;          // velocity
+        Vec2 pos;         // from the emission point, node units
+        Vec2 startWorld;  // world point of the node's origin at emission
+        Vec2 dir;         // velocity
         float radialAccel = 0, tangentialAccel = 0;
         float color[4] = {0, 0, 0, 0}, deltaColor[4] = {0, 0, 0, 0};
         float size = 0, deltaSize = 0;

@@ -13,11 +13,16 @@ constexpr int kMaxEventsPerTrackUpdate = 64;
 
 float curveT(SkeletonCurve c, float t) {
     switch (c) {
-    case SkeletonCurve::Linear: return t;
-    case SkeletonCurve::Stepped: return 0;
-    case SkeletonCurve::In: return t * t;
-    case SkeletonCurve::Out: return 1 - (1 - t) * (1 - t);
-    case SkeletonCurve::InOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case SkeletonCurve::Linear:
+            return t;
+        case SkeletonCurve::Stepped:
+            return 0;
+        case SkeletonCurve::In:
+            return t * t;
+        case SkeletonCurve::Out:
+            return 1 - (1 - t) * (1 - t);
+        case SkeletonCurve::InOut:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     }
     return t;
 }
@@ -44,7 +49,8 @@ void SkeletonPose::computeWorld(const SkeletonData& data) {
         const BonePose& b = bones[i];
         float rad = b.rotation * 3.14159265358979f / 180.0f;
         float c = std::cos(rad), s = std::sin(rad);
-        AffineTransform local{c * b.scale.x, -s * b.scale.x, s * b.scale.y, c * b.scale.y, b.position.x, b.position.y};
+        AffineTransform local{c * b.scale.x, -s * b.scale.x, s * b.scale.y,
+                              c * b.scale.y, b.position.x,   b.position.y};
         int parent = data.bones[i].parent;
         world[i] = parent >= 0 ? world[static_cast<std::size_t>(parent)] * local : local;
     }
@@ -92,9 +98,13 @@ bool AnimationState::addAnimation(int track, const std::string& name, bool loop,
     return true;
 }
 
-void AnimationState::clearTrack(int track) { tracks_.erase(track); }
+void AnimationState::clearTrack(int track) {
+    tracks_.erase(track);
+}
 
-void AnimationState::clearTracks() { tracks_.clear(); }
+void AnimationState::clearTracks() {
+    tracks_.clear();
+}
 
 void AnimationState::advance(int index, Track& t, double dt, std::vector<std::pair<int, int>>& events) {
     t.time += dt;
@@ -113,7 +123,8 @@ void AnimationState::advance(int index, Track& t, double dt, std::vector<std::pa
                     ++emitted;
                     events.emplace_back(index, t.completions);
                 }
-                if (t.completions < done) t.completions = static_cast<int>(std::min<long long>(done, 1 << 30));
+                if (t.completions < done)
+                    t.completions = static_cast<int>(std::min<long long>(done, 1 << 30));
             }
         } else if (t.completions == 0 && t.time + 1e-9 >= d) {
             t.completions = 1;
@@ -152,8 +163,10 @@ void AnimationState::apply(SkeletonPose& pose) const {
         if (!t.anim) continue;
         double d = t.anim->duration;
         double time = t.time;
-        if (t.loop && d > 0) time = std::fmod(time, d);
-        else if (time > d) time = d;
+        if (t.loop && d > 0)
+            time = std::fmod(time, d);
+        else if (time > d)
+            time = d;
         // A loop that just wrapped shows its first pose; a one-shot its last.
         float ft = static_cast<float>(time);
         for (const SkeletonTimeline& tl : t.anim->timelines) {
@@ -161,31 +174,34 @@ void AnimationState::apply(SkeletonPose& pose) const {
             std::size_t target = static_cast<std::size_t>(tl.target);
             const BoneData* setup = tl.kind <= SkeletonTimelineKind::Scale ? &data_->bones[target] : nullptr;
             switch (tl.kind) {
-            case SkeletonTimelineKind::Translate:
-                sampleSkeletonTimeline(tl, ft, v);
-                pose.bones[target].position = setup->position + Vec2(v[0], v[1]);
-                break;
-            case SkeletonTimelineKind::Rotate:
-                sampleSkeletonTimeline(tl, ft, v);
-                pose.bones[target].rotation = setup->rotation + v[0];
-                break;
-            case SkeletonTimelineKind::Scale:
-                sampleSkeletonTimeline(tl, ft, v);
-                pose.bones[target].scale = Vec2(setup->scale.x * v[0], setup->scale.y * v[1]);
-                break;
-            case SkeletonTimelineKind::Attachment: {
-                const auto& keys = tl.keys;
-                auto next = std::upper_bound(keys.begin(), keys.end(), ft,
-                                             [](float x, const SkeletonKey& k) { return x < k.time; });
-                pose.slots[target].attachment = (next == keys.begin() ? keys.front() : *(next - 1)).attachment;
-                break;
-            }
-            case SkeletonTimelineKind::Color: {
-                sampleSkeletonTimeline(tl, ft, v);
-                auto b = [](float x) { return static_cast<uint8_t>(std::clamp(std::lround(x), 0L, 255L)); };
-                pose.slots[target].color = Color4B(b(v[0]), b(v[1]), b(v[2]), b(v[3]));
-                break;
-            }
+                case SkeletonTimelineKind::Translate:
+                    sampleSkeletonTimeline(tl, ft, v);
+                    pose.bones[target].position = setup->position + Vec2(v[0], v[1]);
+                    break;
+                case SkeletonTimelineKind::Rotate:
+                    sampleSkeletonTimeline(tl, ft, v);
+                    pose.bones[target].rotation = setup->rotation + v[0];
+                    break;
+                case SkeletonTimelineKind::Scale:
+                    sampleSkeletonTimeline(tl, ft, v);
+                    pose.bones[target].scale = Vec2(setup->scale.x * v[0], setup->scale.y * v[1]);
+                    break;
+                case SkeletonTimelineKind::Attachment: {
+                    const auto& keys = tl.keys;
+                    auto next = std::upper_bound(keys.begin(), keys.end(), ft,
+                                                 [](float x, const SkeletonKey& k) { return x < k.time; });
+                    pose.slots[target].attachment =
+                        (next == keys.begin() ? keys.front() : *(next - 1)).attachment;
+                    break;
+                }
+                case SkeletonTimelineKind::Color: {
+                    sampleSkeletonTimeline(tl, ft, v);
+                    auto b = [](float x) {
+                        return static_cast<uint8_t>(std::clamp(std::lround(x), 0L, 255L));
+                    };
+                    pose.slots[target].color = Color4B(b(v[0]), b(v[1]), b(v[2]), b(v[3]));
+                    break;
+                }
             }
         }
     }

@@ -54,7 +54,8 @@ bool loadFiles(const std::string& skeletonFile, const std::string* atlasFile, fl
         VLOG("SkeletonAnimation: %s", error.c_str());
         return false;
     }
-    Loaded l{std::make_shared<const SkeletonData>(std::move(*data)), std::make_shared<const AtlasData>(std::move(*atlas))};
+    Loaded l{std::make_shared<const SkeletonData>(std::move(*data)),
+             std::make_shared<const AtlasData>(std::move(*atlas))};
     cache()[key] = l;
     *out = l;
     return true;
@@ -74,8 +75,8 @@ SkeletonAnimation* make(const Loaded& l) {
 
 SkeletonAnimation::SkeletonAnimation() = default;
 
-SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
-                                                     float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile,
+                                                     const std::string& atlasFile, float scale) {
     Loaded l;
     if (!loadFiles(skeletonFile, &atlasFile, scale, &l)) return nullptr;
     return make(l);
@@ -87,7 +88,9 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
     return make(l);
 }
 
-void SkeletonAnimation::purgeCache() { cache().clear(); }
+void SkeletonAnimation::purgeCache() {
+    cache().clear();
+}
 
 bool SkeletonAnimation::init(std::shared_ptr<const SkeletonData> data, Texture* page) {
     if (!data || !Node::init()) return false;
@@ -127,7 +130,9 @@ void SkeletonAnimation::clearTrack(int trackIndex) {
     refreshPose();
 }
 
-void SkeletonAnimation::setCompleteListener(CompleteListener listener) { state_.setCompleteListener(std::move(listener)); }
+void SkeletonAnimation::setCompleteListener(CompleteListener listener) {
+    state_.setCompleteListener(std::move(listener));
+}
 
 void SkeletonAnimation::onEnter() {
     Node::onEnter();
@@ -156,15 +161,16 @@ void SkeletonAnimation::draw(RenderQueue& queue, const AffineTransform& world, u
         const AffineTransform& bone = pose_.world[static_cast<std::size_t>(data_->slots[i].bone)];
         float rad = att.rotation * 3.14159265358979f / 180.0f;
         float c = std::cos(rad), s = std::sin(rad);
-        AffineTransform local{c * att.scale.x, -s * att.scale.x, s * att.scale.y, c * att.scale.y, att.position.x,
-                              att.position.y};
+        AffineTransform local{c * att.scale.x, -s * att.scale.x, s * att.scale.y,
+                              c * att.scale.y, att.position.x,   att.position.y};
         Size size = att.size.value_or(Size());
         Rect rect(-size.width / 2, -size.height / 2, size.width, size.height);
-        Color4B color(static_cast<uint8_t>(slot.color.r * tint.r / 255), static_cast<uint8_t>(slot.color.g * tint.g / 255),
+        Color4B color(static_cast<uint8_t>(slot.color.r * tint.r / 255),
+                      static_cast<uint8_t>(slot.color.g * tint.g / 255),
                       static_cast<uint8_t>(slot.color.b * tint.b / 255),
                       static_cast<uint8_t>(slot.color.a * displayedOpacity / 255));
-        emitQuad(queue, page_.get(), world * bone * local, rect, quadUvForRect(page_.get(), att.texRect, att.rotated),
-                 color);
+        emitQuad(queue, page_.get(), world * bone * local, rect,
+                 quadUvForRect(page_.get(), att.texRect, att.rotated), color);
     }
 }
 

@@ -2,9 +2,8 @@
 #include "engine/skeleton/SkeletonData.h"
 
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace engine {
 
@@ -16,7 +15,9 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& what) { throw Failure{what}; }
+[[noreturn]] void fail(const std::string& what) {
+    throw Failure{what};
+}
 
 float number(const json& v, const std::string& what) {
     if (!v.is_number()) fail(what + " must be a number");
@@ -56,7 +57,10 @@ Color4B parseColor(const json& v, const std::string& what) {
         int byte = 0;
         for (int j = 0; j < 2; ++j) {
             char ch = s[static_cast<std::size_t>(i * 2 + j)];
-            int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+            int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
             if (d < 0) fail(what + " must be \"rrggbbaa\"");
             byte = byte * 16 + d;
         }
@@ -85,12 +89,15 @@ json parseJson(std::string_view text) {
 
 class SkeletonParser {
 public:
-    SkeletonParser(SkeletonData& out, float scale, const AtlasData& atlas) : out_(out), scale_(scale), atlas_(atlas) {}
+    SkeletonParser(SkeletonData& out, float scale, const AtlasData& atlas)
+        : out_(out), scale_(scale), atlas_(atlas) {}
 
     void parse(const json& doc, const std::string& fileName) {
         checkHeader(doc, "velmora-skeleton");
-        if (const json* a = find(doc, "atlas")) out_.atlas = string(*a, "\"atlas\"");
-        else out_.atlas = defaultAtlasName(fileName);
+        if (const json* a = find(doc, "atlas"))
+            out_.atlas = string(*a, "\"atlas\"");
+        else
+            out_.atlas = defaultAtlasName(fileName);
         if (const json* s = find(doc, "size")) {
             Vec2 v = pair(*s, "\"size\"");
             out_.size = Size(v.x * scale_, v.y * scale_);
@@ -124,7 +131,8 @@ public:
 
 private:
     static void limit(std::size_t n, const char* what) {
-        if (n > kMaxSkeletonItems) fail(std::string("more than ") + std::to_string(kMaxSkeletonItems) + " " + what);
+        if (n > kMaxSkeletonItems)
+            fail(std::string("more than ") + std::to_string(kMaxSkeletonItems) + " " + what);
     }
 
     void parseBone(const json& v, std::size_t index) {
@@ -195,7 +203,8 @@ private:
         std::string bone = string(*b, where + " \"bone\"");
         s.bone = out_.findBone(bone);
         if (s.bone < 0) fail(where + " names an unknown bone \"" + bone + "\"");
-        if (const json* a = find(v, "attachment")) s.attachment = attachmentRef(*a, where + " \"attachment\"");
+        if (const json* a = find(v, "attachment"))
+            s.attachment = attachmentRef(*a, where + " \"attachment\"");
         if (const json* c = find(v, "color")) s.color = parseColor(*c, where + " \"color\"");
         out_.slots.push_back(s);
     }
@@ -212,8 +221,8 @@ private:
         fail(where + " has an unknown curve \"" + s + "\"");
     }
 
-    SkeletonTimeline parseTimeline(SkeletonTimelineKind kind, int target, const json& keys, const std::string& where,
-                                   float* duration) {
+    SkeletonTimeline parseTimeline(SkeletonTimelineKind kind, int target, const json& keys,
+                                   const std::string& where, float* duration) {
         if (!keys.is_array()) fail(where + " must be an array of keys");
         limit(keys.size(), "keys in one timeline");
         SkeletonTimeline tl;
@@ -269,12 +278,17 @@ private:
                 if (!it->is_object()) fail(where + " bone \"" + it.key() + "\" must be an object");
                 for (auto t = it->begin(); t != it->end(); ++t) {
                     SkeletonTimelineKind kind;
-                    if (t.key() == "translate") kind = SkeletonTimelineKind::Translate;
-                    else if (t.key() == "rotate") kind = SkeletonTimelineKind::Rotate;
-                    else if (t.key() == "scale") kind = SkeletonTimelineKind::Scale;
-                    else fail(where + " bone \"" + it.key() + "\" has an unknown timeline \"" + t.key() + "\"");
-                    anim.timelines.push_back(
-                        parseTimeline(kind, bone, *t, where + " bone \"" + it.key() + "\" " + t.key(), &lastKey));
+                    if (t.key() == "translate")
+                        kind = SkeletonTimelineKind::Translate;
+                    else if (t.key() == "rotate")
+                        kind = SkeletonTimelineKind::Rotate;
+                    else if (t.key() == "scale")
+                        kind = SkeletonTimelineKind::Scale;
+                    else
+                        fail(where + " bone \"" + it.key() + "\" has an unknown timeline \"" + t.key() +
+                             "\"");
+                    anim.timelines.push_back(parseTimeline(
+                        kind, bone, *t, where + " bone \"" + it.key() + "\" " + t.key(), &lastKey));
                 }
             }
         }
@@ -286,11 +300,15 @@ private:
                 if (!it->is_object()) fail(where + " slot \"" + it.key() + "\" must be an object");
                 for (auto t = it->begin(); t != it->end(); ++t) {
                     SkeletonTimelineKind kind;
-                    if (t.key() == "attachment") kind = SkeletonTimelineKind::Attachment;
-                    else if (t.key() == "color") kind = SkeletonTimelineKind::Color;
-                    else fail(where + " slot \"" + it.key() + "\" has an unknown timeline \"" + t.key() + "\"");
-                    anim.timelines.push_back(
-                        parseTimeline(kind, slot, *t, where + " slot \"" + it.key() + "\" " + t.key(), &lastKey));
+                    if (t.key() == "attachment")
+                        kind = SkeletonTimelineKind::Attachment;
+                    else if (t.key() == "color")
+                        kind = SkeletonTimelineKind::Color;
+                    else
+                        fail(where + " slot \"" + it.key() + "\" has an unknown timeline \"" + t.key() +
+                             "\"");
+                    anim.timelines.push_back(parseTimeline(
+                        kind, slot, *t, where + " slot \"" + it.key() + "\" " + t.key(), &lastKey));
                 }
             }
         }
@@ -349,7 +367,8 @@ std::optional<AtlasData> parseAtlas(std::string_view text, const std::string& fi
             if (!it->is_object()) fail(where + " must be an object");
             AtlasRegion r;
             const json* rect = find(*it, "rect");
-            if (!rect || !rect->is_array() || rect->size() != 4) fail(where + " \"rect\" must be [x, y, w, h]");
+            if (!rect || !rect->is_array() || rect->size() != 4)
+                fail(where + " \"rect\" must be [x, y, w, h]");
             float v[4];
             for (std::size_t i = 0; i < 4; ++i) {
                 v[i] = number((*rect)[i], where + " \"rect\"");

@@ -52,7 +52,7 @@ enum class SkeletonCurve { Linear, Stepped, In, Out, InOut };
 struct SkeletonKey {
     float time = 0;
     float value[4] = {0, 0, 0, 0};  // translate/scale x y, rotate angle, colour r g b a (0..255)
-    int attachment = -1;             // attachment keys
+    int attachment = -1;            // attachment keys
     SkeletonCurve curve = SkeletonCurve::Linear;
 };
 

@@ -18,7 +18,9 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     return p;
 }
 
-ProgressTimer::ProgressTimer() { anchor_ = Vec2(0.5f, 0.5f); }
+ProgressTimer::ProgressTimer() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 bool ProgressTimer::init(Sprite* sprite) {
     if (!Node::init()) return false;

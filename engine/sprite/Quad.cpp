@@ -44,8 +44,8 @@ QuadUv flipQuadUv(const QuadUv& uv, bool flipX, bool flipY) {
     return out;
 }
 
-void emitQuad(RenderQueue& queue, Texture* texture, const AffineTransform& world, const Rect& rect, const QuadUv& uv,
-              Color4B color) {
+void emitQuad(RenderQueue& queue, Texture* texture, const AffineTransform& world, const Rect& rect,
+              const QuadUv& uv, Color4B color) {
     const Vec2 pos[4] = {Vec2(rect.minX(), rect.minY()), Vec2(rect.maxX(), rect.minY()),
                          Vec2(rect.maxX(), rect.maxY()), Vec2(rect.minX(), rect.maxY())};
     Vertex quad[4];
@@ -57,6 +57,8 @@ void emitQuad(RenderQueue& queue, Texture* texture, const AffineTransform& world
     queue.addQuad(texture, quad);
 }
 
-Color4B vertexColor(Color3B c, uint8_t opacity) { return Color4B(c.r, c.g, c.b, opacity); }
+Color4B vertexColor(Color3B c, uint8_t opacity) {
+    return Color4B(c.r, c.g, c.b, opacity);
+}
 
 }  // namespace engine

@@ -22,8 +22,8 @@ QuadUv quadUvForRect(const Texture* texture, const Rect& pixelRect, bool rotated
 QuadUv flipQuadUv(const QuadUv& uv, bool flipX, bool flipY);
 // Appends rect (node space) with those coordinates, transformed by world,
 // in one colour, to queue.
-void emitQuad(RenderQueue& queue, Texture* texture, const AffineTransform& world, const Rect& rect, const QuadUv& uv,
-              Color4B color);
+void emitQuad(RenderQueue& queue, Texture* texture, const AffineTransform& world, const Rect& rect,
+              const QuadUv& uv, Color4B color);
 // The vertex colour of a node: its displayed colour with its opacity.
 Color4B vertexColor(Color3B color, uint8_t opacity);
 

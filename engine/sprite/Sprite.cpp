@@ -25,7 +25,9 @@ Sprite* makeSprite(F&& initialise) {
 
 }  // namespace
 
-Sprite::Sprite() { anchor_ = Vec2(0.5f, 0.5f); }
+Sprite::Sprite() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 Sprite::~Sprite() = default;
 
@@ -58,7 +60,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 bool Sprite::initWithFile(const std::string& name) {
     if (name.empty()) return false;
@@ -112,12 +116,15 @@ void Sprite::setTexture(const std::string& name) {
     setTexture(TextureCache::instance().addImage(name));
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setPicture(texture_.get(), rect, false, Vec2(), rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setPicture(texture_.get(), rect, false, Vec2(), rect.size);
+}
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     RefPtr<SpriteFrame> keep(frame);
-    setPicture(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(), frame->getOriginalSize());
+    setPicture(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(),
+               frame->getOriginalSize());
     frame_ = keep;
 }
 
@@ -131,11 +138,14 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
-    if (!frame_ && texture_) frame_ = SpriteFrame::create(texture_.get(), rect_, rotated_, offset_, originalSize_);
+    if (!frame_ && texture_)
+        frame_ = SpriteFrame::create(texture_.get(), rect_, rotated_, offset_, originalSize_);
     return frame_.get();
 }
 
-Ref* Sprite::currentDisplayFrame() const { return getSpriteFrame(); }
+Ref* Sprite::currentDisplayFrame() const {
+    return getSpriteFrame();
+}
 
 void Sprite::showDisplayFrame(Ref* frame) {
     if (auto* f = dynamic_cast<SpriteFrame*>(frame)) setSpriteFrame(f);

@@ -11,7 +11,6 @@
 
 namespace engine {
 
-
 class Sprite : public Node, public FrameTarget {
 public:
     // A sprite with no picture (draws nothing).

@@ -11,7 +11,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture) {
     return create(texture, Rect(0, 0, s.width, s.height));
 }
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize) {
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
+                                 Size originalSize) {
     return createAutoreleased<SpriteFrame>(texture, rect, rotated, offset, originalSize);
 }
 

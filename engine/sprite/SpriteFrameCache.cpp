@@ -24,7 +24,9 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return *s;
 }
 
-void SpriteFrameCache::reset() { slot().reset(); }
+void SpriteFrameCache::reset() {
+    slot().reset();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (sheets_.count(plist)) return true;
@@ -58,7 +60,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(plist);

@@ -15,9 +15,13 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
     return b;
 }
 
-Button::Button() { touchEnabled_ = true; }
+Button::Button() {
+    touchEnabled_ = true;
+}
 
-bool Button::init() { return init("", "", ""); }
+bool Button::init() {
+    return init("", "", "");
+}
 
 bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     if (!Widget::init()) return false;
@@ -26,7 +30,8 @@ bool Button::init(const std::string& normal, const std::string& pressed, const s
     return true;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     loadTextureNormal(normal);
     loadTexturePressed(pressed);
     loadTextureDisabled(disabled);
@@ -41,9 +46,13 @@ void Button::loadTextureNormal(const std::string& name) {
     }
 }
 
-void Button::loadTexturePressed(const std::string& name) { pressed_ = Picture::load(name); }
+void Button::loadTexturePressed(const std::string& name) {
+    pressed_ = Picture::load(name);
+}
 
-void Button::loadTextureDisabled(const std::string& name) { disabled_ = Picture::load(name); }
+void Button::loadTextureDisabled(const std::string& name) {
+    disabled_ = Picture::load(name);
+}
 
 void Button::setContentSize(const Size& size) {
     if (!sizing_) customSize_ = true;
@@ -57,9 +66,12 @@ Button::State Button::getState() const {
 
 const Picture& Button::currentPicture() const {
     switch (getState()) {
-    case State::PRESSED: return pressed_.empty() ? normal_ : pressed_;
-    case State::DISABLED: return disabled_.empty() ? normal_ : disabled_;
-    case State::NORMAL: break;
+        case State::PRESSED:
+            return pressed_.empty() ? normal_ : pressed_;
+        case State::DISABLED:
+            return disabled_.empty() ? normal_ : disabled_;
+        case State::NORMAL:
+            break;
     }
     return normal_;
 }

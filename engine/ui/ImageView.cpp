@@ -15,7 +15,9 @@ ImageView* ImageView::create(const std::string& name) {
     return v;
 }
 
-bool ImageView::init() { return init(""); }
+bool ImageView::init() {
+    return init("");
+}
 
 bool ImageView::init(const std::string& name) {
     if (!Widget::init()) return false;
@@ -40,7 +42,8 @@ void ImageView::setContentSize(const Size& size) {
 
 void ImageView::draw(RenderQueue& queue, const AffineTransform& world, uint8_t displayedOpacity) {
     Size cs = getContentSize();
-    picture_.draw(queue, world, Rect(0, 0, cs.width, cs.height), vertexColor(getDisplayedColor(), displayedOpacity));
+    picture_.draw(queue, world, Rect(0, 0, cs.width, cs.height),
+                  vertexColor(getDisplayedColor(), displayedOpacity));
 }
 
 }  // namespace engine

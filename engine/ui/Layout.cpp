@@ -47,7 +47,8 @@ void Layout::applyTo(Node* node, const LayoutSpec& spec, Size parent) {
         if (spec.percentSize->y != 0) size.height = parent.height * spec.percentSize->y;
     }
     Vec2 pos = node->getPosition();
-    if (spec.percentPosition) pos = Vec2(parent.width * spec.percentPosition->x, parent.height * spec.percentPosition->y);
+    if (spec.percentPosition)
+        pos = Vec2(parent.width * spec.percentPosition->x, parent.height * spec.percentPosition->y);
 
     // Margins work on the node's box as drawn (scaled) in the parent.
     float sx = std::fabs(node->getScaleX()), sy = std::fabs(node->getScaleY());
@@ -61,10 +62,14 @@ void Layout::applyTo(Node* node, const LayoutSpec& spec, Size parent) {
         size.height = sy > 0 ? std::fmax(0.0f, h) / sy : size.height;
     }
     float w = size.width * sx, h = size.height * sy;
-    if (spec.left) pos.x = *spec.left + anchor.x * w;
-    else if (spec.right) pos.x = parent.width - *spec.right - (1 - anchor.x) * w;
-    if (spec.bottom) pos.y = *spec.bottom + anchor.y * h;
-    else if (spec.top) pos.y = parent.height - *spec.top - (1 - anchor.y) * h;
+    if (spec.left)
+        pos.x = *spec.left + anchor.x * w;
+    else if (spec.right)
+        pos.x = parent.width - *spec.right - (1 - anchor.x) * w;
+    if (spec.bottom)
+        pos.y = *spec.bottom + anchor.y * h;
+    else if (spec.top)
+        pos.y = parent.height - *spec.top - (1 - anchor.y) * h;
 
     if (size != node->getContentSize()) node->setContentSize(size);
     node->setPosition(pos);

@@ -17,7 +17,9 @@ LoadingBar* LoadingBar::create(const std::string& picture, float percent) {
     return b;
 }
 
-bool LoadingBar::init() { return init("", 0); }
+bool LoadingBar::init() {
+    return init("", 0);
+}
 
 bool LoadingBar::init(const std::string& picture, float percent) {
     if (!Widget::init()) return false;
@@ -50,8 +52,8 @@ void LoadingBar::draw(RenderQueue& queue, const AffineTransform& world, uint8_t 
     Size cs = getContentSize();
     float f = percent_ / 100;
     Rect crop = direction_ == Direction::LEFT ? Rect(0, 0, f, 1) : Rect(1 - f, 0, f, 1);
-    picture_.draw(queue, world, Rect(0, 0, cs.width, cs.height), vertexColor(getDisplayedColor(), displayedOpacity),
-                  crop);
+    picture_.draw(queue, world, Rect(0, 0, cs.width, cs.height),
+                  vertexColor(getDisplayedColor(), displayedOpacity), crop);
 }
 
 }  // namespace engine

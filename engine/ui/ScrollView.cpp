@@ -9,7 +9,9 @@
 
 namespace engine {
 
-ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return createAutoreleased<ScrollView>();
+}
 
 ScrollView::ScrollView() {
     anchor_ = Vec2(0, 0);
@@ -28,7 +30,9 @@ float ScrollView::minY() const {
     return std::min(0.0f, getContentSize().height - inner_->getContentSize().height);
 }
 
-float ScrollView::clampY(float y) const { return std::clamp(y, minY(), 0.0f); }
+float ScrollView::clampY(float y) const {
+    return std::clamp(y, minY(), 0.0f);
+}
 
 void ScrollView::setInnerContainerSize(const Size& size) {
     Size view = getContentSize();
@@ -39,15 +43,25 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     inner_->setPositionY(clampY(top - s.height));
 }
 
-Size ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+Size ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
-void ScrollView::setInnerContainerPosition(const Vec2& p) { inner_->setPosition(p); }
+void ScrollView::setInnerContainerPosition(const Vec2& p) {
+    inner_->setPosition(p);
+}
 
-Vec2 ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
+Vec2 ScrollView::getInnerContainerPosition() const {
+    return inner_->getPosition();
+}
 
-void ScrollView::jumpToTop() { jumpToPercentVertical(0); }
+void ScrollView::jumpToTop() {
+    jumpToPercentVertical(0);
+}
 
-void ScrollView::jumpToBottom() { jumpToPercentVertical(100); }
+void ScrollView::jumpToBottom() {
+    jumpToPercentVertical(100);
+}
 
 void ScrollView::jumpToPercentVertical(float percent) {
     percent = std::clamp(percent, 0.0f, 100.0f);
@@ -60,14 +74,24 @@ void ScrollView::setContentSize(const Size& size) {
     if (inner_) setInnerContainerSize(inner_->getContentSize());
 }
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { inner_->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { inner_->addChild(child, z, tag); }
-void ScrollView::addChild(Node* child, int z, const std::string& name) { inner_->addChild(child, z, name); }
+void ScrollView::addChild(Node* child) {
+    inner_->addChild(child);
+}
+void ScrollView::addChild(Node* child, int z) {
+    inner_->addChild(child, z);
+}
+void ScrollView::addChild(Node* child, int z, int tag) {
+    inner_->addChild(child, z, tag);
+}
+void ScrollView::addChild(Node* child, int z, const std::string& name) {
+    inner_->addChild(child, z, name);
+}
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    if (child && child->getParent() == inner_.get()) inner_->removeChild(child, cleanup);
-    else Widget::removeChild(child, cleanup);
+    if (child && child->getParent() == inner_.get())
+        inner_->removeChild(child, cleanup);
+    else
+        Widget::removeChild(child, cleanup);
 }
 
 void ScrollView::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {

@@ -13,7 +13,9 @@ Text* Text::create(const std::string& text, const std::string& fnt) {
     return t;
 }
 
-bool Text::init() { return init("", ""); }
+bool Text::init() {
+    return init("", "");
+}
 
 bool Text::init(const std::string& text, const std::string& fnt) {
     if (!Widget::init()) return false;

@@ -8,18 +8,28 @@
 
 namespace engine {
 
-Widget* Widget::create() { return createAutoreleased<Widget>(); }
+Widget* Widget::create() {
+    return createAutoreleased<Widget>();
+}
 
-Widget::Widget() { anchor_ = Vec2(0.5f, 0.5f); }
+Widget::Widget() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
-Widget::~Widget() { unregisterListener(); }
+Widget::~Widget() {
+    unregisterListener();
+}
 
-bool Widget::init() { return Node::init(); }
+bool Widget::init() {
+    return Node::init();
+}
 
 void Widget::setTouchEnabled(bool enabled) {
     touchEnabled_ = enabled;
-    if (enabled) registerListener();
-    else unregisterListener();
+    if (enabled)
+        registerListener();
+    else
+        unregisterListener();
 }
 
 void Widget::setEnabled(bool enabled) {

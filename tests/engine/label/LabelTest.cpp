@@ -1,10 +1,9 @@
 // Bitmap-font and character-map labels: glyph layout, missing glyphs, lines, signs.
-#include "engine/label/Label.h"
-
 #include <gtest/gtest.h>
 
 #include "../sprite/UiTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/label/Label.h"
 #include "engine/label/LabelAtlas.h"
 #include "engine/ui/Text.h"
 

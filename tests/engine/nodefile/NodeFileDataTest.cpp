@@ -1,8 +1,7 @@
 // Node-file parsing: good files become description trees, bad ones clear errors.
-#include "engine/nodefile/NodeFileData.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/nodefile/NodeFileData.h"
 #include "engine/nodefile/TimelineEval.h"
 
 namespace engine {
@@ -72,19 +71,43 @@ TEST(NodeFileData, RejectsMalformedFilesNamingFileAndProblem) {
         {"no root", R"({"format":"velmora-node","version":1})", "\"root\" is missing"},
         {"no type", wrap(R"({"name":"x"})"), "has no \"type\""},
         {"unknown type", wrap(R"({"type":"Widgetz"})"), "unknown type \"Widgetz\""},
-        {"position of wrong type", wrap(R"({"type":"Node","position":"up"})"), "\"position\" must be an array"},
+        {"position of wrong type", wrap(R"({"type":"Node","position":"up"})"),
+         "\"position\" must be an array"},
         {"opacity out of range", wrap(R"({"type":"Node","opacity":300})"), "0..255"},
         {"name not a string", wrap(R"({"type":"Node","name":5})"), "\"name\" must be a string"},
         {"children not array", wrap(R"({"type":"Node","children":{}})"), "\"children\" must be an array"},
         {"charmap without cells", wrap(R"({"type":"CharMap","picture":"a.png"})"), "cellSize"},
         {"bad direction", wrap(R"({"type":"LoadingBar","direction":"up"})"), "direction"},
         {"project without file", wrap(R"({"type":"ProjectNode"})"), "has no \"file\""},
-        {"track unknown node", wrap(okRoot, R"(,"timeline":{"duration":5,"tracks":[{"target":"zz","property":"scale","keys":[{"frame":0,"value":[1,1]}]}]})"), "unknown node \"zz\""},
-        {"track unknown property", wrap(okRoot, R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"skew","keys":[{"frame":0,"value":1}]}]})"), "unknown property \"skew\""},
-        {"key value wrong type", wrap(okRoot, R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"visible","keys":[{"frame":0,"value":1}]}]})"), "must be true or false"},
-        {"negative frame", wrap(okRoot, R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"rotation","keys":[{"frame":-1,"value":1}]}]})"), "must not be negative"},
-        {"no keys", wrap(okRoot, R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"rotation","keys":[]}]})"), "non-empty"},
-        {"unknown ease", wrap(okRoot, R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"rotation","keys":[{"frame":0,"value":1,"ease":"bouncy"}]}]})"), "unknown ease"},
+        {"track unknown node",
+         wrap(
+             okRoot,
+             R"(,"timeline":{"duration":5,"tracks":[{"target":"zz","property":"scale","keys":[{"frame":0,"value":[1,1]}]}]})"),
+         "unknown node \"zz\""},
+        {"track unknown property",
+         wrap(
+             okRoot,
+             R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"skew","keys":[{"frame":0,"value":1}]}]})"),
+         "unknown property \"skew\""},
+        {"key value wrong type",
+         wrap(
+             okRoot,
+             R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"visible","keys":[{"frame":0,"value":1}]}]})"),
+         "must be true or false"},
+        {"negative frame",
+         wrap(
+             okRoot,
+             R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"rotation","keys":[{"frame":-1,"value":1}]}]})"),
+         "must not be negative"},
+        {"no keys",
+         wrap(okRoot,
+              R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"rotation","keys":[]}]})"),
+         "non-empty"},
+        {"unknown ease",
+         wrap(
+             okRoot,
+             R"(,"timeline":{"duration":5,"tracks":[{"target":"s","property":"rotation","keys":[{"frame":0,"value":1,"ease":"bouncy"}]}]})"),
+         "unknown ease"},
     };
     for (const Case& c : cases) {
         std::string err;
@@ -96,7 +119,8 @@ TEST(NodeFileData, RejectsMalformedFilesNamingFileAndProblem) {
 
 TEST(NodeFileData, RejectsTooManyNodesAndTooDeepTrees) {
     std::string many = R"({"type":"Node","children":[)";
-    for (std::size_t i = 0; i < kMaxNodeFileNodes; ++i) many += std::string(i ? "," : "") + R"({"type":"Node"})";
+    for (std::size_t i = 0; i < kMaxNodeFileNodes; ++i)
+        many += std::string(i ? "," : "") + R"({"type":"Node"})";
     many += "]}";
     std::string err;
     EXPECT_FALSE(parseNodeFile(wrap(many), "many.csb", &err));
@@ -112,7 +136,7 @@ TEST(NodeFileData, RejectsTooManyNodesAndTooDeepTrees) {
 
 TEST(TimelineEval, InterpolatesNumbersAndSwitchesFlagsAtKeys) {
     std::string text = wrap(R"({"type":"Node","children":[{"type":"Sprite","name":"s"}]})",
-        R"(,"timeline":{"duration":40,"tracks":[
+                            R"(,"timeline":{"duration":40,"tracks":[
           {"target":"s","property":"scale","keys":[{"frame":12,"value":[1.1,1.1],"ease":"out"},{"frame":0,"value":[0.2,0.4]},{"frame":18,"value":[1,1]}]},
           {"target":"s","property":"visible","keys":[{"frame":5,"value":false},{"frame":10,"value":true}]},
           {"target":"","property":"picture","keys":[{"frame":0,"value":"a.png"},{"frame":20,"value":"b.png"}]}]})");
@@ -126,8 +150,8 @@ TEST(TimelineEval, InterpolatesNumbersAndSwitchesFlagsAtKeys) {
         int frame;
         float x;
     } scaleCases[] = {
-        {0, 0.2f}, {6, 0.2f + 0.9f * 0.5f}, {12, 1.1f},
-        {15, 1.1f + (1.0f - 1.1f) * (1 - 0.25f)},  // "out" eases the segment from frame 12
+        {0, 0.2f},  {6, 0.2f + 0.9f * 0.5f},
+        {12, 1.1f}, {15, 1.1f + (1.0f - 1.1f) * (1 - 0.25f)},  // "out" eases the segment from frame 12
         {18, 1.0f}, {40, 1.0f}};
     for (const auto& c : scaleCases) EXPECT_NEAR(sampleTrack(scale, c.frame).value[0], c.x, 1e-5) << c.frame;
     EXPECT_NEAR(sampleTrack(scale, 6).value[1], 0.4f + 0.7f * 0.5f, 1e-5);

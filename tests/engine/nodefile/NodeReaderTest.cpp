@@ -1,11 +1,10 @@
 // Building trees from node files: kinds, properties, nesting, limits and errors.
-#include "engine/nodefile/NodeReader.h"
-
 #include <gtest/gtest.h>
 
 #include "../sprite/UiTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/label/LabelAtlas.h"
+#include "engine/nodefile/NodeReader.h"
 #include "engine/nodefile/ProjectNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
@@ -34,8 +33,11 @@ protected:
 };
 
 TEST_F(NodeReaderTest, BuildsEveryKindWithItsProperties) {
-    assets_.write("inner.csb", file(R"({"type":"Node","name":"innerRoot","size":[30,30],"children":[{"type":"Sprite","name":"dot","picture":"b.png"}]})",
-                                    R"({"duration":10,"tracks":[{"target":"dot","property":"rotation","keys":[{"frame":0,"value":0},{"frame":10,"value":100}]}]})"));
+    assets_.write(
+        "inner.csb",
+        file(
+            R"({"type":"Node","name":"innerRoot","size":[30,30],"children":[{"type":"Sprite","name":"dot","picture":"b.png"}]})",
+            R"({"duration":10,"tracks":[{"target":"dot","property":"rotation","keys":[{"frame":0,"value":0},{"frame":10,"value":100}]}]})"));
     assets_.write("outer.csb", file(R"({"type":"Layer","name":"root","children":[
         {"type":"Sprite","name":"sp","picture":"a.png","position":[100,200],"scale":[2,0.5],"rotation":30,"opacity":100,"color":[10,20,30],"tag":5,"visible":false},
         {"type":"Button","name":"bt","normal":"a.png","pressed":"b.png","zoomScale":-0.2,"enabled":false,"zOrder":-1},
@@ -95,7 +97,7 @@ TEST_F(NodeReaderTest, BuildsEveryKindWithItsProperties) {
     EXPECT_FALSE(sv->isSwallowTouches());
     EXPECT_EQ(sv->getInnerContainerSize(), Size(100, 900));
     EXPECT_NE(sv->getInnerContainer()->getChildByName("item"), nullptr);  // content goes into the container
-    EXPECT_EQ(sv->getInnerContainerPosition().y, 200 - 900);             // opens at the top
+    EXPECT_EQ(sv->getInnerContainerPosition().y, 200 - 900);              // opens at the top
 
     auto* proj = dynamic_cast<ProjectNode*>(root->getChildByName("proj"));
     ASSERT_NE(proj, nullptr);
@@ -113,7 +115,8 @@ TEST_F(NodeReaderTest, BuildsEveryKindWithItsProperties) {
 }
 
 TEST_F(NodeReaderTest, RejectsBadTreesWithAnErrorNamingTheFile) {
-    assets_.write("self.csb", file(R"({"type":"Node","children":[{"type":"ProjectNode","file":"self.csb"}]})"));
+    assets_.write("self.csb",
+                  file(R"({"type":"Node","children":[{"type":"ProjectNode","file":"self.csb"}]})"));
     assets_.write("loopA.csb", file(R"({"type":"ProjectNode","file":"loopB.csb"})"));
     assets_.write("loopB.csb", file(R"({"type":"ProjectNode","file":"loopA.csb"})"));
     for (int i = 0; i <= 9; ++i)
@@ -128,7 +131,10 @@ TEST_F(NodeReaderTest, RejectsBadTreesWithAnErrorNamingTheFile) {
     for (int i = 0; i < 6000; ++i) big += std::string(i ? "," : "") + R"({"type":"Node"})";
     big += "]}";
     assets_.write("big.csb", file(big));
-    assets_.write("twoBig.csb", file(R"({"type":"Node","children":[{"type":"ProjectNode","file":"big.csb"},{"type":"ProjectNode","file":"big.csb"}]})"));
+    assets_.write(
+        "twoBig.csb",
+        file(
+            R"({"type":"Node","children":[{"type":"ProjectNode","file":"big.csb"},{"type":"ProjectNode","file":"big.csb"}]})"));
 
     struct Case {
         const char* name;

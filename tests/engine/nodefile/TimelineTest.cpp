@@ -1,12 +1,11 @@
 // Playing node-file timelines under the director: call-backs, loops, one-shots, key frames.
-#include "engine/nodefile/Timeline.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "../sprite/UiTestSupport.h"
 #include "engine/nodefile/NodeReader.h"
+#include "engine/nodefile/Timeline.h"
 #include "engine/sprite/Sprite.h"
 
 namespace engine {

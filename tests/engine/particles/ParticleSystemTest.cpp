@@ -1,11 +1,10 @@
 // Particle emission, motion, life, determinism and clean-up.
-#include "engine/particles/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "../sprite/UiTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/nodefile/NodeReader.h"
+#include "engine/particles/ParticleSystem.h"
 
 namespace engine {
 namespace {
@@ -48,7 +47,8 @@ TEST_F(ParticleTest, SameSeedSameParticlesOtherSeedOthers) {
         if (a->getParticleCount() != b->getParticleCount()) return false;
         for (std::size_t i = 0; i < a->getParticleCount(); ++i) {
             const auto &x = a->getParticles()[i], &y = b->getParticles()[i];
-            if (x.pos != y.pos || x.size != y.size || x.timeToLive != y.timeToLive || x.rotation != y.rotation)
+            if (x.pos != y.pos || x.size != y.size || x.timeToLive != y.timeToLive ||
+                x.rotation != y.rotation)
                 return false;
         }
         return true;
@@ -76,7 +76,7 @@ TEST_F(ParticleTest, EmitsAtItsRateUpToTheMaximumAndParticlesDieOfAge) {
     c.emissionRate = 10;
     c.lifespan = 2;
     ParticleSystem* p = ParticleSystem::createWithConfig(c);
-    run(p, 30);  // half a second at 10 a second
+    run(p, 30);                            // half a second at 10 a second
     EXPECT_EQ(p->getParticleCount(), 4u);  // the fifth is due exactly at 0.5 s
     run(p, 60);
     EXPECT_EQ(p->getParticleCount(), 5u);  // capped

@@ -1,6 +1,4 @@
 // Skeleton files, tracks, loops, completion call-backs and drawing.
-#include "engine/skeleton/SkeletonAnimation.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -8,6 +6,7 @@
 
 #include "../sprite/UiTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 namespace engine {
 namespace {
@@ -20,7 +19,8 @@ std::string skeleton(const std::string& animations) {
       "bones":[{"name":"root"},{"name":"lid","parent":"root","position":[0,40]}],
       "attachments":{"box":{"region":"box"},"lid":{"region":"lid","position":[0,5]}},
       "slots":[{"name":"box","bone":"root","attachment":"box"},{"name":"lid","bone":"lid","attachment":"lid","color":"ff8000ff"}],
-      "animations":)" + animations + "}";
+      "animations":)" +
+           animations + "}";
 }
 
 const char* kAnimations = R"({
@@ -139,15 +139,31 @@ TEST_F(SkeletonTest, RejectsBrokenFilesWithClearErrors) {
         {"not json", "{", "not valid JSON"},
         {"format", R"({"format":"x","version":1})", "format"},
         {"no bones", R"({"format":"velmora-skeleton","version":1,"bones":[]})", "bones"},
-        {"later parent", R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"},{"name":"b","parent":"c"},{"name":"c","parent":"a"}]})", "not an earlier bone"},
-        {"duplicate bone", R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"},{"name":"a","parent":"a"}]})", "duplicate bone"},
-        {"unknown region", R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"}],"attachments":{"x":{"region":"zz"}}})", "unknown region \"zz\""},
-        {"slot bone", R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"q"}]})", "unknown bone \"q\""},
-        {"bad colour", R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"red"}]})", "rrggbbaa"},
-        {"keys out of order", skeleton(R"({"a":{"bones":{"lid":{"rotate":[{"time":1,"value":0},{"time":0.5,"value":1}]}}}})"), "out of time order"},
-        {"negative time", skeleton(R"({"a":{"bones":{"lid":{"rotate":[{"time":-1,"value":0}]}}}})"), "negative time"},
-        {"unknown timeline", skeleton(R"({"a":{"bones":{"lid":{"shear":[]}}}})"), "unknown timeline \"shear\""},
-        {"unknown attachment key", skeleton(R"({"a":{"slots":{"lid":{"attachment":[{"time":0,"name":"ghost"}]}}}})"), "unknown attachment \"ghost\""},
+        {"later parent",
+         R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"},{"name":"b","parent":"c"},{"name":"c","parent":"a"}]})",
+         "not an earlier bone"},
+        {"duplicate bone",
+         R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"},{"name":"a","parent":"a"}]})",
+         "duplicate bone"},
+        {"unknown region",
+         R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"}],"attachments":{"x":{"region":"zz"}}})",
+         "unknown region \"zz\""},
+        {"slot bone",
+         R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"q"}]})",
+         "unknown bone \"q\""},
+        {"bad colour",
+         R"({"format":"velmora-skeleton","version":1,"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"red"}]})",
+         "rrggbbaa"},
+        {"keys out of order",
+         skeleton(R"({"a":{"bones":{"lid":{"rotate":[{"time":1,"value":0},{"time":0.5,"value":1}]}}}})"),
+         "out of time order"},
+        {"negative time", skeleton(R"({"a":{"bones":{"lid":{"rotate":[{"time":-1,"value":0}]}}}})"),
+         "negative time"},
+        {"unknown timeline", skeleton(R"({"a":{"bones":{"lid":{"shear":[]}}}})"),
+         "unknown timeline \"shear\""},
+        {"unknown attachment key",
+         skeleton(R"({"a":{"slots":{"lid":{"attachment":[{"time":0,"name":"ghost"}]}}}})"),
+         "unknown attachment \"ghost\""},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(parseSkeleton(c.text, "bad.json", 1, *atlas, &err)) << c.label;

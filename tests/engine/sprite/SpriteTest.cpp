@@ -1,12 +1,11 @@
 // Sprites' quads in the render queue, picture selection and the frame cache.
-#include "engine/sprite/Sprite.h"
-
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/sprite/ProgressTimer.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 
 namespace engine {

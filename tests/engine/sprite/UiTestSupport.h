@@ -50,7 +50,8 @@ public:
         engine::FileUtils::instance().purgeCachedEntries();
     }
     // A w x h picture in one colour.
-    void picture(const std::string& name, int w, int h, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255) const {
+    void picture(const std::string& name, int w, int h, uint8_t r = 255, uint8_t g = 255,
+                 uint8_t b = 255) const {
         std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4);
         for (std::size_t i = 0; i < px.size(); i += 4) {
             px[i] = r;
@@ -76,7 +77,9 @@ private:
     std::filesystem::path root_;
 };
 
-inline engine::Director& director() { return engine::Director::getInstance(); }
+inline engine::Director& director() {
+    return engine::Director::getInstance();
+}
 
 // Runs a fresh 480x800 scene and returns it.
 inline engine::Scene* runScene() {
@@ -87,7 +90,9 @@ inline engine::Scene* runScene() {
     return scene;
 }
 
-inline engine::EventDispatcher& events() { return *director().getEventDispatcher(); }
+inline engine::EventDispatcher& events() {
+    return *director().getEventDispatcher();
+}
 
 // One finger down, optionally moved, and up.
 inline void tap(engine::Vec2 at, int id = 1) {

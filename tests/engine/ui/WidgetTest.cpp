@@ -44,7 +44,8 @@ protected:
         n->visit(q, n->getParent()->getNodeToWorldTransform(), 255);
         if (q.batches().empty() || q.batches()[0].vertices.size() < 3) return Rect();
         const auto& v = q.batches()[0].vertices;
-        return Rect(v[0].position, Size(v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y));
+        return Rect(v[0].position,
+                    Size(v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y));
     }
     uitest::Assets assets_;
     Scene* scene_ = nullptr;
@@ -61,7 +62,7 @@ TEST_F(WidgetTest, ButtonZoomsWhileHeldAndClicksOnReleaseInside) {
     Rect pressed = drawnBox(b);
     EXPECT_NEAR(pressed.size.width, 90, 1e-3);
     EXPECT_NEAR(pressed.origin.x, 195, 1e-3);  // shrinks around the centre
-    EXPECT_FLOAT_EQ(b->getScale(), 1);          // the node's own scale is untouched
+    EXPECT_FLOAT_EQ(b->getScale(), 1);         // the node's own scale is untouched
     ev.touchEnded(1, Vec2(280, 410));
     EXPECT_EQ(clicks_, 1);
     EXPECT_FLOAT_EQ(b->getRendererScale(), 1);
@@ -172,11 +173,8 @@ TEST_F(ScrollViewTest, DragsWithinItsEndsAndJumps) {
         float from, to, expected;
     } drags[] = {
         {250, 150, -700},  // pulling down at the top stays clamped
-        {150, 250, -600},
-        {120, 290, -430},
-        {110, 290, -250},
-        {110, 290, -70},
-        {110, 290, 0},     // clamped at the bottom end
+        {150, 250, -600}, {120, 290, -430}, {110, 290, -250},
+        {110, 290, -70},  {110, 290, 0},  // clamped at the bottom end
         {290, 240, -50},
     };
     for (const auto& d : drags) {
@@ -240,7 +238,9 @@ TEST_F(ScrollViewTest, BounceLetsTheContentOvershootAndSpringBack) {
 }
 
 TEST_F(WidgetTest, LayoutPassPlacesNodesForATallerScreen) {
-    assets_.write("hud.csb", R"({"format":"velmora-node","version":1,"designSize":[480,800],"root":{"type":"Node","size":[480,800],"children":[
+    assets_.write(
+        "hud.csb",
+        R"({"format":"velmora-node","version":1,"designSize":[480,800],"root":{"type":"Node","size":[480,800],"children":[
         {"type":"Node","name":"top","size":[100,40],"anchor":[0.5,0.5],"position":[240,760],"layout":{"top":20}},
         {"type":"Node","name":"centre","position":[1,1],"layout":{"percentPosition":[0.5,0.5]}},
         {"type":"Node","name":"band","size":[10,50],"layout":{"percentSize":[1,0],"bottom":10},
