@@ -9,7 +9,7 @@ namespace velmora::desktop {
 
 namespace {
 
-constexpr int kMaxFrameSide = 16384;
+constexpr int kMaxFrameSide = 8192;
 constexpr int kLastLevel = 350;
 
 bool parseInt(const std::string& text, long min, long max, long& out) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/View.h"
+
 namespace velmora::desktop {
 
 engine::Rect fitFrame(float frameW, float frameH, float outW, float outH) {
@@ -23,6 +25,14 @@ PixelMapping PixelMapping::compose(float viewScaleX, float viewScaleY, float vie
     m.originY = shown.origin.y + (frameH - viewOffsetY) * present;
     m.frameRect = shown;
     return m;
+}
+
+PixelMapping PixelMapping::forView(const engine::View& view, float outW, float outH) {
+    const engine::Size& frame = view.getFrameSize();
+    engine::Rect vp = view.getViewportRect();  // y down in the frame
+    float fromBottom = frame.height - (vp.origin.y + vp.size.height);
+    return compose(view.getScaleX(), view.getScaleY(), vp.origin.x, fromBottom, frame.width, frame.height, outW,
+                   outH);
 }
 
 }  // namespace velmora::desktop

@@ -3,6 +3,10 @@
 
 #include "engine/math/Geometry.h"
 
+namespace engine {
+class View;
+}
+
 namespace velmora::desktop {
 
 // Design space has y up from the bottom-left; output pixels have y down from
@@ -25,6 +29,8 @@ struct PixelMapping {
     // as the view computes them; frame is shown inside an output of outW x outH.
     static PixelMapping compose(float viewScaleX, float viewScaleY, float viewOffsetX, float viewOffsetY,
                                 float frameW, float frameH, float outW, float outH);
+    // The same for the engine's view, its frame shown inside outW x outH.
+    static PixelMapping forView(const engine::View& view, float outW, float outH);
 };
 
 // A frame of frameW x frameH shown as large as fits, centred, in outW x outH.

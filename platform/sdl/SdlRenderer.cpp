@@ -56,6 +56,19 @@ SDL_Rect frameRectPixels(const PixelMapping& m) {
     return {x0, y0, static_cast<int>(std::lround(f.maxX())) - x0, static_cast<int>(std::lround(f.maxY())) - y0};
 }
 
+// Whether the picture's u runs along the screen's y (and v along x).
+bool swapsAxes(const SDL_Vertex t[3]) {
+    float e1x = t[1].position.x - t[0].position.x, e1y = t[1].position.y - t[0].position.y;
+    float e2x = t[2].position.x - t[0].position.x, e2y = t[2].position.y - t[0].position.y;
+    float f1u = t[1].tex_coord.x - t[0].tex_coord.x, f1v = t[1].tex_coord.y - t[0].tex_coord.y;
+    float f2u = t[2].tex_coord.x - t[0].tex_coord.x, f2v = t[2].tex_coord.y - t[0].tex_coord.y;
+    float det = e1x * e2y - e1y * e2x;
+    if (det == 0) return false;
+    float dudx = (f1u * e2y - f2u * e1y) / det, dudy = (f2u * e1x - f1u * e2x) / det;
+    float dvdx = (f1v * e2y - f2v * e1y) / det, dvdy = (f2v * e1x - f1v * e2x) / det;
+    return std::fabs(dudx) + std::fabs(dvdy) < std::fabs(dudy) + std::fabs(dvdx);
+}
+
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -63,6 +76,8 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shared_(std::make_shared<Shared>()) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // Solid-colour triangles and textures both blend straight alpha.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -147,14 +162,22 @@ void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
         curClip = clip;
         started = true;
         std::size_t n = batch.vertices.size() - batch.vertices.size() % 3;
-        for (std::size_t i = 0; i < n; ++i) {
-            const engine::Vertex& v = batch.vertices[i];
-            engine::Vec2 p = mapping_.toPixels(v.position);
-            SDL_Vertex sv;
-            sv.position = {p.x, p.y};
-            sv.color = {v.color.r, v.color.g, v.color.b, v.color.a};
-            sv.tex_coord = {v.uv.x, v.uv.y};
-            scratch_.push_back(sv);
+        for (std::size_t i = 0; i < n; i += 3) {
+            SDL_Vertex tri[3];
+            for (int k = 0; k < 3; ++k) {
+                const engine::Vertex& v = batch.vertices[i + k];
+                engine::Vec2 p = mapping_.toPixels(v.position);
+                tri[k].position = {p.x, p.y};
+                tri[k].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+                tri[k].tex_coord = {v.uv.x, v.uv.y};
+            }
+            // SDL's software renderer turns two triangles that form a
+            // rectangle into a plain copy, which mirrors a picture turned by
+            // 90 or 270 degrees; alone in its call a triangle is not merged.
+            bool alone = software_ && batch.texture && swapsAxes(tri);
+            if (alone) flush(curTexture, &curClip);
+            scratch_.insert(scratch_.end(), tri, tri + 3);
+            if (alone) flush(curTexture, &curClip);
         }
     }
     if (started) flush(curTexture, &curClip);

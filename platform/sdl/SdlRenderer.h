@@ -51,6 +51,7 @@ private:
     PixelMapping mapping_;
     std::vector<SDL_Vertex> scratch_;
     int drawCalls_ = 0;
+    bool software_ = false;
 };
 
 // Reads the renderer's output as straight RGBA8 rows, top first.

@@ -61,7 +61,7 @@ TEST(Options, RejectedCommandLinesSayWhy) {
         {{"--size", "0x800"}, "WIDTHxHEIGHT"},
         {{"--size", "720x-5"}, "WIDTHxHEIGHT"},
         {{"--size", "720x1280junk"}, "WIDTHxHEIGHT"},
-        {{"--size", "99999x800"}, "WIDTHxHEIGHT"},
+        {{"--size", "8193x800"}, "WIDTHxHEIGHT"},
         {{"--level", "0"}, "1 to 350"},
         {{"--level", "351"}, "1 to 350"},
         {{"--level", "7a"}, "1 to 350"},

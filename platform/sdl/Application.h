@@ -1,0 +1,4 @@
+// The application object a platform front end drives; it now lives in the engine.
+#pragma once
+
+#include "engine/scene/Application.h"

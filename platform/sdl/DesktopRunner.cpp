@@ -1,0 +1,317 @@
+// The desktop run loops: window (real clock, vsync or delay pacing) and
+// off-screen (manual clock, software renderer, PNG output).
+#include "platform/sdl/DesktopRunner.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PngWriter.h"
+#include "engine/scene/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/RenderQueue.h"
+#include "engine/scene/View.h"
+#include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/Lifecycle.h"
+#include "platform/sdl/OffscreenCanvas.h"
+#include "platform/sdl/SdlMixerAudioBackend.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/WindowSize.h"
+
+#ifndef VELMORA_ASSET_ROOT
+#define VELMORA_ASSET_ROOT ""
+#endif
+
+namespace velmora::desktop {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kDesignWidth = 480, kDesignHeight = 800;
+
+std::atomic<bool> quitRequested{false};
+
+engine::Size frameFor(const Settings& s, int fallbackW, int fallbackH) {
+    if (s.emulatesFrame()) return {static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight)};
+    return {static_cast<float>(fallbackW), static_cast<float>(fallbackH)};
+}
+
+// Files, store folder and launch settings; the same in both modes.
+void prepare(engine::Application& app, const Settings& settings) {
+    auto& files = engine::FileUtils::instance();
+    files.setAssetRoot(settings.assetRoot);
+    files.setWritablePath(settings.dataDir);
+    engine::LaunchSettings launch;
+    launch.level = settings.level;
+    launch.dataDir = settings.dataDir;
+    launch.assetRoot = settings.assetRoot;
+    launch.bridge = settings.bridge;
+    app.setLaunchSettings(launch);
+}
+
+void applySurfaceAttributes(const engine::SurfaceAttributes& a) {
+    // Only GL-backed renderers read these; the others ignore them.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+}
+
+}  // namespace
+
+void requestQuit() { quitRequested = true; }
+
+int offscreenFrameCount(double seconds) {
+    return std::max(1, static_cast<int>(std::lround(seconds / kFrameSeconds)));
+}
+
+AssetRootChoice findAssetRoot(const Settings& settings) {
+    std::vector<std::string> candidates;
+    candidates.push_back(VELMORA_ASSET_ROOT);
+    if (char* base = SDL_GetBasePath()) {
+        candidates.push_back(std::string(base) + "assets");
+        SDL_free(base);
+    }
+    return chooseAssetRoot(settings.assetRoot, candidates, [](const std::string& p) {
+        std::error_code ec;
+        return std::filesystem::is_directory(p, ec);
+    });
+}
+
+int runDesktop(engine::Application& app, const Settings& settings, std::string& error) {
+    Settings s = settings;
+    AssetRootChoice root = findAssetRoot(s);
+    if (!root.found) {
+        error = "asset folder not found: " + root.path + " (build the assets or pass --assets DIR)";
+        return 1;
+    }
+    s.assetRoot = root.path;
+    return s.offscreen() ? runOffscreen(app, s, error) : runWindowed(app, s, error);
+}
+
+int runOffscreen(engine::Application& app, const Settings& settings, std::string& error) {
+    quitRequested = false;
+    engine::Audio::instance().setBackend(std::make_unique<engine::SilentAudioBackend>());
+    // Game time moves only by whole frames; the wall time starts at the real one.
+    engine::SystemClock system;
+    auto clock = std::make_shared<engine::ManualClock>(system.wallMilliseconds());
+    auto& director = engine::Director::getInstance();
+    director.setClock(clock);
+    engine::Size frame = frameFor(settings, kDesignWidth, kDesignHeight);
+    if (!director.getView()) director.setView(engine::View::create("Velmora", frame));
+    prepare(app, settings);
+    if (!app.applicationDidFinishLaunching()) {
+        error = "the application did not start";
+        return 1;
+    }
+
+    int frames = offscreenFrameCount(settings.afterSeconds);
+    for (int i = 0; i < frames; ++i) {
+        clock->advance(kFrameSeconds);
+        director.mainLoop(kFrameSeconds);
+    }
+
+    engine::View* view = director.getView();
+    int w = static_cast<int>(view->getFrameSize().width), h = static_cast<int>(view->getFrameSize().height);
+    auto canvas = OffscreenCanvas::create(w, h, error);
+    if (!canvas) return 1;
+    engine::RenderQueue queue;
+    director.drawScene(queue);
+    std::vector<uint8_t> pixels;
+    {
+        SdlRenderer renderer(canvas->renderer());
+        renderer.setMapping(PixelMapping::forView(*view, static_cast<float>(w), static_cast<float>(h)));
+        renderer.beginFrame();
+        renderer.render(queue);
+        pixels = canvas->pixels();
+    }
+    std::string writeError;
+    if (!engine::writePngFile(settings.screenshotPath, w, h, pixels, &writeError)) {
+        error = writeError.empty() ? "cannot write " + settings.screenshotPath : writeError;
+        return 1;
+    }
+    return 0;
+}
+
+int runWindowed(engine::Application& app, const Settings& settings, std::string& error) {
+    quitRequested = false;
+    // The first click on an unfocused window is a touch too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    const std::string hint = "; to render without one run: velmora --screenshot FILE.png --after SECONDS";
+    // Without a display server to name SDL would probe them all, noisily,
+    // and end up on an invisible driver; say so at once instead.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" + hint;
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display found (") + SDL_GetError() + ")" + hint;
+        return 1;
+    }
+    // With no display SDL falls back to its invisible drivers; only someone
+    // who asked for one by name gets a window nobody can see.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        error = "no display found" + hint;
+        return 1;
+    }
+    engine::SurfaceAttributes attributes;
+    app.initSurfaceAttributes(attributes);
+    applySurfaceAttributes(attributes);
+
+    engine::Size wanted = frameFor(settings, kDesignWidth, kDesignHeight);
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    WindowSize ws = windowSizeFor(static_cast<int>(wanted.width), static_cast<int>(wanted.height), usable);
+    SDL_Window* window =
+        SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ws.width, ws.height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+
+    std::string audioError;
+    auto mixer = SdlMixerAudioBackend::open(audioError);
+    if (mixer) {
+        engine::Audio::instance().setBackend(std::move(mixer));
+    } else {
+        VLOG("%s; playing without sound", audioError.c_str());
+        engine::Audio::instance().setBackend(std::make_unique<engine::SilentAudioBackend>());
+    }
+
+    // The director's clock (the system one unless a test put its own).
+    auto& director = engine::Director::getInstance();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl, &outW, &outH);
+    if (!director.getView()) director.setView(engine::View::create("Velmora", frameFor(settings, outW, outH)));
+    prepare(app, settings);
+
+    int result = 0;
+    {
+        SdlRenderer renderer(sdl);
+        InputTranslator input;
+        // Mapping for the current window; refit re-runs the fit rule on a
+        // new frame (a resized window without an emulated phone).
+        auto updateMapping = [&](bool refit) {
+            SDL_GetRendererOutputSize(sdl, &outW, &outH);
+            int winW = 0, winH = 0;
+            SDL_GetWindowSize(window, &winW, &winH);
+            engine::View* view = director.getView();
+            if (refit && !settings.emulatesFrame() && outW > 0 && outH > 0) {
+                engine::Size frame(static_cast<float>(outW), static_cast<float>(outH));
+                view->setFrameSize(frame);
+                engine::Size design = engine::fitDesignSize(frame);
+                view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
+            }
+            PixelMapping m = PixelMapping::forView(*view, static_cast<float>(outW), static_cast<float>(outH));
+            renderer.setMapping(m);
+            input.setMapping(m, winW > 0 ? float(outW) / winW : 1, winH > 0 ? float(outH) / winH : 1);
+        };
+        bool resync = false;
+        Lifecycle lifecycle(
+            [&] {
+                input.cancelTouch();
+                app.applicationDidEnterBackground();
+            },
+            [&] {
+                app.applicationWillEnterForeground();
+                resync = true;
+            });
+        SDL_PumpEvents();
+        SDL_Event early[32];
+        int n = 0;
+        while ((n = SDL_PeepEvents(early, 32, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0)
+            for (int i = 0; i < n; ++i) lifecycle.observe(early[i]);
+
+        if (!app.applicationDidFinishLaunching()) {
+            error = "the application did not start";
+            result = 1;
+        }
+        updateMapping(false);
+
+        engine::RenderQueue queue;
+        engine::Clock& clock = director.getClock();
+        const double interval =
+            director.getAnimationInterval() > 0 ? director.getAnimationInterval() : double(kFrameSeconds);
+        double last = clock.nowSeconds(), deadline = last;
+        bool wasAnimating = false, redraw = false, running = result == 0;
+        auto handle = [&](const SDL_Event& e) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateMapping(true);
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    redraw = true;
+            }
+            lifecycle.handle(e);
+            input.setDispatcher(director.getEventDispatcher());
+            input.handle(e);
+        };
+        while (running && !quitRequested) {
+            SDL_Event e;
+            // A stopped loop sleeps until something happens.
+            if (!director.isAnimating() && SDL_WaitEventTimeout(&e, 100)) handle(e);
+            while (SDL_PollEvent(&e)) handle(e);
+            if (!running) break;
+
+            if (director.isAnimating()) {
+                double now = clock.nowSeconds();
+                // Time spent stopped or away is not game time.
+                if (!wasAnimating || resync) last = now - interval, deadline = now;
+                resync = false;
+                double dt = now - last;
+                last = now;
+                director.mainLoop(static_cast<float>(dt));
+                director.drawScene(queue);
+                renderer.beginFrame();
+                renderer.render(queue);
+                renderer.present();
+                redraw = false;
+                wasAnimating = true;
+                // Vsync may already have waited; otherwise sleep to the next slot.
+                deadline += interval;
+                double ahead = deadline - clock.nowSeconds();
+                if (ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000));
+                else if (ahead < -interval) deadline = clock.nowSeconds();  // far behind: no catching up
+            } else {
+                wasAnimating = false;
+                if (redraw) {
+                    renderer.beginFrame();
+                    renderer.render(queue);
+                    renderer.present();
+                    redraw = false;
+                }
+            }
+        }
+        input.cancelTouch();
+    }
+    // Sound and renderer go before SDL itself.
+    engine::Audio::instance().setBackend(nullptr);
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return result;
+}
+
+}  // namespace velmora::desktop
