@@ -2,12 +2,15 @@
 #include "tools/assetgen/art/Canvas.h"
 
 #include <cairo-ft.h>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 
 #include "tools/assetgen/art/Font.h"
 
@@ -136,67 +139,78 @@ void setVertical(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom, double 
     cairo_pattern_destroy(p);
 }
 
-static void boxBlurPass(uint32_t* px, int w, int h, int stride32, int radius, bool horizontal) {
-    const int n = horizontal ? w : h;
-    const int lines = horizontal ? h : w;
-    std::vector<uint32_t> line(static_cast<size_t>(n));
-    for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < n; ++i) line[i] = horizontal ? px[l * stride32 + i] : px[i * stride32 + l];
-        unsigned sum[4] = {0, 0, 0, 0};
-        const int window = radius * 2 + 1;
-        auto channel = [&](int i, int c) -> unsigned {
-            if (i < 0 || i >= n) return 0;
-            return (line[i] >> (c * 8)) & 0xff;
-        };
-        for (int i = -radius; i <= radius; ++i)
-            for (int c = 0; c < 4; ++c) sum[c] += channel(i, c);
-        for (int i = 0; i < n; ++i) {
-            uint32_t v = 0;
-            for (int c = 0; c < 4; ++c) v |= static_cast<uint32_t>(sum[c] / window) << (c * 8);
-            if (horizontal)
-                px[l * stride32 + i] = v;
-            else
-                px[i * stride32 + l] = v;
-            for (int c = 0; c < 4; ++c) sum[c] += channel(i + radius + 1, c) - channel(i - radius, c);
+// One box pass over rows (step 1) or columns (step = stride) of an 8-bit channel, with zeros beyond the edges.
+static void boxBlurLines(unsigned char* px, int count, int length, int lineStep, int step, int radius,
+                         std::vector<int>& line) {
+    const int window = radius * 2 + 1;
+    line.assign(static_cast<size_t>(length + 2 * radius), 0);
+    for (int l = 0; l < count; ++l) {
+        unsigned char* p = px + static_cast<ptrdiff_t>(l) * lineStep;
+        for (int i = 0; i < length; ++i) line[i + radius] = p[static_cast<ptrdiff_t>(i) * step];
+        int sum = 0;
+        for (int i = 0; i < window; ++i) sum += line[i];
+        for (int i = 0; i < length; ++i) {
+            p[static_cast<ptrdiff_t>(i) * step] = static_cast<unsigned char>(sum / window);
+            if (i + window < length + 2 * radius) sum += line[i + window];
+            sum -= line[i];
         }
     }
 }
 
-void blurSurface(cairo_surface_t* surface, int radius) {
+void blurAlpha(cairo_surface_t* surface, int radius) {
     if (radius <= 0) return;
     cairo_surface_flush(surface);
-    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+    unsigned char* px = cairo_image_surface_get_data(surface);
     const int w = cairo_image_surface_get_width(surface);
     const int h = cairo_image_surface_get_height(surface);
-    const int stride32 = cairo_image_surface_get_stride(surface) / 4;
+    const int stride = cairo_image_surface_get_stride(surface);
     const int r = std::max(1, radius / 2);
+    std::vector<int> line;
     for (int pass = 0; pass < 3; ++pass) {
-        boxBlurPass(px, w, h, stride32, r, true);
-        boxBlurPass(px, w, h, stride32, r, false);
+        boxBlurLines(px, h, w, stride, 1, r, line);
+        boxBlurLines(px, w, h, 1, stride, r, line);
     }
     cairo_surface_mark_dirty(surface);
 }
 
 void softShadow(Canvas& canvas, const std::function<void(cairo_t*)>& shape, double dx, double dy, int blur,
                 double alpha, Rgb color) {
-    Canvas layer(canvas.width(), canvas.height());
-    cairo_t* cr = layer.cr();
-    // The shape is given in the canvas's current user space; the offset is in pixels.
+    // The shape is given in the canvas's current user space; the offset is in pixels. Only the shape's
+    // box (plus the blur's reach) is blurred, which keeps big pictures cheap.
+    cairo_t* dst = canvas.cr();
     cairo_matrix_t m;
-    cairo_get_matrix(canvas.cr(), &m);
-    cairo_translate(cr, dx, dy);
+    cairo_get_matrix(dst, &m);
+    double x0, y0, x1, y1;
+    {
+        // Measured on a scratch surface: some shapes stroke as they build.
+        Canvas probe(1, 1);
+        cairo_set_matrix(probe.cr(), &m);
+        shape(probe.cr());
+        cairo_identity_matrix(probe.cr());
+        cairo_fill_extents(probe.cr(), &x0, &y0, &x1, &y1);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const int reach = blur * 2 + 16;  // also covers strokes a shape adds
+    const int lx = static_cast<int>(std::floor(x0 + dx)) - reach, ly = static_cast<int>(std::floor(y0 + dy)) - reach;
+    const int lw = static_cast<int>(std::ceil(x1 - x0)) + 2 * reach + 1;
+    const int lh = static_cast<int>(std::ceil(y1 - y0)) + 2 * reach + 1;
+    // A single-channel layer: a shadow has one colour, so only its coverage needs blurring.
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_A8, lw, lh);
+    cairo_t* cr = cairo_create(layer);
+    cairo_translate(cr, dx - lx, dy - ly);
     cairo_transform(cr, &m);
     shape(cr);
     cairo_identity_matrix(cr);
-    setColor(cr, color, alpha);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_fill(cr);
-    blurSurface(layer.surface(), blur);
-    cairo_t* dst = canvas.cr();
+    cairo_destroy(cr);
+    blurAlpha(layer, blur);
     cairo_save(dst);
     cairo_identity_matrix(dst);
-    cairo_set_source_surface(dst, layer.surface(), 0, 0);
-    cairo_paint(dst);
+    setColor(dst, color, alpha);
+    cairo_mask_surface(dst, layer, lx, ly);
     cairo_restore(dst);
+    cairo_surface_destroy(layer);
 }
 
 void glow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha) {

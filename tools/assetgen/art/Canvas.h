@@ -84,7 +84,7 @@ void drawText(Canvas& canvas, const std::string& text, double cx, double cy, Tex
 // Puts the font on a context (for callers that build text paths themselves).
 void useFont(cairo_t* cr, double size);
 
-// A separable box blur (three passes, close to Gaussian) of a whole ARGB surface.
-void blurSurface(cairo_surface_t* surface, int radius);
+// A separable box blur (three passes, close to Gaussian) of an A8 surface.
+void blurAlpha(cairo_surface_t* surface, int radius);
 
 }  // namespace assetgen::art

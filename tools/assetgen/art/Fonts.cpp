@@ -80,16 +80,19 @@ Glyph rasterise(int ch, const FontLook& look) {
             fill[(y + pad) * g.w + (x + pad)] = bm.buffer[y * bm.pitch + x] / 255.f;
     // Round outline: the fill's coverage spread over a disc.
     const int r = look.outlinePx;
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if (dx * dx + dy * dy <= (r + 0.5) * (r + 0.5)) disc.push_back({dx, dy});
     for (int y = 0; y < g.h; ++y)
         for (int x = 0; x < g.w; ++x) {
             float m = 0;
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx) {
-                    if (dx * dx + dy * dy > (r + 0.5) * (r + 0.5)) continue;
-                    const int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= g.w || yy >= g.h) continue;
-                    m = std::max(m, fill[yy * g.w + xx]);
-                }
+            for (const auto& [dx, dy] : disc) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= g.w || yy >= g.h) continue;
+                const float v = fill[yy * g.w + xx];
+                if (v > m) m = v;
+            }
             outline[y * g.w + x] = m;
         }
     std::vector<float> shadow(n, 0.f);

@@ -78,7 +78,7 @@ void background(Output& out, const std::string& name, Rgb top, Rgb bottom, uint3
     cairo_restore(cr);
     if (rainbow) {
         for (int i = 0; i < 6; ++i) {
-            cairo_arc(cr, 240, 520, 300 - i * 16, M_PI, 2 * M_PI);
+            cairo_arc(cr, 240, 690, 320 - i * 16, M_PI, 2 * M_PI);
             setColor(cr, fruitColor(i + 1), 0.3);
             cairo_set_line_width(cr, 16);
             cairo_stroke(cr);
