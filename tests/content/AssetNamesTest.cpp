@@ -41,10 +41,13 @@ Expansions gameExpansions() {
     return t;
 }
 
-// Names the game builds by joining pieces rather than from one literal.
-const std::vector<std::string> kComposedNames = {
-    "effect.plist",  // the loading screen's tag "effect" plus ".plist"
-};
+// Names the game builds by joining pieces rather than from one literal or pattern.
+std::vector<std::string> composedNames() {
+    std::vector<std::string> names = {"effect.plist"};  // the loading screen's tag "effect" plus ".plist"
+    for (const auto& n : expand("lineshu%d_jelly.png", {1, 2, 99})) names.push_back(n);  // fence layers
+    for (const auto& n : expand("fruit%d_jelly.png", range(1, 8))) names.push_back(n);   // target icons
+    return names;
+}
 
 // Checks each name; returns one line per problem.
 std::string problems(const std::map<std::string, std::string>& names) {
@@ -69,7 +72,7 @@ TEST(GameAssetNames, ScannerFindsLiteralsAndExpandsPatterns) {
         auto a = Sprite::create("gamebk1.jpg");            // "commented_out.png" is skipped
         play("select%02d_jelly.mp3", n);  char q = '"';   /* "block_comment.csb" */
         auto b = csb("Layer.csb"); log("%d-%d"); say("not an asset"); path("x\"y.png");
-        auto c = format("unknown%d_jelly.png", k);
+        auto c = format("unknown%d_jelly.png", k); auto d = "fence" + n + "_jelly.png";
     )cpp";
     Expansions table;
     table["select%02d_jelly.mp3"] = expand("select%02d_jelly.mp3", range(1, 2));
@@ -86,7 +89,7 @@ TEST(GameAssetNames, EveryNameInTheGameCodeResolvesAndDecodes) {
         ADD_FAILURE() << p << " is formatted in src/ but has no row in the expansion table";
     std::map<std::string, std::string> names;
     for (const auto& n : scan.names) names.emplace(n, "src/");
-    for (const auto& n : kComposedNames) names.emplace(n, "the loading screen");
+    for (const auto& n : composedNames()) names.emplace(n, "src/ (joined name)");
     std::string report = problems(names);
     EXPECT_TRUE(report.empty()) << report;
 }

@@ -31,7 +31,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 const std::regex& assetName() {
-    static const std::regex re(R"(^[A-Za-z0-9_\-%.]+\.(png|jpg|mp3|ogg|csb|plist|fnt|json|atlas|tmx)$)");
+    static const std::regex re(R"(^[A-Za-z0-9][A-Za-z0-9_\-%.]*\.(png|jpg|mp3|ogg|csb|plist|fnt|json|atlas|tmx)$)");
     return re;
 }
 

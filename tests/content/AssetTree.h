@@ -30,7 +30,7 @@ struct ScanResult {
 };
 
 // Asset-name string literals of C++ source text (comments skipped); patterns are
-// replaced by their expansions.
+// replaced by their expansions. Fragments of joined names ("_jelly.png") are not names.
 void scanSource(const std::string& text, const Expansions& table, ScanResult& result);
 // The same over every .cpp/.h under a folder (nothing when it does not exist).
 ScanResult scanSourceTree(const std::filesystem::path& dir, const Expansions& table);

@@ -24,5 +24,7 @@ void copyLevelMaps(Output& out, const std::filesystem::path& sourceRoot);
 // Lays out the generated pictures of one group on a single PNG.
 int writeContactSheet(const std::filesystem::path& assetRoot, const std::string& group,
                       const std::filesystem::path& outPng);
+// Draws the screen and dialog node files at 480x800 on one PNG.
+int writeScreenSheet(const std::filesystem::path& assetRoot, const std::filesystem::path& outPng);
 
 }  // namespace assetgen

@@ -17,7 +17,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: velmora-assetgen [--source DIR] OUT_ROOT\n"
                  "       velmora-assetgen [--source DIR] --contact-sheet OUT.png [--group NAME]\n"
-                 "groups: pieces, hud, dialogs, menus, effects\n");
+                 "groups: pieces, hud, dialogs, menus, effects, screens\n");
 }
 
 void generateAll(assetgen::Output& out, const fs::path& source) {
@@ -64,10 +64,16 @@ int main(int argc, char** argv) {
         fs::path scratch = fs::temp_directory_path() / ("velmora-contact-" + std::to_string(::getpid()));
         fs::remove_all(scratch);
         assetgen::Output out(scratch);
-        assetgen::generatePictures(out);
-        assetgen::generateFonts(out);
-        assetgen::generateEffectPictures(out);
-        int rc = assetgen::writeContactSheet(scratch, group, sheet);
+        int rc;
+        if (group == "screens") {
+            generateAll(out, source);
+            rc = assetgen::writeScreenSheet(scratch, sheet);
+        } else {
+            assetgen::generatePictures(out);
+            assetgen::generateFonts(out);
+            assetgen::generateEffectPictures(out);
+            rc = assetgen::writeContactSheet(scratch, group, sheet);
+        }
         fs::remove_all(scratch);
         return rc;
     }

@@ -42,17 +42,6 @@ void radial(cairo_t* cr, double cx, double cy, double r, double a0, double a1) {
     cairo_pattern_destroy(p);
 }
 
-// A star with n points, radii r1 (tips) and r2 (valleys).
-void starPath(cairo_t* cr, double cx, double cy, int n, double r1, double r2, double turn) {
-    for (int i = 0; i < 2 * n; ++i) {
-        double a = turn + i * kPi / n - kPi / 2;
-        double r = (i % 2 == 0) ? r1 : r2;
-        if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    cairo_close_path(cr);
-}
-
 void arrowHead(cairo_t* cr, double x, double y, double dir, double len, double half) {
     cairo_move_to(cr, x + dir * len, y);
     cairo_line_to(cr, x, y - half);

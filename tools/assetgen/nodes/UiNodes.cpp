@@ -25,40 +25,44 @@ void hud(Output& out) {
     Nd root("Node", "root");
     root.anchor(0.5, 0.5).size(kW, h);
     root.add(hx(sprite("", "ui_ding_jelly.png", 0, 0), 0.5, h / 2));
-    root.add(hx(button("btPause", "btpause_jelly.png", "btpause2_jelly.png", 0, 0), 0.12, 104).z(2));
-    root.add(hx(text("lbLevel", kMoveFont, "1-1", 0, 0), 0.12, 42).scale(0.8).z(2));
-    root.add(hx(sprite("spMove", "ui_move_jelly.png", 0, 0), 0.3, 110).z(2));
-    root.add(hx(sprite("spTime", "ui_time_jelly.png", 0, 0), 0.3, 110).z(2).visible(false));
-    root.add(hx(text("lbMove", kMoveFont, "0", 0, 0), 0.3, 62).z(3));
-    root.add(hx(sprite("", "ui_mubiaobk1.png", 0, 0), 0.58, 96).z(1));
-    root.add(hx(text("lbTarge", kScoreFont, "0", 0, 0), 0.58, 98).z(2));
-    root.add(hx(sprite("", "ui_mubiaobk2.png", 0, 0), 0.86, 96).z(1));
-    root.add(hx(text("lbScore", kScoreFont, "0", 0, 0), 0.86, 98).z(2));
-
-    // Star bar with the three stars at the thresholds the score lights them.
-    const double barPx = 0.6, barY = 28;
-    PixelSize bar = pictureSize(out, "ui_jindu_jelly.png", {260, 20});
+    // Left: pause and the level number under it.
+    root.add(hx(button("btPause", "btpause_jelly.png", "btpause2_jelly.png", 0, 0), 0.11, 106).z(2));
+    root.add(hx(text("lbLevel", kMoveFont, "1-1", 0, 0), 0.11, 56).scale(0.6).z(2));
+    // The budget: its label over a round badge holding the number.
+    root.add(hx(sprite("", "ui_mubiaobk2.png", 0, 0), 0.28, 84).z(1));
+    root.add(hx(sprite("spMove", "ui_move_jelly.png", 0, 0), 0.28, 140).z(3));
+    root.add(hx(sprite("spTime", "ui_time_jelly.png", 0, 0), 0.28, 140).z(3).visible(false));
+    root.add(hx(text("lbMove", kMoveFont, "0", 0, 0), 0.28, 84).z(2));
+    // The targets sit in the pill, centred on lbTarge; the star bar runs under it.
+    const double targetPx = 0.6;
+    root.add(hx(sprite("", "ui_mubiaobk1.png", 0, 0), targetPx, 106).z(1));
+    root.add(hx(text("lbTarge", kScoreFont, "0", 0, 0), targetPx, 106).z(2));
+    const double barY = 50;
+    PixelSize bar = pictureSize(out, "ui_jindu_jelly.png", {180, 20});
     root.add(hx(Nd("LoadingBar", "LoadingBar_1").set("picture", "ui_jindu_jelly.png").set("percent", 0)
-                    .set("direction", "left"), barPx, barY).z(2));
+                    .set("direction", "left"), targetPx, barY).z(2));
     const double marks[3] = {0.45, 0.66, 0.86};
     const char* lit[3] = {"spStar11", "spStar21", "spStar31"};
     for (int i = 0; i < 3; ++i) {
-        double px = (barPx * kW - bar.width / 2.0 + marks[i] * bar.width) / kW;
-        root.add(hx(sprite("", "ui_xing_jelly.png", 0, 0), px, barY + 4).z(3));
-        root.add(hx(sprite(lit[i], "ui_xing_jelly1.png", 0, 0), px, barY + 4).z(4));
+        double px = (targetPx * kW - bar.width / 2.0 + marks[i] * bar.width) / kW;
+        root.add(hx(sprite("", "ui_xing_jelly.png", 0, 0), px, barY).z(3));
+        root.add(hx(sprite(lit[i], "ui_xing_jelly1.png", 0, 0), px, barY).z(4));
     }
+    // Right: the score.
+    root.add(hx(text("lbScore", kScoreFont, "0", 0, 0), 0.88, 96).scale(0.65).z(2));
     writeNodeFile(out, "csb_ui/ui_ding", "gameDing.csb", root);
 }
 
 // Target counter: "node" holds the icon, "lbNum" the amount, "spGou" the tick.
 void targetCounter(Output& out, const std::string& name, bool inDialog) {
     Nd root("Node", "root");
+    if (inDialog) root.add(sprite("", "targetkuang2_jelly.png", 0, -6).z(-1));
     Nd holder = group("node", 0, inDialog ? 10 : 8);
     holder.add(sprite("sprite", "fruit1_jelly.png", 0, 0));
     root.add(holder);
     if (inDialog) {
-        root.add(text("lbNum", kScoreFont, "0", 0, -42).z(2));
-        root.add(sprite("spGou", "gou_jelly.png", 0, -40).z(3));
+        root.add(text("lbNum", kScoreFont, "0", 0, -34).scale(0.7).z(2));
+        root.add(sprite("spGou", "gou_jelly.png", 0, -32).z(3));
     } else {
         root.add(text("lbNum", kScoreFont, "0", 20, -22).scale(0.75).z(2));
         root.add(sprite("spGou", "gou_jelly.png", 20, -18).scale(0.8).z(3));
@@ -71,38 +75,40 @@ void targetCounter(Output& out, const std::string& name, bool inDialog) {
 Nd lift(Nd n, double x, double y, double dy) { return n.pos(x, y + dy); }
 
 void addAdSlot(Output& out, Nd& root, double panelBottom) {
-    PixelSize ad = pictureSize(out, "ui_nativebk.png", {440, 220});
+    PixelSize ad = pictureSize(out, "ui_nativebk.png", {440, 260});
     double y = panelBottom - 14 - ad.height / 2.0;
     root.add(imageView("adkuang", "ui_nativebk.png", 0, y).z(1));
 }
 
-// Lift that keeps a panel of height h and an ad slot below it on an 800-high screen.
-double adLift(Output& out, double h) {
-    PixelSize ad = pictureSize(out, "ui_nativebk.png", {440, 220});
-    double total = h + 14 + ad.height;
-    return total / 2.0 - h / 2.0;
+// Lift that centres the title (overhanging the panel by `overhang`), the panel of
+// height h and the ad slot below it on the screen; `layerLift` is how far the game
+// already raises the dialog layer.
+double adLift(Output& out, double h, double overhang, double layerLift) {
+    PixelSize ad = pictureSize(out, "ui_nativebk.png", {440, 260});
+    double top = h / 2.0 + overhang, bottom = -(h / 2.0 + 14 + ad.height);
+    return -(top + bottom) / 2.0 - layerLift;
 }
 
 void winDialog(Output& out, bool ad) {
-    PixelSize panel = pictureSize(out, "winkuang.png", {420, 460});
-    double dy = ad ? adLift(out, panel.height) : 0;
+    PixelSize panel = pictureSize(out, "winkuang.png", {400, 440});
+    PixelSize title = pictureSize(out, "wintitle.png", {380, 100});
+    double dy = ad ? adLift(out, panel.height, title.height / 2.0, 0) : 0;
     double top = panel.height / 2.0;
     Nd root("Node", "root");
     root.add(lift(sprite("", "winkuang.png", 0, 0), 0, 0, dy));
-    root.add(lift(sprite("", "wintitle.png", 0, 0), 0, top - 10, dy).z(2));
-    root.add(lift(sprite("", "winpanel1.png", 0, 0), 0, 100, dy).z(1));
-    const double sx[3] = {-95, 0, 95}, sy[3] = {92, 112, 92};
+    root.add(lift(sprite("", "wintitle.png", 0, 0), 0, top, dy).z(2));
+    root.add(lift(sprite("", "winlevel.png", 0, 0), -40, top - 78, dy).z(2));
+    root.add(lift(text("lbLevel", kMoveFont, "1-1", 0, 0), 78, top - 78, dy).scale(0.8).z(3));
+    const double sx[3] = {-100, 0, 100}, sy[3] = {40, 58, 40};
     const char* empty[3] = {"xing10", "xing20", "xing30"};
     const char* lit[3] = {"xing11", "xing21", "xing31"};
     for (int i = 0; i < 3; ++i) {
         root.add(lift(sprite(empty[i], "winxing0.png", 0, 0), sx[i], sy[i], dy).z(3));
         root.add(lift(sprite(lit[i], "winxing1.png", 0, 0), sx[i], sy[i], dy).z(4));
     }
-    root.add(lift(sprite("", "winlevel.png", 0, 0), -40, top - 62, dy).z(2));
-    root.add(lift(text("lbLevel", kMoveFont, "1-1", 0, 0), 50, top - 62, dy).z(2));
-    root.add(lift(sprite("", "winpanel.png", 0, 0), 0, -10, dy).z(1));
-    root.add(lift(text("lbScore", kScoreFont, "0", 0, 0), 0, -10, dy).z(2));
-    double by = -top + 70;
+    root.add(lift(sprite("", "winpanel.png", 0, 0), 0, -52, dy).z(1));
+    root.add(lift(text("lbScore", kScoreFont, "0", 0, 0), 0, -52, dy).z(2));
+    double by = -top + 76;
     root.add(lift(button("btRestart", "btrestart_jelly.png", "btrestart2_jelly.png", 0, 0), -120, by, dy).z(5));
     root.add(lift(button("btNext", "btnext.png", "btnext2.png", 0, 0), 0, by, dy).z(5));
     root.add(lift(button("btClose", "btmenu_jelly.png", "btmenu2_jelly.png", 0, 0), 120, by, dy).z(5));
@@ -111,30 +117,33 @@ void winDialog(Output& out, bool ad) {
 }
 
 void failDialog(Output& out, bool ad) {
-    PixelSize panel = pictureSize(out, "winkuang.png", {420, 460});
-    double dy = ad ? adLift(out, panel.height) : 0;
+    PixelSize panel = pictureSize(out, "winkuang.png", {400, 440});
+    PixelSize title = pictureSize(out, "gameovertitle.png", {360, 96});
+    double dy = ad ? adLift(out, panel.height, title.height / 2.0, 0) : 0;
     double top = panel.height / 2.0;
     Nd root("Node", "root");
     root.add(lift(sprite("", "winkuang.png", 0, 0), 0, 0, dy));
-    root.add(lift(sprite("", "gameovertitle.png", 0, 0), 0, top - 10, dy).z(2));
-    root.add(lift(sprite("", "winlevel.png", 0, 0), -40, top - 70, dy).z(2));
-    root.add(lift(text("lbLevel", kMoveFont, "1-1", 0, 0), 50, top - 70, dy).z(2));
-    root.add(lift(sprite("", "gameovertitle1.png", 0, 0), 0, 10, dy).z(2));
-    double by = -top + 70;
-    root.add(lift(button("btRestart", "btrestart1_over_jelly.png", "btrestart2_over_jelly.png", 0, 0), -80,
+    root.add(lift(sprite("", "gameovertitle.png", 0, 0), 0, top, dy).z(2));
+    root.add(lift(sprite("", "winlevel.png", 0, 0), -40, top - 78, dy).z(2));
+    root.add(lift(text("lbLevel", kMoveFont, "1-1", 0, 0), 78, top - 78, dy).scale(0.8).z(3));
+    root.add(lift(sprite("", "gameovertitle1.png", 0, 0), 0, 20, dy).z(2));
+    double by = -top + 76;
+    root.add(lift(button("btRestart", "btrestart1_over_jelly.png", "btrestart2_over_jelly.png", 0, 0), -62,
                   by, dy).z(5));
-    root.add(lift(button("btClose", "btmenu_jelly.png", "btmenu2_jelly.png", 0, 0), 80, by, dy).z(5));
+    root.add(lift(button("btClose", "btmenu_jelly.png", "btmenu2_jelly.png", 0, 0), 112, by, dy).z(5));
     if (ad) addAdSlot(out, root, dy - panel.height / 2.0);
     writeNodeFile(out, "csb_ui/ui_gameover", ad ? "gameOverNodeAd.csb" : "gameOverNode.csb", root);
 }
 
 void pauseDialog(Output& out, bool ad) {
-    PixelSize panel = pictureSize(out, "pausekuang_jelly.png", {400, 420});
-    double dy = ad ? adLift(out, panel.height) : 0;
+    PixelSize panel = pictureSize(out, "pausekuang_jelly.png", {400, 440});
+    PixelSize title = pictureSize(out, "pausetitle01.png", {360, 96});
+    // The game shows the pause layer 50 units above its place.
+    double dy = ad ? adLift(out, panel.height, title.height / 2.0, 50) : 0;
     double top = panel.height / 2.0;
     Nd root("Node", "root");
     root.add(lift(sprite("", "pausekuang_jelly.png", 0, 0), 0, 0, dy));
-    root.add(lift(sprite("", "pausetitle01.png", 0, 0), 0, top - 10, dy).z(2));
+    root.add(lift(sprite("", "pausetitle01.png", 0, 0), 0, top, dy).z(2));
     // Resume in the middle, restart and menu beside it, the two switches below.
     root.add(lift(button("btResume", "btplay1_jelly.png", "btplay2_jelly.png", 0, 0), 0, 60, dy).z(5));
     root.add(lift(button("btRestart", "btrestart_icon1_jelly.png", "btrestart_icon2_jelly.png", 0, 0), -110,
@@ -156,11 +165,11 @@ void targetDialog(Output& out) {
     double top = panel.height / 2.0;
     Nd root("Node", "root");
     root.add(sprite("", "targetkuang_jelly.png", 0, 0));
-    root.add(sprite("", "targetitle.png", 0, top - 12).z(2));
-    root.add(sprite("", "targetkuang2_jelly.png", 0, 10).z(1));
-    root.add(group("targeNode", 0, 10));
-    root.add(sprite("spMove", "ui_move_jelly.png", 0, -top + 56).z(2));
-    root.add(sprite("spTime", "ui_time_jelly.png", 0, -top + 56).z(2).visible(false));
+    root.add(sprite("", "targetitle.png", 0, top).z(2));
+    // Marker of the target row; the counters bring their own cards.
+    root.add(group("targeNode", 0, 4));
+    root.add(sprite("spMove", "ui_move_jelly.png", 0, -top + 48).z(2));
+    root.add(sprite("spTime", "ui_time_jelly.png", 0, -top + 48).z(2).visible(false));
     writeNodeFile(out, "csb_ui/ui_target", "targeNode.csb", root);
 }
 
@@ -191,25 +200,30 @@ void rateDialog(Output& out) {
     PixelSize panel = pictureSize(out, "ratekuang.png", {400, 340});
     double top = panel.height / 2.0;
     Nd root("Node", "root");
-    root.add(sprite("", "ratekuangbk.png", 0, 0));
-    root.add(sprite("", "ratekuang.png", 0, 0).z(1));
+    root.add(sprite("", "ratekuang.png", 0, 0));
+    root.add(sprite("", "ratekuangbk.png", 0, 20).z(1));  // the row of five stars
     root.add(button("btRate", "btlikeit.png", "btlikeit2.png", 0, -top + 70).z(5));
     root.add(button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
     writeNodeFile(out, "csb_ui/ui_rate", "rateNode.csb", root);
 }
 
 void giftDialog(Output& out) {
-    PixelSize panel = pictureSize(out, "gifkuang.png", {420, 480});
+    PixelSize panel = pictureSize(out, "gifkuang.png", {400, 420});
+    PixelSize box = pictureSize(out, "btGif.png", {110, 110});
     double top = panel.height / 2.0;
     Nd root("Node", "root");
     root.add(sprite("", "gifkuang.png", 0, 0));
-    root.add(sprite("", "gif_level.png", -40, top - 40).z(2));
-    root.add(text("lbLevel", "fnt_giflevel.fnt", "1-1", 50, top - 40).z(2));
-    root.add(group("nodeGif", 0, 30).z(3));
-    root.add(button("btClickAd", "btGif.png", "btGif.png", 0, 30).set("pressedZoom", false).z(4));
-    root.add(imageView("gifAd", "gif_ad.png", 70, 100).z(5));
+    root.add(sprite("", "gif_level.png", 0, top - 46).z(2));
+    root.add(text("lbLevel", "fnt_giflevel.fnt", "1-1", 0, top - 46).z(3));
+    // The game adds the box animation 70 units below "nodeGif"; the tap area covers it.
+    root.add(group("nodeGif", 0, 70).z(3));
+    root.add(button("btClickAd", "btGif.png", "btGif.png", 0, 0 + box.height / 2.0 + 10)
+                 .set("pressedZoom", false)
+                 .opacity(0)
+                 .z(4));
+    root.add(imageView("gifAd", "gif_ad.png", 104, 110).z(5));
     root.add(button("btGetit", "btgifplay1.png", "btgifplay2.png", 0, -top + 70).z(5));
-    root.add(button("btPlay", "bt_gif_play.png", "bt_gif_play2.png", 0, -top + 70).z(5));
+    root.add(button("btPlay", "bt_gif_play.png", "bt_gif_play2.png", 0, -top + 70).z(5).visible(false));
     root.add(button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
     writeNodeFile(out, "csb_ui/ui_gif", "GifLayer.csb", root);
 }
@@ -269,13 +283,16 @@ void chapterList(Output& out) {
                  .z(2));
     writeNodeFile(out, "csb_ui/ui_menu", "bigLevelLayer.csb", root);
 
+    // The chapter card is "spButton"; "btClick" is an invisible tap area of the same size.
     Nd item("Node", "root");
-    item.add(button("btClick", "biglevelsprite6_jelly.png", "biglevelsprite6_jelly.png", 0, 0).set("zoomScale", 0));
-    item.add(sprite("spButton", "biglevelsprite1_jelly.png", 0, 8).z(1));
-    item.add(sprite("", "biglevelspriteyun_jelly.png", -120, 50).z(2));
-    item.add(sprite("spSuo", "suo.png", 0, 8).z(3));
-    item.add(sprite("biglevelcaidai", "biglevelcaidai.png", 0, -66).z(4).visible(false));
-    item.add(text("lbStarCount", kMoveFont, "0/192", 0, -64).z(5).visible(false));
+    item.add(sprite("", "biglevelspriteyun_jelly.png", -150, 74).scale(0.55).z(-1));
+    item.add(button("btClick", "biglevelsprite1_jelly.png", "biglevelsprite1_jelly.png", 0, 0)
+                 .set("zoomScale", 0)
+                 .opacity(0));
+    item.add(sprite("spButton", "biglevelsprite1_jelly.png", 0, 0).z(1));
+    item.add(sprite("spSuo", "suo.png", 110, 4).z(3));
+    item.add(sprite("biglevelcaidai", "biglevelcaidai.png", -60, -70).z(4).visible(false));
+    item.add(text("lbStarCount", kMoveFont, "0/192", -60, -70).scale(0.6).z(5).visible(false));
     writeNodeFile(out, "csb_ui/ui_menu", "bigLevelMode.csb", item);
 }
 
@@ -283,14 +300,19 @@ void levelSelection(Output& out) {
     Nd root("Node", "root");
     root.size(kW, kH).set("layout", Json{{"stretch", true}});
     root.add(background("levelbk.jpg"));
-    root.add(backButton(out));
+    // The title banner spans the top, so the back button sits at the bottom left.
+    PixelSize back = pictureSize(out, "back_jelly.png", {76, 76});
+    root.add(button("btBack", "back_jelly.png", "back2_jelly.png", 16 + back.width / 2.0, 16 + back.height / 2.0)
+                 .margin("left", 16)
+                 .margin("bottom", 16)
+                 .z(10));
     PixelSize bk = pictureSize(out, "leveltitlebk.png", {300, 80});
-    double titleY = kH - 20 - bk.height / 2.0;
-    root.add(sprite("", "leveltitlebk.png", kW / 2, titleY).percentPos(0.5, titleY / kH).margin("top", 20).z(2));
+    double titleY = kH - bk.height / 2.0;
+    root.add(sprite("", "leveltitlebk.png", kW / 2, titleY).percentPos(0.5, titleY / kH).margin("top", 0).z(2));
     PixelSize t = pictureSize(out, "leveltitle1_jelly.png", {240, 60});
     root.add(sprite("title", "leveltitle1_jelly.png", kW / 2, titleY)
                  .percentPos(0.5, titleY / kH)
-                 .margin("top", 20 + (bk.height - t.height) / 2.0)
+                 .margin("top", (bk.height - t.height) / 2.0 - 8)
                  .z(3));
     // Only the dot row's height is read; it sits below the last row of buttons.
     root.add(sprite("dothui", "dothui_jelly.png", kW / 2, 130).percentPos(0.5, 130 / kH).margin("bottom", 122));
