@@ -193,29 +193,39 @@ struct Screen {
     bool centred;      // dialog: root at the screen centre
     bool dim;          // the dimming picture over the background
     double lift = 0;   // extra y of a dialog layer
+    double w = kW, h = kH;  // the frame, in design units
 };
 
 void drawScreen(cairo_t* cr, Pictures& pics, const Screen& s) {
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, kW, kH);
+    cairo_rectangle(cr, 0, 0, s.w, s.h);
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
     cairo_paint(cr);
     // y-up design space over the cell.
-    cairo_translate(cr, 0, kH);
+    cairo_translate(cr, 0, s.h);
     cairo_scale(cr, 1, -1);
     auto full = [&](const std::string& name) {
-        Json bg = {{"type", "Sprite"}, {"picture", name}, {"position", {kW / 2, kH / 2}}};
-        drawNode(cr, pics, bg, kW, kH, 1);
+        // Stretched over the frame like the game's full-screen pictures.
+        Json bg = {{"type", "Sprite"}, {"picture", name}, {"position", {s.w / 2, s.h / 2}},
+                   {"scale", {s.w / kW, s.h / kH}}};
+        drawNode(cr, pics, bg, s.w, s.h, 1);
     };
     if (!s.background.empty()) full(s.background);
     if (s.dim) full("dlgbk_jelly.png");
     Json root = pics.nodeFile(s.file);
     if (root.is_object() && root.contains("root")) {
         Json r = root["root"];
-        if (s.centred) r["position"] = {kW / 2, kH / 2 + s.lift};
-        if (s.file == "gameDing.csb") r["position"] = {kW / 2, kH - 80};
-        drawNode(cr, pics, r, kW, kH, 1);
+        if (s.centred) {
+            r["position"] = {s.w / 2, s.h / 2 + s.lift};
+        } else if (s.file == "gameDing.csb") {
+            r["position"] = {s.w / 2, s.h - 80};
+            r["size"] = {s.w, 160};
+            r["scale"] = {s.w / kW, 1};
+        } else {
+            r["size"] = {s.w, s.h};  // full-screen roots take the frame's size
+        }
+        drawNode(cr, pics, r, s.w, s.h, 1);
     }
     cairo_restore(cr);
 }
@@ -239,10 +249,14 @@ int writeScreenSheet(const fs::path& root, const fs::path& outPng) {
         {"gift", "gamebk1.jpg", "GifLayer.csb", true, true, 50},
         {"rate", "gamebk1.jpg", "rateNode.csb", true, true, 23},
         {"chapter item", "biglevbk1.jpg", "bigLevelMode.csb", true, false},
+        {"menu 480x1040", "", "Layer.csb", false, false, 0, 480, 1040},
+        {"levels 480x1040", "", "levelLayer.csb", false, false, 0, 480, 1040},
+        {"menu 600x800", "", "Layer.csb", false, false, 0, 600, 800},
+        {"game 600x800", "gamebk1.jpg", "gameDing.csb", false, false, 0, 600, 800},
     };
-    const double scale = 0.5, cw = kW * scale, ch = kH * scale, gap = 12, label = 22;
+    const double scale = 0.5, cw = 600 * scale, ch = 1040 * scale, gap = 12, label = 22;
     const int cols = 5;
-    int rows = (screens.size() + cols - 1) / cols;
+    int rows = static_cast<int>((screens.size() + cols - 1) / cols);
     int width = static_cast<int>(cols * (cw + gap) + gap), height = static_cast<int>(rows * (ch + gap + label) + gap);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(sheet);

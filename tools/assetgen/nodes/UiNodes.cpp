@@ -25,19 +25,22 @@ void hud(Output& out) {
     Nd root("Node", "root");
     root.anchor(0.5, 0.5).size(kW, h);
     root.add(hx(sprite("", "ui_ding_jelly.png", 0, 0), 0.5, h / 2));
-    // Left: pause and the level number under it.
-    root.add(hx(button("btPause", "btpause_jelly.png", "btpause2_jelly.png", 0, 0), 0.11, 106).z(2));
-    root.add(hx(text("lbLevel", kMoveFont, "1-1", 0, 0), 0.11, 56).scale(0.6).z(2));
-    // The budget: its label over a round badge holding the number.
-    root.add(hx(sprite("", "ui_mubiaobk2.png", 0, 0), 0.28, 84).z(1));
-    root.add(hx(sprite("spMove", "ui_move_jelly.png", 0, 0), 0.28, 140).z(3));
-    root.add(hx(sprite("spTime", "ui_time_jelly.png", 0, 0), 0.28, 140).z(3).visible(false));
-    root.add(hx(text("lbMove", kMoveFont, "0", 0, 0), 0.28, 84).z(2));
+    // Centres stay within 16 % .. 84 % so that a 600-wide frame, stretched 1.25 times
+    // by the game, still shows every widget whole. Top row: pause, budget, targets;
+    // under them: level number, score, star bar.
+    root.add(hx(button("btPause", "btpause_jelly.png", "btpause2_jelly.png", 0, 0), 0.16, 110).z(2));
+    root.add(hx(text("lbLevel", kMoveFont, "1-1", 0, 0), 0.16, 48).scale(0.6).z(2));
+    const double budgetPx = 0.34;
+    root.add(hx(sprite("", "ui_mubiaobk2.png", 0, 0), budgetPx, 102).scale(0.8).z(1));
+    root.add(hx(sprite("spMove", "ui_move_jelly.png", 0, 0), budgetPx, 146).z(3));
+    root.add(hx(sprite("spTime", "ui_time_jelly.png", 0, 0), budgetPx, 146).z(3).visible(false));
+    root.add(hx(text("lbMove", kMoveFont, "0", 0, 0), budgetPx, 102).scale(0.8).z(2));
+    root.add(hx(text("lbScore", kScoreFont, "0", 0, 0), budgetPx, 42).scale(0.6).z(2));
     // The targets sit in the pill, centred on lbTarge; the star bar runs under it.
-    const double targetPx = 0.6;
-    root.add(hx(sprite("", "ui_mubiaobk1.png", 0, 0), targetPx, 106).z(1));
-    root.add(hx(text("lbTarge", kScoreFont, "0", 0, 0), targetPx, 106).z(2));
-    const double barY = 50;
+    const double targetPx = 0.655;
+    root.add(hx(sprite("", "ui_mubiaobk1.png", 0, 0), targetPx, 108).z(1));
+    root.add(hx(text("lbTarge", kScoreFont, "0", 0, 0), targetPx, 108).z(2));
+    const double barY = 44;
     PixelSize bar = pictureSize(out, "ui_jindu_jelly.png", {180, 20});
     root.add(hx(Nd("LoadingBar", "LoadingBar_1").set("picture", "ui_jindu_jelly.png").set("percent", 0)
                     .set("direction", "left"), targetPx, barY).z(2));
@@ -48,8 +51,6 @@ void hud(Output& out) {
         root.add(hx(sprite("", "ui_xing_jelly.png", 0, 0), px, barY).z(3));
         root.add(hx(sprite(lit[i], "ui_xing_jelly1.png", 0, 0), px, barY).z(4));
     }
-    // Right: the score.
-    root.add(hx(text("lbScore", kScoreFont, "0", 0, 0), 0.88, 96).scale(0.65).z(2));
     writeNodeFile(out, "csb_ui/ui_ding", "gameDing.csb", root);
 }
 
