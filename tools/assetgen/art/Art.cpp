@@ -19,6 +19,8 @@ void generatePictures(Output& out) {
     art::generateSheetPictures(out);
 }
 
-void generateFonts(Output& out) { art::generateFontFiles(out); }
+void generateFonts(Output& out) {
+    art::generateFontFiles(out);
+}
 
 }  // namespace assetgen

@@ -102,7 +102,6 @@ void chainLink(cairo_t* cr, double x, double y, double angle, double len) {
     cairo_stroke(cr);
 }
 
-
 }  // namespace
 
 void drawIce(Canvas& canvas, double cx, double cy, double size, int layers) {
@@ -498,19 +497,25 @@ void borderPieces(Output& out) {
             double x, y, w, h;
             int rimSide;  // 0 top, 1 right, 2 bottom, 3 left
         };
-        const Stub stubs[] = {{p - arm, p - t, arm, t, 0},
-                              {p, p, t, arm, 1},
-                              {p, p, arm, t, 2},
-                              {p - t, p - arm, t, arm, 3}};
+        const Stub stubs[] = {
+            {p - arm, p - t, arm, t, 0}, {p, p, t, arm, 1}, {p, p, arm, t, 2}, {p - t, p - arm, t, arm, 3}};
         for (const Stub& s : stubs) {
             cairo_rectangle(cr, s.x, s.y, s.w, s.h);
             setColor(cr, kBandFill);
             cairo_fill(cr);
             switch (s.rimSide) {
-                case 0: cairo_rectangle(cr, s.x, s.y, s.w, kRim); break;
-                case 1: cairo_rectangle(cr, s.x + s.w - kRim, s.y, kRim, s.h); break;
-                case 2: cairo_rectangle(cr, s.x, s.y + s.h - kRim, s.w, kRim); break;
-                default: cairo_rectangle(cr, s.x, s.y, kRim, s.h); break;
+                case 0:
+                    cairo_rectangle(cr, s.x, s.y, s.w, kRim);
+                    break;
+                case 1:
+                    cairo_rectangle(cr, s.x + s.w - kRim, s.y, kRim, s.h);
+                    break;
+                case 2:
+                    cairo_rectangle(cr, s.x, s.y + s.h - kRim, s.w, kRim);
+                    break;
+                default:
+                    cairo_rectangle(cr, s.x, s.y, kRim, s.h);
+                    break;
             }
             setColor(cr, kBandRim);
             cairo_fill(cr);
@@ -790,7 +795,8 @@ void shatterFrames(Output& out) {
             for (int i = 0; i < 12; ++i) {
                 const double a = i * (2 * M_PI / 12) + rnd.range(-0.2, 0.2);
                 const double speed = rnd.range(22, 40);
-                const double x = 48 + std::cos(a) * (6 + speed * t), y = 48 + std::sin(a) * (6 + speed * t) + 14 * t * t;
+                const double x = 48 + std::cos(a) * (6 + speed * t),
+                             y = 48 + std::sin(a) * (6 + speed * t) + 14 * t * t;
                 const double sz = rnd.range(6, 11) * (1 - 0.5 * t);
                 cairo_save(cr);
                 cairo_translate(cr, x, y);

@@ -24,8 +24,12 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb lighten(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
-Rgb darken(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
+Rgb lighten(Rgb c, double t) {
+    return mix(c, {1, 1, 1}, t);
+}
+Rgb darken(Rgb c, double t) {
+    return mix(c, {0, 0, 0}, t);
+}
 
 Canvas::Canvas(int width, int height)
     : width_(width),
@@ -129,7 +133,9 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_close_path(cr);
 }
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void setVertical(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -139,7 +145,8 @@ void setVertical(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom, double 
     cairo_pattern_destroy(p);
 }
 
-// One box pass over rows (step 1) or columns (step = stride) of an 8-bit channel, with zeros beyond the edges.
+// One box pass over rows (step 1) or columns (step = stride) of an 8-bit channel, with zeros beyond the
+// edges.
 static void boxBlurLines(unsigned char* px, int count, int length, int lineStep, int step, int radius,
                          std::vector<int>& line) {
     const int window = radius * 2 + 1;
@@ -191,7 +198,8 @@ void softShadow(Canvas& canvas, const std::function<void(cairo_t*)>& shape, doub
     }
     if (x1 <= x0 || y1 <= y0) return;
     const int reach = blur * 2 + 16;  // also covers strokes a shape adds
-    const int lx = static_cast<int>(std::floor(x0 + dx)) - reach, ly = static_cast<int>(std::floor(y0 + dy)) - reach;
+    const int lx = static_cast<int>(std::floor(x0 + dx)) - reach,
+              ly = static_cast<int>(std::floor(y0 + dy)) - reach;
     const int lw = static_cast<int>(std::ceil(x1 - x0)) + 2 * reach + 1;
     const int lh = static_cast<int>(std::ceil(y1 - y0)) + 2 * reach + 1;
     // A single-channel layer: a shadow has one colour, so only its coverage needs blurring.

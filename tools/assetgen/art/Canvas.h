@@ -51,7 +51,8 @@ void save(Output& out, const std::string& folder, const std::string& name, Canva
 
 // Paths (they only build the path; the caller fills or strokes).
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turnDeg = -90);
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+              double turnDeg = -90);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
 
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);

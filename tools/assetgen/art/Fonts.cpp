@@ -16,9 +16,9 @@ namespace {
 // One rendered glyph: premultiplied RGBA floats and its placement relative to the pen and baseline.
 struct Glyph {
     int ch = 0;
-    int w = 0, h = 0;          // raster size including padding
-    int originX = 0;           // pen x in the raster
-    int baselineY = 0;         // baseline row in the raster
+    int w = 0, h = 0;   // raster size including padding
+    int originX = 0;    // pen x in the raster
+    int baselineY = 0;  // baseline row in the raster
     int advance = 0;
     std::vector<float> rgba;  // w * h * 4
 };
@@ -139,7 +139,9 @@ void blit(Canvas& page, const Glyph& g, int x0, int y0, int cx, int cy, int cw, 
             const int px = x0 + x, py = y0 + y;
             if (px < cx || py < cy || px >= cx + cw || py >= cy + ch) continue;
             const float* p = &g.rgba[(y * g.w + x) * 4];
-            auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+            auto byte = [](float v) {
+                return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+            };
             const uint32_t a = byte(p[3]);
             uint32_t r = byte(p[0]), gg = byte(p[1]), b = byte(p[2]);
             r = std::min(r, a);
@@ -192,10 +194,11 @@ std::string renderBitmapFont(Output& out, const std::string& folder, const std::
 
     std::string fnt;
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "info face=\"Comfortaa\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 "
-                  "aa=1 padding=0,0,0,0 spacing=2,2 outline=%d\n",
-                  look.pixelSize, look.outlinePx);
+    std::snprintf(
+        line, sizeof line,
+        "info face=\"Comfortaa\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 "
+        "aa=1 padding=0,0,0,0 spacing=2,2 outline=%d\n",
+        look.pixelSize, look.outlinePx);
     fnt += line;
     std::snprintf(line, sizeof line, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
                   lineHeight, base, pageW, pageH);
@@ -208,9 +211,10 @@ std::string renderBitmapFont(Output& out, const std::string& folder, const std::
         // Offsets place the raster's pen origin on the pen and its baseline on the line's base.
         const int xoffset = g.w > 0 ? -g.originX : 0;
         const int yoffset = g.w > 0 ? base - g.baselineY : 0;
-        std::snprintf(line, sizeof line,
-                      "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
-                      g.ch, places[i].x, places[i].y, g.w, g.h, xoffset, yoffset, g.advance);
+        std::snprintf(
+            line, sizeof line,
+            "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
+            g.ch, places[i].x, places[i].y, g.w, g.h, xoffset, yoffset, g.advance);
         fnt += line;
     }
     return fnt;

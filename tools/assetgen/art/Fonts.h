@@ -13,7 +13,7 @@ struct FontLook {
     Rgb top, bottom;  // fill gradient over the cap height
     Rgb outline;
     int outlinePx;
-    int shadowDy;     // soft drop shadow offset, 0 for none
+    int shadowDy;  // soft drop shadow offset, 0 for none
 };
 
 // Character maps: one row of 26 x 30 cells starting at "0"; cells 10 and 11 hold "+" and "-".

@@ -284,8 +284,8 @@ void starFruit(Canvas& c) {
                 const double pa = (-90 + (i - 1) * 36) * M_PI / 180;
                 const double pr = ((i - 1) % 2 == 0) ? 28 : 14;
                 const double px = cx + pr * std::cos(pa), py = cy + pr * std::sin(pa);
-                cairo_curve_to(k, px + (x - px) * 0.3 + (i % 2 ? 0 : 0), py + (y - py) * 0.3, x - (x - px) * 0.3,
-                               y - (y - py) * 0.3, x, y);
+                cairo_curve_to(k, px + (x - px) * 0.3 + (i % 2 ? 0 : 0), py + (y - py) * 0.3,
+                               x - (x - px) * 0.3, y - (y - py) * 0.3, x, y);
             }
         }
         cairo_close_path(k);
@@ -379,16 +379,36 @@ void watermelon(Canvas& c) {
 void drawFruit(Canvas& canvas, int kind, double cx, double cy, double size) {
     Box box(canvas, cx, cy, size);
     switch (kind) {
-        case 1: strawberry(canvas); break;
-        case 2: orange(canvas); break;
-        case 3: blueberry(canvas); break;
-        case 4: apple(canvas); break;
-        case 5: grape(canvas); break;
-        case 6: lemon(canvas); break;
-        case 7: cherry(canvas); break;
-        case 8: starFruit(canvas); break;
-        case 9: coconut(canvas); break;
-        default: watermelon(canvas); break;
+        case 1:
+            strawberry(canvas);
+            break;
+        case 2:
+            orange(canvas);
+            break;
+        case 3:
+            blueberry(canvas);
+            break;
+        case 4:
+            apple(canvas);
+            break;
+        case 5:
+            grape(canvas);
+            break;
+        case 6:
+            lemon(canvas);
+            break;
+        case 7:
+            cherry(canvas);
+            break;
+        case 8:
+            starFruit(canvas);
+            break;
+        case 9:
+            coconut(canvas);
+            break;
+        default:
+            watermelon(canvas);
+            break;
     }
 }
 
@@ -564,7 +584,8 @@ void drawLadybug(Canvas& canvas, double cx, double cy, double size) {
     setColor(cr, hex(0x2a2230));
     cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
-    const double spots[][3] = {{22, 31, 4.2}, {42, 31, 4.2}, {19, 44, 3.6}, {45, 44, 3.6}, {27, 52, 3}, {37, 52, 3}};
+    const double spots[][3] = {{22, 31, 4.2}, {42, 31, 4.2}, {19, 44, 3.6},
+                               {45, 44, 3.6}, {27, 52, 3},   {37, 52, 3}};
     for (auto& sp : spots) {
         cairo_arc(cr, sp[0], sp[1], sp[2], 0, 2 * M_PI);
         setColor(cr, hex(0x2a2230));

@@ -72,8 +72,9 @@ void sun(Output& out) {
     }
     setColor(cr, hex(0xffb21f));
     cairo_fill(cr);
-    filled(c, [](cairo_t* k) { cairo_arc(k, 60, 60, 30, 0, 2 * M_PI); }, hex(0xfff07a), hex(0xffc21f), 30, 90,
-           hex(0xd88a00));
+    filled(
+        c, [](cairo_t* k) { cairo_arc(k, 60, 60, 30, 0, 2 * M_PI); }, hex(0xfff07a), hex(0xffc21f), 30, 90,
+        hex(0xd88a00));
     face(cr, 60, 56, 40);
     gloss(cr, 52, 40, 14, 6, 0.7);
     save(out, "other", "hidepic1_jelly.png", c);
@@ -83,15 +84,16 @@ void cupcake(Output& out) {
     Canvas c(120, 120);
     backdrop(c, hex(0xffc3dc));
     cairo_t* cr = c.cr();
-    filled(c,
-           [](cairo_t* k) {
-               cairo_move_to(k, 30, 62);
-               cairo_line_to(k, 90, 62);
-               cairo_line_to(k, 82, 104);
-               cairo_line_to(k, 38, 104);
-               cairo_close_path(k);
-           },
-           hex(0x8fd8ff), hex(0x3ea8f0), 62, 104, hex(0x1d6fa8));
+    filled(
+        c,
+        [](cairo_t* k) {
+            cairo_move_to(k, 30, 62);
+            cairo_line_to(k, 90, 62);
+            cairo_line_to(k, 82, 104);
+            cairo_line_to(k, 38, 104);
+            cairo_close_path(k);
+        },
+        hex(0x8fd8ff), hex(0x3ea8f0), 62, 104, hex(0x1d6fa8));
     for (int i = 0; i < 5; ++i) {
         cairo_move_to(cr, 38 + i * 11, 64);
         cairo_line_to(cr, 42 + i * 9, 102);
@@ -99,15 +101,16 @@ void cupcake(Output& out) {
     setColor(cr, {1, 1, 1}, 0.5);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    filled(c,
-           [](cairo_t* k) {
-               cairo_arc(k, 60, 56, 32, M_PI, 2 * M_PI);
-               cairo_curve_to(k, 96, 66, 24, 66, 28, 56);
-               cairo_close_path(k);
-               cairo_new_sub_path(k);
-               cairo_arc(k, 60, 36, 16, 0, 2 * M_PI);
-           },
-           hex(0xfff4fa), hex(0xffb3d1), 20, 66, hex(0xd9497f));
+    filled(
+        c,
+        [](cairo_t* k) {
+            cairo_arc(k, 60, 56, 32, M_PI, 2 * M_PI);
+            cairo_curve_to(k, 96, 66, 24, 66, 28, 56);
+            cairo_close_path(k);
+            cairo_new_sub_path(k);
+            cairo_arc(k, 60, 36, 16, 0, 2 * M_PI);
+        },
+        hex(0xfff4fa), hex(0xffb3d1), 20, 66, hex(0xd9497f));
     const uint32_t sprinkles[] = {0xff3b52, 0xffd21f, 0x4fcf3c, 0x3f7bff, 0xa556f0};
     for (int i = 0; i < 10; ++i) {
         cairo_save(cr);
@@ -118,8 +121,9 @@ void cupcake(Output& out) {
         setColor(cr, hex(sprinkles[i % 5]));
         cairo_fill(cr);
     }
-    filled(c, [](cairo_t* k) { cairo_arc(k, 60, 17, 7, 0, 2 * M_PI); }, hex(0xff7a8a), hex(0xe0203a), 10, 24,
-           hex(0x901020));
+    filled(
+        c, [](cairo_t* k) { cairo_arc(k, 60, 17, 7, 0, 2 * M_PI); }, hex(0xff7a8a), hex(0xe0203a), 10, 24,
+        hex(0x901020));
     face(cr, 60, 84, 26);
     save(out, "other", "hidepic2_jelly.png", c);
 }
@@ -136,15 +140,16 @@ void rainbow(Output& out) {
     }
     for (int side = -1; side <= 1; side += 2) {
         const double x = 90 + side * 62;
-        filled(c,
-               [x](cairo_t* k) {
-                   const double puffs[][3] = {{0, 0, 18}, {-16, 6, 13}, {16, 6, 13}};
-                   for (auto& p : puffs) {
-                       cairo_new_sub_path(k);
-                       cairo_arc(k, x + p[0], 96 + p[1], p[2], 0, 2 * M_PI);
-                   }
-               },
-               {1, 1, 1}, hex(0xe4ecf8), 78, 118, hex(0x9fb0cc));
+        filled(
+            c,
+            [x](cairo_t* k) {
+                const double puffs[][3] = {{0, 0, 18}, {-16, 6, 13}, {16, 6, 13}};
+                for (auto& p : puffs) {
+                    cairo_new_sub_path(k);
+                    cairo_arc(k, x + p[0], 96 + p[1], p[2], 0, 2 * M_PI);
+                }
+            },
+            {1, 1, 1}, hex(0xe4ecf8), 78, 118, hex(0x9fb0cc));
         face(cr, x, 98, 16);
     }
     save(out, "other", "hidepic3_jelly.png", c);
@@ -154,14 +159,15 @@ void iceCream(Output& out) {
     Canvas c(120, 180);
     backdrop(c, hex(0xc9f2df));
     cairo_t* cr = c.cr();
-    filled(c,
-           [](cairo_t* k) {
-               cairo_move_to(k, 30, 88);
-               cairo_line_to(k, 90, 88);
-               cairo_line_to(k, 60, 166);
-               cairo_close_path(k);
-           },
-           hex(0xffd28a), hex(0xe0983a), 88, 166, hex(0x9a5a1a));
+    filled(
+        c,
+        [](cairo_t* k) {
+            cairo_move_to(k, 30, 88);
+            cairo_line_to(k, 90, 88);
+            cairo_line_to(k, 60, 166);
+            cairo_close_path(k);
+        },
+        hex(0xffd28a), hex(0xe0983a), 88, 166, hex(0x9a5a1a));
     cairo_save(cr);
     cairo_move_to(cr, 30, 88);
     cairo_line_to(cr, 90, 88);
@@ -178,12 +184,15 @@ void iceCream(Output& out) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     cairo_restore(cr);
-    filled(c, [](cairo_t* k) { cairo_arc(k, 60, 80, 30, 0, 2 * M_PI); }, hex(0xffd6e8), hex(0xff8fbf), 50, 110,
-           hex(0xd9497f));
-    filled(c, [](cairo_t* k) { cairo_arc(k, 60, 42, 24, 0, 2 * M_PI); }, hex(0xfff4c8), hex(0xffd86a), 18, 66,
-           hex(0xc89a1a));
-    filled(c, [](cairo_t* k) { cairo_arc(k, 60, 16, 7, 0, 2 * M_PI); }, hex(0xff7a8a), hex(0xe0203a), 9, 23,
-           hex(0x901020));
+    filled(
+        c, [](cairo_t* k) { cairo_arc(k, 60, 80, 30, 0, 2 * M_PI); }, hex(0xffd6e8), hex(0xff8fbf), 50, 110,
+        hex(0xd9497f));
+    filled(
+        c, [](cairo_t* k) { cairo_arc(k, 60, 42, 24, 0, 2 * M_PI); }, hex(0xfff4c8), hex(0xffd86a), 18, 66,
+        hex(0xc89a1a));
+    filled(
+        c, [](cairo_t* k) { cairo_arc(k, 60, 16, 7, 0, 2 * M_PI); }, hex(0xff7a8a), hex(0xe0203a), 9, 23,
+        hex(0x901020));
     face(cr, 60, 78, 30);
     gloss(cr, 52, 62, 12, 5, 0.7);
     save(out, "other", "hidepic4_jelly.png", c);
@@ -193,10 +202,12 @@ void cake(Output& out) {
     Canvas c(180, 180);
     backdrop(c, hex(0xe3d2ff));
     cairo_t* cr = c.cr();
-    filled(c, [](cairo_t* k) { roundedRect(k, 24, 100, 132, 60, 12); }, hex(0xffe9c9), hex(0xf3c48a), 100, 160,
-           hex(0xa86a2a));
-    filled(c, [](cairo_t* k) { roundedRect(k, 44, 58, 92, 48, 12); }, hex(0xffd6e8), hex(0xff9cc6), 58, 106,
-           hex(0xd9497f));
+    filled(
+        c, [](cairo_t* k) { roundedRect(k, 24, 100, 132, 60, 12); }, hex(0xffe9c9), hex(0xf3c48a), 100, 160,
+        hex(0xa86a2a));
+    filled(
+        c, [](cairo_t* k) { roundedRect(k, 44, 58, 92, 48, 12); }, hex(0xffd6e8), hex(0xff9cc6), 58, 106,
+        hex(0xd9497f));
     // Frosting drips.
     for (int i = 0; i < 6; ++i) {
         cairo_arc(cr, 34 + i * 22.5, 104, 11, 0, M_PI);
@@ -205,8 +216,9 @@ void cake(Output& out) {
     }
     for (int i = 0; i < 3; ++i) {
         const double x = 66 + i * 24;
-        filled(c, [x](cairo_t* k) { roundedRect(k, x - 4, 30, 8, 30, 3); }, hex(0x9fdcff), hex(0x3f7bff), 30, 60,
-               hex(0x1d4f9a));
+        filled(
+            c, [x](cairo_t* k) { roundedRect(k, x - 4, 30, 8, 30, 3); }, hex(0x9fdcff), hex(0x3f7bff), 30, 60,
+            hex(0x1d4f9a));
         glow(cr, x, 22, 12, hex(0xffd21f), 0.9);
         cairo_move_to(cr, x, 14);
         cairo_curve_to(cr, x + 6, 22, x + 4, 28, x, 28);
@@ -264,8 +276,9 @@ void balloon(Output& out) {
     setColor(cr, hex(0x6a3a5a));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    filled(c, [](cairo_t* k) { roundedRect(k, 74, 138, 32, 24, 6); }, hex(0xe0a060), hex(0xa8642a), 138, 162,
-           hex(0x6a3a1a));
+    filled(
+        c, [](cairo_t* k) { roundedRect(k, 74, 138, 32, 24, 6); }, hex(0xe0a060), hex(0xa8642a), 138, 162,
+        hex(0x6a3a1a));
     face(cr, 90, 62, 34);
     save(out, "other", "hidepic6_jelly.png", c);
 }

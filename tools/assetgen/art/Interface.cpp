@@ -13,7 +13,8 @@ namespace {
 
 using Shape = std::function<void(cairo_t*)>;
 
-void bar(Output& out, const std::string& folder, const std::string& name, int w, int h, Rgb color, bool track) {
+void bar(Output& out, const std::string& folder, const std::string& name, int w, int h, Rgb color,
+         bool track) {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     const double r = h / 2.0;
@@ -194,8 +195,8 @@ void buttons(Output& out) {
     // Failed dialog.
     saveButtonPair(out, "csb_ui/ui_gameover", "btmenu_jelly.png", "btmenu2_jelly.png", 96, 96,
                    buttonStyle(round, blue, Icon::Home));
-    saveButtonPair(out, "csb_ui/ui_gameover", "btrestart1_over_jelly.png", "btrestart2_over_jelly.png", 210, 80,
-                   buttonStyle(pill, green, Icon::Restart, false, "Retry"));
+    saveButtonPair(out, "csb_ui/ui_gameover", "btrestart1_over_jelly.png", "btrestart2_over_jelly.png", 210,
+                   80, buttonStyle(pill, green, Icon::Restart, false, "Retry"));
     // Gift dialog.
     saveButtonPair(out, "csb_ui/ui_gif", "bt_gif_play.png", "bt_gif_play2.png", 210, 80,
                    buttonStyle(pill, green, Icon::Play, false, "Play"));
@@ -204,7 +205,8 @@ void buttons(Output& out) {
     saveButtonPair(out, "csb_ui/ui_help", "button_next1.png", "button_next2.png", 170, 66,
                    buttonStyle(pill, green, Icon::None, false, "Got it!"));
     // Main menu.
-    saveButtonPair(out, "csb_ui/ui_menu", "btmore.png", "btmore2.png", 84, 84, buttonStyle(round, purple, Icon::More));
+    saveButtonPair(out, "csb_ui/ui_menu", "btmore.png", "btmore2.png", 84, 84,
+                   buttonStyle(round, purple, Icon::More));
     saveButtonPair(out, "csb_ui/ui_menu", "btmusicon_jelly.png", "btmusicon2_jelly.png", 76, 76,
                    buttonStyle(round, blue, Icon::Music));
     saveButtonPair(out, "csb_ui/ui_menu", "btmusicoff_jelly.png", "btmusicoff2_jelly.png", 76, 76,
@@ -225,7 +227,8 @@ void buttons(Output& out) {
     saveButtonPair(out, "csb_ui/ui_pause", "btrestart_icon1_jelly.png", "btrestart_icon2_jelly.png", 80, 80,
                    buttonStyle(round, orange, Icon::Restart));
     // Shared.
-    saveButtonPair(out, "csb_ui/ui_pub", "back_jelly.png", "back2_jelly.png", 76, 76, buttonStyle(round, orange, Icon::Back));
+    saveButtonPair(out, "csb_ui/ui_pub", "back_jelly.png", "back2_jelly.png", 76, 76,
+                   buttonStyle(round, orange, Icon::Back));
     saveButtonPair(out, "csb_ui/ui_pub", "btclose_jelly.png", "btclose2_jelly.png", 64, 64,
                    buttonStyle(round, red, Icon::Close));
     // Rate dialog.
@@ -242,7 +245,8 @@ void buttons(Output& out) {
         save(out, "csb_ui/ui_video", "btvideo3_jelly.png", c);
     }
     // Won dialog.
-    saveButtonPair(out, "csb_ui/ui_win", "btnext.png", "btnext2.png", 96, 96, buttonStyle(round, green, Icon::Next));
+    saveButtonPair(out, "csb_ui/ui_win", "btnext.png", "btnext2.png", 96, 96,
+                   buttonStyle(round, green, Icon::Next));
     saveButtonPair(out, "csb_ui/ui_win", "btrestart_jelly.png", "btrestart2_jelly.png", 96, 96,
                    buttonStyle(round, orange, Icon::Restart));
     {
@@ -266,8 +270,8 @@ void frame(Output& out, const std::string& folder, const std::string& name, int 
     save(out, folder, name, c);
 }
 
-void ribbon(Output& out, const std::string& folder, const std::string& name, const std::string& text, Rgb color,
-            int w = 360, int h = 96) {
+void ribbon(Output& out, const std::string& folder, const std::string& name, const std::string& text,
+            Rgb color, int w = 360, int h = 96) {
     Canvas c(w, h);
     drawRibbon(c, text, color);
     save(out, folder, name, c);

@@ -14,16 +14,36 @@ inline Rgb fruitColor(int kind) {
 }
 
 namespace ui {
-inline Rgb outline() { return hex(0x7a3b1c); }   // warm brown used for text outlines and frame edges
-inline Rgb cream() { return hex(0xfff6e3); }     // dialog paper
-inline Rgb candy() { return hex(0xff7eb0); }     // frame pink
-inline Rgb mint() { return hex(0x5fd6a8); }
-inline Rgb sky() { return hex(0x5cb8ff); }
-inline Rgb gold() { return hex(0xffc629); }
-inline Rgb grape() { return hex(0xa66cff); }
-inline Rgb coral() { return hex(0xff6b5e); }
-inline Rgb green() { return hex(0x4fc83a); }
-inline Rgb grey() { return hex(0xa9aebb); }
+inline Rgb outline() {
+    return hex(0x7a3b1c);
+}  // warm brown used for text outlines and frame edges
+inline Rgb cream() {
+    return hex(0xfff6e3);
+}  // dialog paper
+inline Rgb candy() {
+    return hex(0xff7eb0);
+}  // frame pink
+inline Rgb mint() {
+    return hex(0x5fd6a8);
+}
+inline Rgb sky() {
+    return hex(0x5cb8ff);
+}
+inline Rgb gold() {
+    return hex(0xffc629);
+}
+inline Rgb grape() {
+    return hex(0xa66cff);
+}
+inline Rgb coral() {
+    return hex(0xff6b5e);
+}
+inline Rgb green() {
+    return hex(0x4fc83a);
+}
+inline Rgb grey() {
+    return hex(0xa9aebb);
+}
 }  // namespace ui
 
 }  // namespace assetgen::art

@@ -23,13 +23,14 @@ struct Theme {
 
 // Chapters 1..6 each take one fruit as their theme.
 const Theme kThemes[6] = {
-    {"Berry Fields", hex(0xffd3e2), hex(0x8fdc7a), 1}, {"Orange Grove", hex(0xffe2b8), hex(0x9ad86a), 2},
+    {"Berry Fields", hex(0xffd3e2), hex(0x8fdc7a), 1},   {"Orange Grove", hex(0xffe2b8), hex(0x9ad86a), 2},
     {"Blueberry Lake", hex(0xcfe3ff), hex(0x7fd0a8), 3}, {"Apple Orchard", hex(0xe2f7c9), hex(0x6cc65a), 4},
     {"Grape Valley", hex(0xe8d6ff), hex(0x9bd08a), 5},   {"Lemon Beach", hex(0xfff3b8), hex(0xf3d98c), 6},
 };
 
 void cloud(cairo_t* cr, double x, double y, double s, double alpha) {
-    const double puffs[][3] = {{0, 0, 1}, {-0.9, 0.25, 0.7}, {0.9, 0.25, 0.75}, {-0.4, -0.35, 0.75}, {0.45, -0.3, 0.7}};
+    const double puffs[][3] = {
+        {0, 0, 1}, {-0.9, 0.25, 0.7}, {0.9, 0.25, 0.75}, {-0.4, -0.35, 0.75}, {0.45, -0.3, 0.7}};
     for (auto& p : puffs) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, x + p[0] * s, y + p[1] * s, p[2] * s, 0, 2 * M_PI);
@@ -60,7 +61,8 @@ void bokeh(cairo_t* cr, Random& rnd, int count, double w, double h) {
     }
 }
 
-void background(Output& out, const std::string& name, Rgb top, Rgb bottom, uint32_t seed, bool fruits, bool rainbow) {
+void background(Output& out, const std::string& name, Rgb top, Rgb bottom, uint32_t seed, bool fruits,
+                bool rainbow) {
     Canvas c(480, 800);
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, 0, 0, 480, 800);
@@ -273,7 +275,8 @@ void levelSelection(Output& out) {
         Canvas c(240, 130);
         cairo_t* cr = c.cr();
         Shape s = [](cairo_t* k) {
-            const double puffs[][3] = {{120, 74, 46}, {66, 84, 34}, {174, 84, 36}, {92, 52, 32}, {150, 50, 30}};
+            const double puffs[][3] = {
+                {120, 74, 46}, {66, 84, 34}, {174, 84, 36}, {92, 52, 32}, {150, 50, 30}};
             for (auto& p : puffs) {
                 cairo_new_sub_path(k);
                 cairo_arc(k, p[0], p[1], p[2], 0, 2 * M_PI);
@@ -466,7 +469,8 @@ void helpPictures(Output& out) {
     {
         Tip t;
         t.frame();
-        const std::vector<std::pair<double, double>> pts = {{70, 88}, {120, 40}, {170, 88}, {220, 40}, {262, 88}};
+        const std::vector<std::pair<double, double>> pts = {
+            {70, 88}, {120, 40}, {170, 88}, {220, 40}, {262, 88}};
         t.link(pts);
         for (auto& p : pts) drawFruit(t.canvas, 2, p.first, p.second, 44);
         t.sentence("Links may go diagonally,", "and longer chains score more.");

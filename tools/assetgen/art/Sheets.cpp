@@ -23,10 +23,12 @@ const Rgb kWhite = {1, 1, 1};
 
 std::vector<Item> effectItems() {
     std::vector<Item> items;
-    items.push_back({"fx_glow.png", 96, 96, [](Canvas& c, double x, double y) { glow(c.cr(), x + 48, y + 48, 47, kWhite, 1); }});
+    items.push_back({"fx_glow.png", 96, 96,
+                     [](Canvas& c, double x, double y) { glow(c.cr(), x + 48, y + 48, 47, kWhite, 1); }});
     items.push_back({"fx_ring.png", 96, 96, [](Canvas& c, double x, double y) {
                          cairo_t* cr = c.cr();
-                         cairo_pattern_t* p = cairo_pattern_create_radial(x + 48, y + 48, 30, x + 48, y + 48, 47);
+                         cairo_pattern_t* p =
+                             cairo_pattern_create_radial(x + 48, y + 48, 30, x + 48, y + 48, 47);
                          cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
                          cairo_pattern_add_color_stop_rgba(p, 0.55, 1, 1, 1, 1);
                          cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
@@ -47,7 +49,8 @@ std::vector<Item> effectItems() {
                          setColor(c.cr(), kWhite);
                          cairo_fill(c.cr());
                      }});
-    items.push_back({"fx_dot.png", 16, 16, [](Canvas& c, double x, double y) { glow(c.cr(), x + 8, y + 8, 8, kWhite, 1); }});
+    items.push_back({"fx_dot.png", 16, 16,
+                     [](Canvas& c, double x, double y) { glow(c.cr(), x + 8, y + 8, 8, kWhite, 1); }});
     items.push_back({"fx_beam.png", 256, 48, [](Canvas& c, double x, double y) {
                          cairo_t* cr = c.cr();
                          // Bright core, soft edges, fading ends.
@@ -71,19 +74,20 @@ std::vector<Item> effectItems() {
                          cairo_pattern_destroy(v);
                          cairo_pattern_destroy(h);
                      }});
-    items.push_back({"fx_burst.png", 128, 128, [](Canvas& c, double x, double y) {
-                         cairo_t* cr = c.cr();
-                         for (int i = 0; i < 16; ++i) {
-                             const double a = i * M_PI / 8, len = (i % 2) ? 46 : 62;
-                             cairo_move_to(cr, x + 64 + 6 * std::cos(a + 1.4), y + 64 + 6 * std::sin(a + 1.4));
-                             cairo_line_to(cr, x + 64 + len * std::cos(a), y + 64 + len * std::sin(a));
-                             cairo_line_to(cr, x + 64 + 6 * std::cos(a - 1.4), y + 64 + 6 * std::sin(a - 1.4));
-                             cairo_close_path(cr);
-                         }
-                         setColor(cr, kWhite, 0.85);
-                         cairo_fill(cr);
-                         glow(cr, x + 64, y + 64, 40, kWhite, 1);
-                     }});
+    items.push_back(
+        {"fx_burst.png", 128, 128, [](Canvas& c, double x, double y) {
+             cairo_t* cr = c.cr();
+             for (int i = 0; i < 16; ++i) {
+                 const double a = i * M_PI / 8, len = (i % 2) ? 46 : 62;
+                 cairo_move_to(cr, x + 64 + 6 * std::cos(a + 1.4), y + 64 + 6 * std::sin(a + 1.4));
+                 cairo_line_to(cr, x + 64 + len * std::cos(a), y + 64 + len * std::sin(a));
+                 cairo_line_to(cr, x + 64 + 6 * std::cos(a - 1.4), y + 64 + 6 * std::sin(a - 1.4));
+                 cairo_close_path(cr);
+             }
+             setColor(cr, kWhite, 0.85);
+             cairo_fill(cr);
+             glow(cr, x + 64, y + 64, 40, kWhite, 1);
+         }});
     items.push_back({"fx_link.png", 64, 20, [](Canvas& c, double x, double y) {
                          cairo_t* cr = c.cr();
                          roundedRect(cr, x + 1, y + 2, 62, 16, 8);
@@ -174,17 +178,22 @@ void giftBox(cairo_t* cr, double x, double y, double w, double h, bool lid) {
 
 std::vector<Item> giftItems() {
     std::vector<Item> items;
-    items.push_back({"glow", 128, 128, [](Canvas& c, double x, double y) { glow(c.cr(), x + 64, y + 64, 63, hex(0xfff2a8), 1); }});
-    items.push_back({"box", 140, 100, [](Canvas& c, double x, double y) { giftBox(c.cr(), x, y, 140, 100, false); }});
-    items.push_back({"lid", 156, 46, [](Canvas& c, double x, double y) { giftBox(c.cr(), x, y, 156, 46, true); }});
+    items.push_back({"glow", 128, 128, [](Canvas& c, double x, double y) {
+                         glow(c.cr(), x + 64, y + 64, 63, hex(0xfff2a8), 1);
+                     }});
+    items.push_back(
+        {"box", 140, 100, [](Canvas& c, double x, double y) { giftBox(c.cr(), x, y, 140, 100, false); }});
+    items.push_back(
+        {"lid", 156, 46, [](Canvas& c, double x, double y) { giftBox(c.cr(), x, y, 156, 46, true); }});
     items.push_back({"bow", 104, 64, [](Canvas& c, double x, double y) {
                          cairo_t* cr = c.cr();
                          const Rgb r = ui::gold();
                          for (int side = -1; side <= 1; side += 2) {
                              cairo_move_to(cr, x + 52, y + 40);
-                             cairo_curve_to(cr, x + 52 + side * 20, y - 4, x + 52 + side * 54, y + 4, x + 52 + side * 44,
-                                            y + 40);
-                             cairo_curve_to(cr, x + 52 + side * 36, y + 58, x + 52 + side * 14, y + 50, x + 52, y + 40);
+                             cairo_curve_to(cr, x + 52 + side * 20, y - 4, x + 52 + side * 54, y + 4,
+                                            x + 52 + side * 44, y + 40);
+                             cairo_curve_to(cr, x + 52 + side * 36, y + 58, x + 52 + side * 14, y + 50,
+                                            x + 52, y + 40);
                              cairo_close_path(cr);
                              setVertical(cr, y, lighten(r, 0.35), y + 60, darken(r, 0.12));
                              cairo_fill_preserve(cr);
@@ -251,8 +260,8 @@ const Packed& giftPacked() {
     return p;
 }
 
-void writePage(Output& out, const std::string& folder, const std::string& name, const std::vector<Item>& items,
-               const Packed& packed) {
+void writePage(Output& out, const std::string& folder, const std::string& name,
+               const std::vector<Item>& items, const Packed& packed) {
     Canvas page(packed.width, packed.height);
     for (size_t i = 0; i < items.size(); ++i) {
         const SheetFrame& f = packed.frames[i];
@@ -267,12 +276,24 @@ void writePage(Output& out, const std::string& folder, const std::string& name, 
 
 }  // namespace
 
-const std::vector<SheetFrame>& effectSheetFrames() { return effectPacked().frames; }
-int effectSheetWidth() { return effectPacked().width; }
-int effectSheetHeight() { return effectPacked().height; }
-const std::vector<SheetFrame>& giftBoxRegions() { return giftPacked().frames; }
-int giftBoxPageWidth() { return giftPacked().width; }
-int giftBoxPageHeight() { return giftPacked().height; }
+const std::vector<SheetFrame>& effectSheetFrames() {
+    return effectPacked().frames;
+}
+int effectSheetWidth() {
+    return effectPacked().width;
+}
+int effectSheetHeight() {
+    return effectPacked().height;
+}
+const std::vector<SheetFrame>& giftBoxRegions() {
+    return giftPacked().frames;
+}
+int giftBoxPageWidth() {
+    return giftPacked().width;
+}
+int giftBoxPageHeight() {
+    return giftPacked().height;
+}
 
 void generateSheetPictures(Output& out) {
     const std::vector<Item> fx = effectItems();

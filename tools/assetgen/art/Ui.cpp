@@ -45,7 +45,7 @@ void iconPath(cairo_t* cr, Icon icon) {
             cairo_arc(cr, 0, 4, 34, a0, a1);
             cairo_arc_negative(cr, 0, 4, 19, a1, a0);
             cairo_close_path(cr);
-            const double ux = std::cos(a0), uy = std::sin(a0);  // radial
+            const double ux = std::cos(a0), uy = std::sin(a0);   // radial
             const double tx = std::sin(a0), ty = -std::cos(a0);  // tangent, against the ring's direction
             const double mx = 26.5 * ux, my = 4 + 26.5 * uy;
             cairo_move_to(cr, mx - 20 * ux - 2 * tx, my - 20 * uy - 2 * ty);
@@ -237,12 +237,17 @@ void drawButton(Canvas& canvas, const ButtonStyle& style, bool pressed) {
                 cairo_arc(k, 0, 0, 1, 0, 2 * M_PI);
                 cairo_restore(k);
                 break;
-            case ButtonShape::Pill: roundedRect(k, margin, y, bw, bh, bh / 2); break;
-            case ButtonShape::Square: roundedRect(k, margin, y, bw, bh, std::min(bw, bh) * 0.26); break;
+            case ButtonShape::Pill:
+                roundedRect(k, margin, y, bw, bh, bh / 2);
+                break;
+            case ButtonShape::Square:
+                roundedRect(k, margin, y, bw, bh, std::min(bw, bh) * 0.26);
+                break;
         }
     };
     // Shadow and lip: the pressed face keeps only a sliver of the lip.
-    softShadow(canvas, [&](cairo_t* k) { body(k, top + (pressed ? lip * 0.2 : lip)); }, 0, 2, 4, 0.35);
+    softShadow(
+        canvas, [&](cairo_t* k) { body(k, top + (pressed ? lip * 0.2 : lip)); }, 0, 2, 4, 0.35);
     body(cr, top + (pressed ? lip * 0.15 : lip));
     setColor(cr, darken(style.color, 0.42));
     cairo_fill(cr);
@@ -266,7 +271,8 @@ void drawButton(Canvas& canvas, const ButtonStyle& style, bool pressed) {
     const double cy = top + bh / 2;
     const Rgb iconOutline = darken(style.color, 0.5);
     if (style.label.empty()) {
-        drawIcon(canvas, style.icon, margin + bw / 2, cy, std::min(bw, bh) * 0.58, iconOutline, style.crossed);
+        drawIcon(canvas, style.icon, margin + bw / 2, cy, std::min(bw, bh) * 0.58, iconOutline,
+                 style.crossed);
         return;
     }
     double size = style.labelSize > 0 ? style.labelSize : bh * 0.46;
@@ -284,8 +290,8 @@ void drawButton(Canvas& canvas, const ButtonStyle& style, bool pressed) {
     }
 }
 
-void saveButtonPair(Output& out, const std::string& folder, const std::string& normal, const std::string& pressed,
-                    int width, int height, const ButtonStyle& style) {
+void saveButtonPair(Output& out, const std::string& folder, const std::string& normal,
+                    const std::string& pressed, int width, int height, const ButtonStyle& style) {
     Canvas a(width, height);
     drawButton(a, style, false);
     save(out, folder, normal, a);
@@ -358,7 +364,8 @@ void drawRibbon(Canvas& canvas, const std::string& text, Rgb color) {
         cairo_move_to(k, tail * 0.55, by);
         cairo_curve_to(k, w * 0.35, by - h * 0.1, w * 0.65, by - h * 0.1, w - tail * 0.55, by);
         cairo_line_to(k, w - tail * 0.55, by + bodyH);
-        cairo_curve_to(k, w * 0.65, by + bodyH - h * 0.1, w * 0.35, by + bodyH - h * 0.1, tail * 0.55, by + bodyH);
+        cairo_curve_to(k, w * 0.65, by + bodyH - h * 0.1, w * 0.35, by + bodyH - h * 0.1, tail * 0.55,
+                       by + bodyH);
         cairo_close_path(k);
     };
     softShadow(canvas, band, 0, 3, 4, 0.35);
@@ -385,8 +392,8 @@ void drawStar(Canvas& canvas, double cx, double cy, double radius, bool lit) {
     if (lit) {
         softShadow(canvas, s, 0, radius * 0.08, 3, 0.35);
         s(cr);
-        cairo_pattern_t* p = cairo_pattern_create_radial(cx - radius * 0.2, cy - radius * 0.3, radius * 0.05, cx, cy,
-                                                         radius * 1.1);
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx - radius * 0.2, cy - radius * 0.3, radius * 0.05,
+                                                         cx, cy, radius * 1.1);
         cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 0.85);
         cairo_pattern_add_color_stop_rgb(p, 0.5, 1, 0.82, 0.15);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.95, 0.55, 0.05);

@@ -8,12 +8,29 @@
 namespace assetgen::art {
 
 enum class Icon {
-    None, Play, Pause, Home, Restart, Next, Close, Music, Sound, Back, Trophy, Heart, More, Video, Gift, Lock,
-    Star, Menu
+    None,
+    Play,
+    Pause,
+    Home,
+    Restart,
+    Next,
+    Close,
+    Music,
+    Sound,
+    Back,
+    Trophy,
+    Heart,
+    More,
+    Video,
+    Gift,
+    Lock,
+    Star,
+    Menu
 };
 
 // Draws an icon in white with an outline, centred on (cx, cy), fitting `size`.
-void drawIcon(Canvas& canvas, Icon icon, double cx, double cy, double size, Rgb outline, bool crossed = false);
+void drawIcon(Canvas& canvas, Icon icon, double cx, double cy, double size, Rgb outline,
+              bool crossed = false);
 
 enum class ButtonShape { Round, Pill, Square };
 
@@ -21,9 +38,9 @@ struct ButtonStyle {
     ButtonShape shape = ButtonShape::Pill;
     Rgb color = {0.3, 0.8, 0.4};
     Icon icon = Icon::None;
-    bool crossed = false;       // a red slash over the icon (switch turned off)
-    std::string label;          // text on the button, right of the icon if both are given
-    double labelSize = 0;       // 0 picks a size from the height
+    bool crossed = false;  // a red slash over the icon (switch turned off)
+    std::string label;     // text on the button, right of the icon if both are given
+    double labelSize = 0;  // 0 picks a size from the height
 };
 
 inline ButtonStyle buttonStyle(ButtonShape shape, Rgb color, Icon icon, bool crossed = false,
@@ -42,8 +59,8 @@ inline ButtonStyle buttonStyle(ButtonShape shape, Rgb color, Icon icon, bool cro
 // reads as pushed in; both faces have the same size so the swap does not move the button.
 void drawButton(Canvas& canvas, const ButtonStyle& style, bool pressed);
 // Writes the normal and the pressed face under two names.
-void saveButtonPair(Output& out, const std::string& folder, const std::string& normal, const std::string& pressed,
-                    int width, int height, const ButtonStyle& style);
+void saveButtonPair(Output& out, const std::string& folder, const std::string& normal,
+                    const std::string& pressed, int width, int height, const ButtonStyle& style);
 
 // A dialog board: a thick candy frame around cream paper, filling the canvas (margins included).
 void drawPanel(Canvas& canvas, Rgb frame, double x, double y, double w, double h, double radius);
