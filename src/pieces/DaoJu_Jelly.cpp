@@ -20,19 +20,22 @@ bool DaoJu_Jelly::init(FruitDJ_Jelly dj, FruitType_Jelly colour) {
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     switch (dj) {
         case DJ_Heng:
-            My_Class::RunCsbAction(this, "play_effect_shubaozha_xunhuan_daiji.csb", centre, true, kEffectTag, 1.0f, 10,
-                                   90.0f, nullptr, nullptr);
+            My_Class::RunCsbAction(this, "play_effect_shubaozha_xunhuan_daiji.csb", centre, true, kEffectTag,
+                                   1.0f, 10, 90.0f, nullptr, nullptr);
             break;
         case DJ_Shu:
-            My_Class::RunCsbAction(this, "play_effect_shubaozha_xunhuan_daiji.csb", centre, true, kEffectTag, 1.0f, 10,
-                                   0.0f, nullptr, nullptr);
+            My_Class::RunCsbAction(this, "play_effect_shubaozha_xunhuan_daiji.csb", centre, true, kEffectTag,
+                                   1.0f, 10, 0.0f, nullptr, nullptr);
             break;
         case DJ_ZhouWei:
-            My_Class::RunCsbAction(this, "play_effect_fanweibaozha_xunhuan_daiji.csb", centre, true, kEffectTag, 1.0f,
-                                   10, 0.0f, nullptr, nullptr);
+            My_Class::RunCsbAction(this, "play_effect_fanweibaozha_xunhuan_daiji.csb", centre, true,
+                                   kEffectTag, 1.0f, 10, 0.0f, nullptr, nullptr);
             break;
-        case DJ_TongSe: setVisible(false); break;
-        default: break;
+        case DJ_TongSe:
+            setVisible(false);
+            break;
+        default:
+            break;
     }
     return true;
 }

@@ -8,7 +8,7 @@
 #include "pieces/FruitType_Jelly.h"
 
 class DaoJu_Jelly : public engine::Sprite {
-  public:
+public:
     // A new autoreleased preview of prop dj for a piece of that colour; null for DJ_None.
     static DaoJu_Jelly* create(FruitDJ_Jelly dj, FruitType_Jelly colour);
 

@@ -11,13 +11,25 @@ namespace {
 std::string blockPicture(FruitType_Jelly type, int layers) {
     const char* pattern = nullptr;
     switch (type) {
-        case FT_Ice: pattern = "ice%d_jelly.png"; break;
-        case FT_LinkIce: pattern = "link_ice%d_jelly.png"; break;
-        case FT_Land: pattern = "land%d_jelly.png"; break;
-        case FT_NiKuai: pattern = "nikuan%d_jelly.png"; break;
-        case FT_GuaiWu: pattern = "guaiwu%d_jelly.png"; break;
-        case FT_HideImg: return "hideimg_jelly.png";
-        default: return "";
+        case FT_Ice:
+            pattern = "ice%d_jelly.png";
+            break;
+        case FT_LinkIce:
+            pattern = "link_ice%d_jelly.png";
+            break;
+        case FT_Land:
+            pattern = "land%d_jelly.png";
+            break;
+        case FT_NiKuai:
+            pattern = "nikuan%d_jelly.png";
+            break;
+        case FT_GuaiWu:
+            pattern = "guaiwu%d_jelly.png";
+            break;
+        case FT_HideImg:
+            return "hideimg_jelly.png";
+        default:
+            return "";
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, pattern, layers);
@@ -42,9 +54,13 @@ void FruitBlock_Jelly::SetXY_FB(int x, int y) {
     BlockY = y;
 }
 
-std::string FruitBlock_Jelly::getImgName(FruitType_Jelly type) const { return blockPicture(type, Index); }
+std::string FruitBlock_Jelly::getImgName(FruitType_Jelly type) const {
+    return blockPicture(type, Index);
+}
 
-std::string FruitBlock_Jelly::getSpriteName() const { return blockPicture(BlockType, 1); }
+std::string FruitBlock_Jelly::getSpriteName() const {
+    return blockPicture(BlockType, 1);
+}
 
 void FruitBlock_Jelly::updateIndex() {
     Index -= 1;
@@ -52,5 +68,6 @@ void FruitBlock_Jelly::updateIndex() {
         setTexture(getImgName(BlockType));
         return;
     }
-    engine::Director::getInstance().getEventDispatcher()->dispatchCustomEvent("custom_event_blockclear", this);
+    engine::Director::getInstance().getEventDispatcher()->dispatchCustomEvent("custom_event_blockclear",
+                                                                              this);
 }

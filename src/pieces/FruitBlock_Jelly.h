@@ -7,7 +7,7 @@
 #include "pieces/FruitType_Jelly.h"
 
 class FruitBlock_Jelly : public engine::Sprite {
-  public:
+public:
     // A new autoreleased block with index layers; null for FT_None or a
     // kind that is not a block.
     static FruitBlock_Jelly* create(FruitType_Jelly type, int index);

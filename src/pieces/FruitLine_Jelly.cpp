@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string fencePicture(int layers) { return "lineshu" + std::to_string(layers) + "_jelly.png"; }
+std::string fencePicture(int layers) {
+    return "lineshu" + std::to_string(layers) + "_jelly.png";
+}
 
 }  // namespace
 

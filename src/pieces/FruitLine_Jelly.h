@@ -4,7 +4,7 @@
 #include "engine/sprite/Sprite.h"
 
 class FruitLine_Jelly : public engine::Sprite {
-  public:
+public:
     // Layers breaking fences have 1 or 2; 99 never breaks.
     static constexpr int kUnbreakable = 99;
 

@@ -57,11 +57,16 @@ std::string JellyMode::getImgName(FruitType_Jelly type) const {
     if (DJType == DJ_LianJie) return "linkcolor_jelly.png";
     if (type >= FT_Fruit1 && type <= FT_Fruit10) return formatName("fruit%d_jelly.png", type);
     switch (type) {
-        case FT_FromMode: return "frommode_jelly.png";
-        case FT_FromToMode: return "fromtomode_jelly.png";
-        case FT_DjMao: return "djmao_jelly.png";
-        case FT_Holder: return "fruit1_jelly.png";
-        default: return "";
+        case FT_FromMode:
+            return "frommode_jelly.png";
+        case FT_FromToMode:
+            return "fromtomode_jelly.png";
+        case FT_DjMao:
+            return "djmao_jelly.png";
+        case FT_Holder:
+            return "fruit1_jelly.png";
+        default:
+            return "";
     }
 }
 
@@ -70,9 +75,13 @@ std::string JellyMode::getSelImgName(FruitType_Jelly type) const {
     return "";
 }
 
-std::string JellyMode::getSpriteName() const { return getImgName(Type); }
+std::string JellyMode::getSpriteName() const {
+    return getImgName(Type);
+}
 
-engine::Vec2 JellyMode::getPosition() const { return engine::Node::getPosition() + engine::Vec2(0, 30); }
+engine::Vec2 JellyMode::getPosition() const {
+    return engine::Node::getPosition() + engine::Vec2(0, 30);
+}
 
 namespace {
 
@@ -122,8 +131,9 @@ void JellyMode::RunSelMode_Jelly() {
             SelEffect = nullptr;
         }
         if (Type >= 0 && Type <= 6 && kSelEffects[Type][0] != '\0') {
-            SelEffect = My_Class::RunCsbAction(this, kSelEffects[Type], contentCentre(this), false, 0, 1.0f, 1, 0.0f,
-                                               nullptr, [](engine::Node* effect) { effect->setScale(1.0f); });
+            SelEffect =
+                My_Class::RunCsbAction(this, kSelEffects[Type], contentCentre(this), false, 0, 1.0f, 1, 0.0f,
+                                       nullptr, [](engine::Node* effect) { effect->setScale(1.0f); });
             if (DJType == DJ_TongSe || DJType == DJ_LianJie) SelEffect->setVisible(false);
         }
     } else {
@@ -191,7 +201,9 @@ void JellyMode::ChangType(bool keep) {
     if (Type != FT_DjMao && !keep) SaveType = FT_None;
 }
 
-void JellyMode::SetDaoJuDan(FruitDJ_Jelly dj) { DJType = dj; }
+void JellyMode::SetDaoJuDan(FruitDJ_Jelly dj) {
+    DJType = dj;
+}
 
 void JellyMode::SetDaoJuVisible(bool visible) {
     if (DJType == DJ_TongSe || DJType == DJ_LianJie) return;
@@ -213,15 +225,15 @@ void JellyMode::SetDaoJu_Jelly(FruitDJ_Jelly dj, bool quick, const std::function
     std::function<void()> finished = done;
 
     if (dj >= DJ_Heng && dj <= DJ_ZhouWei && quick) {
-        const char* idle =
-            dj == DJ_ZhouWei ? "play_effect_fanweibaozha_xunhuan_daiji.csb" : "play_effect_shubaozha_xunhuan_daiji.csb";
+        const char* idle = dj == DJ_ZhouWei ? "play_effect_fanweibaozha_xunhuan_daiji.csb"
+                                            : "play_effect_shubaozha_xunhuan_daiji.csb";
         My_Class::RunCsbAction(this, idle, raised, true, kDaoJuEffectTag, 1.0f, dj == DJ_ZhouWei ? 1 : 10,
                                dj == DJ_Heng ? 90.0f : 0.0f, nullptr, nullptr);
         if (finished) finished();
         return;
     }
     if (dj >= DJ_Heng && dj <= DJ_ZhouWei) {
-        const char* creation = dj == DJ_Heng   ? "play_effect_hengbaozha_shengcheng.csb"
+        const char* creation = dj == DJ_Heng  ? "play_effect_hengbaozha_shengcheng.csb"
                                : dj == DJ_Shu ? "play_effect_shubaozha_shengcheng.csb"
                                               : "play_effect_fanweibaozha_shengcheng.csb";
         std::string idle = dj == DJ_Heng  ? "play_effect_hengbaozha_xunhuan_daiji.csb"
@@ -230,16 +242,16 @@ void JellyMode::SetDaoJu_Jelly(FruitDJ_Jelly dj, bool quick, const std::function
         int idleZ = dj == DJ_ZhouWei ? 1 : 10;
         My_Class::RunCsbAction(this, creation, centre, false, 0, 1.0f, 10, 0.0f, noFrameEvent,
                                [this, idle, idleZ, centre, finished](engine::Node* effect) {
-                                   My_Class::RunCsbAction(this, idle, centre, true, kDaoJuEffectTag, 1.0f, idleZ, 0.0f,
-                                                          nullptr, nullptr);
+                                   My_Class::RunCsbAction(this, idle, centre, true, kDaoJuEffectTag, 1.0f,
+                                                          idleZ, 0.0f, nullptr, nullptr);
                                    if (finished) finished();
                                    effect->removeFromParentAndCleanup(true);
                                });
         return;
     }
     if (dj >= DJ_TongSe && dj <= DJ_LianJie) {
-        My_Class::RunCsbAction(this, "play_effect_fanweibaozha_shengcheng.csb", centre, false, 0, 1.0f, 10, 0.0f,
-                               noFrameEvent, [this, picture, finished](engine::Node* effect) {
+        My_Class::RunCsbAction(this, "play_effect_fanweibaozha_shengcheng.csb", centre, false, 0, 1.0f, 10,
+                               0.0f, noFrameEvent, [this, picture, finished](engine::Node* effect) {
                                    showPicture(this, picture);
                                    if (finished) finished();
                                    effect->removeFromParentAndCleanup(true);

@@ -15,7 +15,7 @@ class Label;
 }
 
 class JellyMode : public engine::Sprite {
-  public:
+public:
     // A new autoreleased piece of that kind; null for FT_None or a kind
     // without a piece picture.
     static JellyMode* create(FruitType_Jelly type);

@@ -46,8 +46,8 @@ void JellyMuBiao::SetAddFen_Jelly() {
         blBusy = true;
         auto* grow = engine::ScaleBy::create(0.2f, 1.6f);
         engine::Sprite* icon = spIcon;
-        spIcon->runAction(engine::Sequence::create(grow, grow->reverse(),
-                                                   engine::CallFunc::create([this, icon] { ScaleOver(icon, true); })));
+        spIcon->runAction(engine::Sequence::create(
+            grow, grow->reverse(), engine::CallFunc::create([this, icon] { ScaleOver(icon, true); })));
     }
     if (Count > 0) {
         Count -= 1;
@@ -64,23 +64,38 @@ void JellyMuBiao::AddFen() {
     lbNum->setString(std::to_string(Count));
 }
 
-void JellyMuBiao::ScaleOver(engine::Node* /*node*/, bool /*flag*/) { blBusy = false; }
+void JellyMuBiao::ScaleOver(engine::Node* /*node*/, bool /*flag*/) {
+    blBusy = false;
+}
 
 std::string JellyMuBiao::getImgName(FruitType_Jelly type) {
     if (type >= FT_Fruit1 && type <= 8) return "fruit" + std::to_string(type) + "_jelly.png";
     switch (type) {
-        case FT_Fruit9: return "dot9_jelly.png";
-        case FT_Fruit10: return "dot10_jelly.png";
-        case FT_FromMode: return "mu_frommode_jelly.png";
-        case FT_Ice: return "mu_ice1_jelly.png";
-        case FT_LinkIce: return "mu_link_ice1_jelly.png";
-        case FT_Land: return "mu_land1_jelly.png";
-        case FT_NiKuai: return "mu_nikuan1_jelly.png";
-        case FT_GuaiWu: return "mu_guaiwu1_jelly.png";
-        case FT_DjMao: return "mu_djmao_jelly.png";
-        case FT_ModeCount: return "mu_modecount_jelly.png";
-        case FT_ClearMacNumber: return "mu_clearmacnumber_jelly.png";
-        case FT_HideImg: return "hideimg_jelly.png";
-        default: return "";
+        case FT_Fruit9:
+            return "dot9_jelly.png";
+        case FT_Fruit10:
+            return "dot10_jelly.png";
+        case FT_FromMode:
+            return "mu_frommode_jelly.png";
+        case FT_Ice:
+            return "mu_ice1_jelly.png";
+        case FT_LinkIce:
+            return "mu_link_ice1_jelly.png";
+        case FT_Land:
+            return "mu_land1_jelly.png";
+        case FT_NiKuai:
+            return "mu_nikuan1_jelly.png";
+        case FT_GuaiWu:
+            return "mu_guaiwu1_jelly.png";
+        case FT_DjMao:
+            return "mu_djmao_jelly.png";
+        case FT_ModeCount:
+            return "mu_modecount_jelly.png";
+        case FT_ClearMacNumber:
+            return "mu_clearmacnumber_jelly.png";
+        case FT_HideImg:
+            return "hideimg_jelly.png";
+        default:
+            return "";
     }
 }

@@ -12,7 +12,7 @@ class Text;
 }  // namespace engine
 
 class JellyMuBiao : public engine::Node {
-  public:
+public:
     // A new autoreleased counter of count items of that kind; inDialog non-zero
     // picks the target dialog's layout; extra is not read. Null for FT_None.
     static JellyMuBiao* create(FruitType_Jelly type, int count, int inDialog, int extra);

@@ -2,19 +2,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/pieces/PiecesTestSupport.h"
 #include "engine/events/EventDispatcher.h"
 #include "pieces/FruitBlock_Jelly.h"
 #include "pieces/FruitLine_Jelly.h"
+#include "tests/game/pieces/PiecesTestSupport.h"
 
 namespace {
 
 class BlockLineTest : public PiecesTest {
-  protected:
+protected:
     void SetUp() override {
         PiecesTest::SetUp();
         listener_ = engine::Director::getInstance().getEventDispatcher()->addCustomEventListener(
-            "custom_event_blockclear", [this](engine::EventCustom* e) { cleared_.push_back(e->getUserData()); });
+            "custom_event_blockclear",
+            [this](engine::EventCustom* e) { cleared_.push_back(e->getUserData()); });
     }
     std::vector<void*> cleared_;
     engine::EventListenerCustom* listener_ = nullptr;
@@ -99,8 +100,9 @@ TEST_F(BlockLineTest, FencePicturesAndTurn) {
         float rotation;
     };
     const Case cases[] = {
-        {1, 1, "lineshu1_jelly.png", 0}, {2, 1, "lineshu2_jelly.png", 0},  {99, 1, "lineshu99_jelly.png", 0},
-        {1, 0, "lineshu1_jelly.png", 90}, {2, 0, "lineshu2_jelly.png", 90}, {99, 0, "lineshu99_jelly.png", 90},
+        {1, 1, "lineshu1_jelly.png", 0},   {2, 1, "lineshu2_jelly.png", 0},
+        {99, 1, "lineshu99_jelly.png", 0}, {1, 0, "lineshu1_jelly.png", 90},
+        {2, 0, "lineshu2_jelly.png", 90},  {99, 0, "lineshu99_jelly.png", 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " dir " + std::to_string(c.dir));

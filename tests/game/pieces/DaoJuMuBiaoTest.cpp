@@ -1,10 +1,10 @@
 // Prop previews and target counters.
 #include <string>
 
-#include "tests/game/pieces/PiecesTestSupport.h"
 #include "engine/ui/Text.h"
 #include "pieces/DaoJu_Jelly.h"
 #include "pieces/JellyMuBiao.h"
+#include "tests/game/pieces/PiecesTestSupport.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST_F(DaoJuTest, PreviewByProp) {
             EXPECT_EQ(effect->getName(), c.effect);
             EXPECT_EQ(effect->getLocalZOrder(), 10);
             EXPECT_FLOAT_EQ(effect->getRotation(), c.rotation);
-            EXPECT_EQ(effect->getPosition(),
-                      engine::Vec2(preview->getContentSize().width / 2, preview->getContentSize().height / 2));
+            EXPECT_EQ(effect->getPosition(), engine::Vec2(preview->getContentSize().width / 2,
+                                                          preview->getContentSize().height / 2));
             // Loops on its own for as long as the preview stands.
             step(150);
             EXPECT_EQ(preview->getChildByTag(DaoJu_Jelly::kEffectTag), effect);
@@ -60,7 +60,7 @@ TEST_F(DaoJuTest, PreviewByProp) {
 }
 
 class JellyMuBiaoTest : public PiecesTest {
-  protected:
+protected:
     JellyMuBiao* counter(FruitType_Jelly type, int count, int inDialog = 0) {
         JellyMuBiao* mu = JellyMuBiao::create(type, count, inDialog, 0);
         if (mu) board_->addChild(mu);

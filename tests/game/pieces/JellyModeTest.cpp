@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/pieces/PiecesTestSupport.h"
 #include "engine/label/Label.h"
 #include "pieces/JellyMode.h"
+#include "tests/game/pieces/PiecesTestSupport.h"
 
 namespace {
 
 class JellyModeTest : public PiecesTest {
-  protected:
+protected:
     JellyMode* piece(FruitType_Jelly type) {
         JellyMode* p = JellyMode::create(type);
         if (p) board_->addChild(p, 15);
@@ -25,12 +25,12 @@ TEST_F(JellyModeTest, PicturesAndNamesByKind) {
         bool named;  // "FRUIT" marks pieces that link by colour
     };
     const Case cases[] = {
-        {FT_Fruit1, "fruit1_jelly.png", true},      {FT_Fruit2, "fruit2_jelly.png", true},
-        {FT_Fruit3, "fruit3_jelly.png", true},      {FT_Fruit4, "fruit4_jelly.png", true},
-        {FT_Fruit5, "fruit5_jelly.png", true},      {FT_Fruit6, "fruit6_jelly.png", true},
-        {FT_Fruit7, "fruit7_jelly.png", true},      {FT_Fruit10, "fruit10_jelly.png", true},
-        {FT_FromMode, "frommode_jelly.png", true},  {FT_FromToMode, "fromtomode_jelly.png", true},
-        {FT_DjMao, "djmao_jelly.png", false},       {FT_Holder, "fruit1_jelly.png", false},
+        {FT_Fruit1, "fruit1_jelly.png", true},     {FT_Fruit2, "fruit2_jelly.png", true},
+        {FT_Fruit3, "fruit3_jelly.png", true},     {FT_Fruit4, "fruit4_jelly.png", true},
+        {FT_Fruit5, "fruit5_jelly.png", true},     {FT_Fruit6, "fruit6_jelly.png", true},
+        {FT_Fruit7, "fruit7_jelly.png", true},     {FT_Fruit10, "fruit10_jelly.png", true},
+        {FT_FromMode, "frommode_jelly.png", true}, {FT_FromToMode, "fromtomode_jelly.png", true},
+        {FT_DjMao, "djmao_jelly.png", false},      {FT_Holder, "fruit1_jelly.png", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -268,24 +268,95 @@ TEST_F(JellyModeTest, TemporaryKindChange) {
     };
     const Case cases[] = {
         {"recolour", FT_Fruit1, DJ_None, -1, {FT_Fruit3}, FT_Fruit3, FT_Fruit1, "fruit3_jelly.png"},
-        {"second call restores, ignoring its kind", FT_Fruit1, DJ_None, -1, {FT_Fruit3, FT_Fruit5}, FT_Fruit1,
-         FT_None, "fruit1_jelly.png"},
-        {"same kind changes nothing", FT_Fruit1, DJ_None, -1, {FT_Fruit1}, FT_Fruit1, FT_None, "fruit1_jelly.png"},
-        {"keep leaves it temporary", FT_Fruit1, DJ_None, -1, {FT_Fruit3, kKeep, FT_Fruit5}, FT_Fruit1, FT_None,
+        {"second call restores, ignoring its kind",
+         FT_Fruit1,
+         DJ_None,
+         -1,
+         {FT_Fruit3, FT_Fruit5},
+         FT_Fruit1,
+         FT_None,
          "fruit1_jelly.png"},
-        {"commit makes it permanent", FT_Fruit1, DJ_None, -1, {FT_Fruit3, kCommit}, FT_Fruit3, FT_None,
+        {"same kind changes nothing",
+         FT_Fruit1,
+         DJ_None,
+         -1,
+         {FT_Fruit1},
+         FT_Fruit1,
+         FT_None,
+         "fruit1_jelly.png"},
+        {"keep leaves it temporary",
+         FT_Fruit1,
+         DJ_None,
+         -1,
+         {FT_Fruit3, kKeep, FT_Fruit5},
+         FT_Fruit1,
+         FT_None,
+         "fruit1_jelly.png"},
+        {"commit makes it permanent",
+         FT_Fruit1,
+         DJ_None,
+         -1,
+         {FT_Fruit3, kCommit},
+         FT_Fruit3,
+         FT_None,
          "fruit3_jelly.png"},
-        {"after a commit a change saves the new kind", FT_Fruit1, DJ_None, -1, {FT_Fruit3, kCommit, FT_Fruit4},
-         FT_Fruit4, FT_Fruit3, "fruit4_jelly.png"},
+        {"after a commit a change saves the new kind",
+         FT_Fruit1,
+         DJ_None,
+         -1,
+         {FT_Fruit3, kCommit, FT_Fruit4},
+         FT_Fruit4,
+         FT_Fruit3,
+         "fruit4_jelly.png"},
         {"mao ignores it", FT_DjMao, DJ_None, -1, {FT_Fruit3}, FT_DjMao, FT_None, "djmao_jelly.png"},
         {"line prop ignores it", FT_Fruit1, DJ_Heng, -1, {FT_Fruit3}, FT_Fruit1, FT_None, "fruit1_jelly.png"},
-        {"column prop ignores it", FT_Fruit1, DJ_Shu, -1, {FT_Fruit3}, FT_Fruit1, FT_None, "fruit1_jelly.png"},
-        {"area prop ignores it", FT_Fruit1, DJ_ZhouWei, -1, {FT_Fruit3}, FT_Fruit1, FT_None, "fruit1_jelly.png"},
-        {"colour prop ignores it", FT_Fruit1, DJ_TongSe, -1, {FT_Fruit3}, FT_Fruit1, FT_None, "fruit1_jelly.png"},
-        {"ring prop ignores it", FT_Fruit1, DJ_ZhouWeiBian, -1, {FT_Fruit3}, FT_Fruit1, FT_None, "fruit1_jelly.png"},
-        {"link prop changes, keeping its picture", FT_Fruit1, DJ_LianJie, -1, {FT_Fruit3}, FT_Fruit3, FT_Fruit1,
+        {"column prop ignores it",
+         FT_Fruit1,
+         DJ_Shu,
+         -1,
+         {FT_Fruit3},
+         FT_Fruit1,
+         FT_None,
+         "fruit1_jelly.png"},
+        {"area prop ignores it",
+         FT_Fruit1,
+         DJ_ZhouWei,
+         -1,
+         {FT_Fruit3},
+         FT_Fruit1,
+         FT_None,
+         "fruit1_jelly.png"},
+        {"colour prop ignores it",
+         FT_Fruit1,
+         DJ_TongSe,
+         -1,
+         {FT_Fruit3},
+         FT_Fruit1,
+         FT_None,
+         "fruit1_jelly.png"},
+        {"ring prop ignores it",
+         FT_Fruit1,
+         DJ_ZhouWeiBian,
+         -1,
+         {FT_Fruit3},
+         FT_Fruit1,
+         FT_None,
+         "fruit1_jelly.png"},
+        {"link prop changes, keeping its picture",
+         FT_Fruit1,
+         DJ_LianJie,
+         -1,
+         {FT_Fruit3},
+         FT_Fruit3,
+         FT_Fruit1,
          "linkcolor_jelly.png"},
-        {"count-down shows the new kind's count picture", FT_Fruit1, DJ_None, 2, {FT_Fruit4}, FT_Fruit4, FT_Fruit1,
+        {"count-down shows the new kind's count picture",
+         FT_Fruit1,
+         DJ_None,
+         2,
+         {FT_Fruit4},
+         FT_Fruit4,
+         FT_Fruit1,
          "fruitmove4_jelly.png"},
     };
     for (const Case& c : cases) {
@@ -346,19 +417,21 @@ TEST_F(JellyModeTest, AttachingAProp) {
         const char* picture;
     };
     const Case cases[] = {
-        {DJ_Heng, false, "play_effect_hengbaozha_shengcheng.csb", "play_effect_hengbaozha_xunhuan_daiji.csb", 10, 0, 0,
-         "fruit2_jelly.png"},
-        {DJ_Shu, false, "play_effect_shubaozha_shengcheng.csb", "play_effect_shubaozha_xunhuan_daiji.csb", 10, 0, 0,
-         "fruit2_jelly.png"},
-        {DJ_ZhouWei, false, "play_effect_fanweibaozha_shengcheng.csb", "play_effect_fanweibaozha_xunhuan_daiji.csb", 1,
+        {DJ_Heng, false, "play_effect_hengbaozha_shengcheng.csb", "play_effect_hengbaozha_xunhuan_daiji.csb",
+         10, 0, 0, "fruit2_jelly.png"},
+        {DJ_Shu, false, "play_effect_shubaozha_shengcheng.csb", "play_effect_shubaozha_xunhuan_daiji.csb", 10,
          0, 0, "fruit2_jelly.png"},
+        {DJ_ZhouWei, false, "play_effect_fanweibaozha_shengcheng.csb",
+         "play_effect_fanweibaozha_xunhuan_daiji.csb", 1, 0, 0, "fruit2_jelly.png"},
         {DJ_Heng, true, "", "play_effect_shubaozha_xunhuan_daiji.csb", 10, 90, 2, "fruit2_jelly.png"},
         {DJ_Shu, true, "", "play_effect_shubaozha_xunhuan_daiji.csb", 10, 0, 2, "fruit2_jelly.png"},
         {DJ_ZhouWei, true, "", "play_effect_fanweibaozha_xunhuan_daiji.csb", 1, 0, 2, "fruit2_jelly.png"},
         {DJ_TongSe, false, "play_effect_fanweibaozha_shengcheng.csb", "", 0, 0, 0, "color_jelly.png"},
         {DJ_TongSe, true, "play_effect_fanweibaozha_shengcheng.csb", "", 0, 0, 0, "color_jelly.png"},
-        {DJ_ZhouWeiBian, false, "play_effect_fanweibaozha_shengcheng.csb", "", 0, 0, 0, "zhouweibian2_jelly.png"},
-        {DJ_ZhouWeiBian, true, "play_effect_fanweibaozha_shengcheng.csb", "", 0, 0, 0, "zhouweibian2_jelly.png"},
+        {DJ_ZhouWeiBian, false, "play_effect_fanweibaozha_shengcheng.csb", "", 0, 0, 0,
+         "zhouweibian2_jelly.png"},
+        {DJ_ZhouWeiBian, true, "play_effect_fanweibaozha_shengcheng.csb", "", 0, 0, 0,
+         "zhouweibian2_jelly.png"},
         {DJ_LianJie, false, "play_effect_fanweibaozha_shengcheng.csb", "", 0, 0, 0, "linkcolor_jelly.png"},
         {DJ_LianJie, true, "play_effect_fanweibaozha_shengcheng.csb", "", 0, 0, 0, "linkcolor_jelly.png"},
     };
@@ -431,6 +504,28 @@ TEST_F(JellyModeTest, AttachingAPropWithoutCompletion) {
     step(40);
     ASSERT_NE(line->getChildByTag(JellyMode::kDaoJuEffectTag), nullptr);
     EXPECT_EQ(pictureOf(colour), "color_jelly.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The per-colour clear and line effects are content the clearing code plays by colour.
+TEST(JellyEffectTables, EveryColourHasItsEffectsInTheAssetTree) {
+    EXPECT_EQ(csb_XiaoChu[0], "");
+    EXPECT_EQ(csb_HengXiao[0], "");
+    const std::filesystem::path effects = std::filesystem::path(VELMORA_ASSET_ROOT) / "effect";
+    for (int colour = 1; colour <= 6; ++colour) {
+        SCOPED_TRACE(colour);
+        EXPECT_TRUE(std::filesystem::exists(effects / csb_XiaoChu[colour])) << csb_XiaoChu[colour];
+        EXPECT_TRUE(std::filesystem::exists(effects / csb_HengXiao[colour])) << csb_HengXiao[colour];
+        for (int other = 1; other < colour; ++other) {
+            EXPECT_NE(csb_XiaoChu[colour], csb_XiaoChu[other]);
+            EXPECT_NE(csb_HengXiao[colour], csb_HengXiao[other]);
+        }
+    }
+    EXPECT_EQ(csb_XiaoChu[1], "play_effect_yuansuxiaochu_red.csb");
+    EXPECT_EQ(csb_HengXiao[2], "play_effect_shubaozha_pink.csb");
 }
 
 }  // namespace

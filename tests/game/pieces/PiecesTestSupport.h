@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameTestSupport.h"
 #include "app/GameApplication.h"
 #include "engine/io/Texture.h"
 #include "engine/io/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "tests/game/GameTestSupport.h"
 
 // Effect files played by the pieces, shadowed by one-node stand-ins named
 // after their file, so a test can tell which effect a child node came from.
 // Selection effects start at scale 0.5; their last frame is frame 24,
 // creation effects end at frame 30, idle effects loop every 60 frames.
 class PiecesTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         engine::NodeReader::purgeCache();
