@@ -69,7 +69,9 @@ void applySurfaceAttributes(const engine::SurfaceAttributes& a) {
 
 }  // namespace
 
-void requestQuit() { quitRequested = true; }
+void requestQuit() {
+    quitRequested = true;
+}
 
 int offscreenFrameCount(double seconds) {
     return std::max(1, static_cast<int>(std::lround(seconds / kFrameSeconds)));
@@ -175,9 +177,8 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
     SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(0, &usable);
     WindowSize ws = windowSizeFor(static_cast<int>(wanted.width), static_cast<int>(wanted.height), usable);
-    SDL_Window* window =
-        SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ws.width, ws.height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ws.width,
+                                          ws.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
@@ -205,7 +206,8 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
     auto& director = engine::Director::getInstance();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(sdl, &outW, &outH);
-    if (!director.getView()) director.setView(engine::View::create("Velmora", frameFor(settings, outW, outH)));
+    if (!director.getView())
+        director.setView(engine::View::create("Velmora", frameFor(settings, outW, outH)));
     prepare(app, settings);
 
     int result = 0;
@@ -223,7 +225,8 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 engine::Size frame(static_cast<float>(outW), static_cast<float>(outH));
                 view->setFrameSize(frame);
                 engine::Size design = engine::fitDesignSize(frame);
-                view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
+                view->setDesignResolutionSize(design.width, design.height,
+                                              engine::ResolutionPolicy::SHOW_ALL);
             }
             PixelMapping m = PixelMapping::forView(*view, static_cast<float>(outW), static_cast<float>(outH));
             renderer.setMapping(m);
@@ -261,7 +264,8 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateMapping(true);
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     redraw = true;
             }
             lifecycle.handle(e);
@@ -292,8 +296,10 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 // Vsync may already have waited; otherwise sleep to the next slot.
                 deadline += interval;
                 double ahead = deadline - clock.nowSeconds();
-                if (ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000));
-                else if (ahead < -interval) deadline = clock.nowSeconds();  // far behind: no catching up
+                if (ahead > 0.001)
+                    SDL_Delay(static_cast<Uint32>(ahead * 1000));
+                else if (ahead < -interval)
+                    deadline = clock.nowSeconds();  // far behind: no catching up
             } else {
                 wasAnimating = false;
                 if (redraw) {

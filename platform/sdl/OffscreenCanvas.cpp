@@ -28,6 +28,8 @@ OffscreenCanvas::~OffscreenCanvas() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-std::vector<uint8_t> OffscreenCanvas::pixels() const { return readRgba(renderer_, width_, height_); }
+std::vector<uint8_t> OffscreenCanvas::pixels() const {
+    return readRgba(renderer_, width_, height_);
+}
 
 }  // namespace velmora::desktop

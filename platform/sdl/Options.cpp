@@ -26,7 +26,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
     long lw = 0, lh = 0;
-    if (!parseInt(text.substr(0, x), 1, kMaxFrameSide, lw) || !parseInt(text.substr(x + 1), 1, kMaxFrameSide, lh))
+    if (!parseInt(text.substr(0, x), 1, kMaxFrameSide, lw) ||
+        !parseInt(text.substr(x + 1), 1, kMaxFrameSide, lh))
         return false;
     w = static_cast<int>(lw);
     h = static_cast<int>(lh);
@@ -82,7 +83,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
             s.help = true;
             continue;
         }
-        static const char* const withValue[] = {"--screenshot", "--after", "--data-dir", "--level",
+        static const char* const withValue[] = {"--screenshot", "--after",  "--data-dir", "--level",
                                                 "--size",       "--bridge", "--assets"};
         bool known = false;
         for (const char* k : withValue) known = known || name == k;
@@ -105,8 +106,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
         } else if (name == "--level") {
             long level = 0;
             if (!parseInt(value, 1, kLastLevel, level))
-                return fail("--level wants a level number from 1 to " + std::to_string(kLastLevel) + ", not '" +
-                            value + "'");
+                return fail("--level wants a level number from 1 to " + std::to_string(kLastLevel) +
+                            ", not '" + value + "'");
             s.level = static_cast<int>(level);
         } else if (name == "--size") {
             if (!parseSize(value, s.frameWidth, s.frameHeight))
@@ -122,7 +123,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
         }
     }
 
-    if (afterGiven && s.screenshotPath.empty()) return fail("--after only makes sense with --screenshot FILE.png");
+    if (afterGiven && s.screenshotPath.empty())
+        return fail("--after only makes sense with --screenshot FILE.png");
     if (s.dataDir.empty()) s.dataDir = defaultDataDir(env);
     result.ok = true;
     return result;

@@ -9,11 +9,11 @@ namespace velmora::desktop {
 
 // What the command line asked for; passed on to the application.
 struct Settings {
-    std::string screenshotPath;   // empty: run in a window
-    double afterSeconds = 0;      // off-screen run length before the picture
-    std::string dataDir;          // where the store lives
-    int level = 0;                // 0: normal start; else open this level directly
-    int frameWidth = 0;           // emulated phone frame; 0: the window's own size
+    std::string screenshotPath;  // empty: run in a window
+    double afterSeconds = 0;     // off-screen run length before the picture
+    std::string dataDir;         // where the store lives
+    int level = 0;               // 0: normal start; else open this level directly
+    int frameWidth = 0;          // emulated phone frame; 0: the window's own size
     int frameHeight = 0;
     std::string bridge = "none";  // "none" only, for now
     std::string assetRoot;        // empty: the default search below

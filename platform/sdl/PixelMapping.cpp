@@ -31,8 +31,8 @@ PixelMapping PixelMapping::forView(const engine::View& view, float outW, float o
     const engine::Size& frame = view.getFrameSize();
     engine::Rect vp = view.getViewportRect();  // y down in the frame
     float fromBottom = frame.height - (vp.origin.y + vp.size.height);
-    return compose(view.getScaleX(), view.getScaleY(), vp.origin.x, fromBottom, frame.width, frame.height, outW,
-                   outH);
+    return compose(view.getScaleX(), view.getScaleY(), vp.origin.x, fromBottom, frame.width, frame.height,
+                   outW, outH);
 }
 
 }  // namespace velmora::desktop

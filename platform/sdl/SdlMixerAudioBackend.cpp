@@ -27,7 +27,9 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string& er
     }
     Mix_AllocateChannels(kChannels);
     if (!resolver)
-        resolver = [](const std::string& name) { return engine::FileUtils::instance().fullPathForFilename(name); };
+        resolver = [](const std::string& name) {
+            return engine::FileUtils::instance().fullPathForFilename(name);
+        };
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend(std::move(resolver)));
     backend->setMusicVolume(1.0f);
     backend->setEffectsVolume(1.0f);
@@ -88,7 +90,9 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file) {
     return c;
 }
 
-void SdlMixerAudioBackend::preloadMusic(const std::string& file) { music(file); }
+void SdlMixerAudioBackend::preloadMusic(const std::string& file) {
+    music(file);
+}
 
 void SdlMixerAudioBackend::playMusic(const std::string& file, bool loop) {
     Mix_Music* m = music(file);
@@ -98,7 +102,8 @@ void SdlMixerAudioBackend::playMusic(const std::string& file, bool loop) {
         return;
     }
     musicPaused_ = false;
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) VLOG("audio: cannot start \"%s\": %s", file.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0)
+        VLOG("audio: cannot start \"%s\": %s", file.c_str(), Mix_GetError());
 }
 
 void SdlMixerAudioBackend::stopMusic() {
@@ -118,14 +123,18 @@ void SdlMixerAudioBackend::resumeMusic() {
     musicPaused_ = false;
 }
 
-bool SdlMixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !musicPaused_; }
+bool SdlMixerAudioBackend::isMusicPlaying() const {
+    return Mix_PlayingMusic() && !musicPaused_;
+}
 
 void SdlMixerAudioBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;
     Mix_VolumeMusic(mixerVolume(volume));
 }
 
-void SdlMixerAudioBackend::preloadEffect(const std::string& file) { chunk(file); }
+void SdlMixerAudioBackend::preloadEffect(const std::string& file) {
+    chunk(file);
+}
 
 int SdlMixerAudioBackend::playEffect(const std::string& file) {
     Mix_Chunk* c = chunk(file);
@@ -144,7 +153,9 @@ int SdlMixerAudioBackend::playEffect(const std::string& file) {
     return lastEffectId_;
 }
 
-void SdlMixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+void SdlMixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
 
 void SdlMixerAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;

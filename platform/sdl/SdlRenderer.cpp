@@ -53,10 +53,11 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 SDL_Rect frameRectPixels(const PixelMapping& m) {
     const engine::Rect& f = m.frameRect;
     int x0 = static_cast<int>(std::lround(f.minX())), y0 = static_cast<int>(std::lround(f.minY()));
-    return {x0, y0, static_cast<int>(std::lround(f.maxX())) - x0, static_cast<int>(std::lround(f.maxY())) - y0};
+    return {x0, y0, static_cast<int>(std::lround(f.maxX())) - x0,
+            static_cast<int>(std::lround(f.maxY())) - y0};
 }
 
-// Whether the picture's u runs along the screen's y (and v along x).
+// Whether the picture's u runs exactly along the screen's y (and v along x).
 bool swapsAxes(const SDL_Vertex t[3]) {
     float e1x = t[1].position.x - t[0].position.x, e1y = t[1].position.y - t[0].position.y;
     float e2x = t[2].position.x - t[0].position.x, e2y = t[2].position.y - t[0].position.y;
@@ -66,7 +67,8 @@ bool swapsAxes(const SDL_Vertex t[3]) {
     if (det == 0) return false;
     float dudx = (f1u * e2y - f2u * e1y) / det, dudy = (f2u * e1x - f1u * e2x) / det;
     float dvdx = (f1v * e2y - f2v * e1y) / det, dvdy = (f2v * e1x - f1v * e2x) / det;
-    return std::fabs(dudx) + std::fabs(dvdy) < std::fabs(dudy) + std::fabs(dvdx);
+    // Only an exact quarter turn: anything else is no rectangle to SDL.
+    return std::fabs(dudx) + std::fabs(dvdy) < 1e-4f * (std::fabs(dudy) + std::fabs(dvdx));
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -184,7 +186,9 @@ void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 std::vector<uint8_t> readRgba(SDL_Renderer* renderer, int width, int height) {
     std::vector<uint8_t> out(static_cast<std::size_t>(width) * height * 4);

@@ -46,7 +46,8 @@ protected:
         fs::create_directories(dir);
         writeWav(dir / "tone.wav", 3.0);
         writeWav(dir / "click.wav", 2.0);
-        std::ofstream(dir / "broken.mp3") << "this is not a sound file, only some text that looks like nothing";
+        std::ofstream(dir / "broken.mp3")
+            << "this is not a sound file, only some text that looks like nothing";
         std::string error;
         backend = SdlMixerAudioBackend::open(error, [this](const std::string& name) {
             return fs::exists(dir / name) ? (dir / name).string() : std::string();
@@ -67,8 +68,8 @@ protected:
 }  // namespace
 
 TEST(MixerVolume, AskedVolumesMapOntoTheMixerRange) {
-    const std::pair<float, int> cases[] = {{0.0f, 0},   {1.0f, MIX_MAX_VOLUME}, {1.2f, MIX_MAX_VOLUME},
-                                           {0.5f, 64},  {-3.0f, 0},             {NAN, 0}};
+    const std::pair<float, int> cases[] = {
+        {0.0f, 0}, {1.0f, MIX_MAX_VOLUME}, {1.2f, MIX_MAX_VOLUME}, {0.5f, 64}, {-3.0f, 0}, {NAN, 0}};
     for (auto [asked, want] : cases) EXPECT_EQ(SdlMixerAudioBackend::mixerVolume(asked), want) << asked;
 }
 
@@ -110,7 +111,8 @@ TEST_F(MixerTest, EffectsPlayStopAndUnloadWhilePlaying) {
     EXPECT_EQ(Mix_Playing(-1), 0);
 
     // More effects than channels: the newest still plays.
-    for (int i = 0; i < SdlMixerAudioBackend::kChannels + 3; ++i) EXPECT_GT(backend->playEffect("click.wav"), 0);
+    for (int i = 0; i < SdlMixerAudioBackend::kChannels + 3; ++i)
+        EXPECT_GT(backend->playEffect("click.wav"), 0);
     EXPECT_EQ(Mix_Playing(-1), SdlMixerAudioBackend::kChannels);
     // Freeing a chunk that is being mixed must halt it first (ASan watches).
     backend->unloadEffect("click.wav");

@@ -57,7 +57,10 @@ struct Recorder {
             log.push_back(what);
             points.push_back(t->getLocation());
         };
-        touch->onTouchBegan = [note](engine::Touch* t, engine::Event*) { note("began", t); return true; };
+        touch->onTouchBegan = [note](engine::Touch* t, engine::Event*) {
+            note("began", t);
+            return true;
+        };
         touch->onTouchMoved = [note](engine::Touch* t, engine::Event*) { note("moved", t); };
         touch->onTouchEnded = [note](engine::Touch* t, engine::Event*) { note("ended", t); };
         touch->onTouchCancelled = [note](engine::Touch* t, engine::Event*) { note("cancelled", t); };
@@ -118,13 +121,13 @@ TEST(Input, OnlyAHeldLeftButtonIsAFinger) {
     Recorder rec;
     InputTranslator input(rec.dispatcher.get());
     input.setMapping(mappingFor(480, 800, 480, 800));
-    input.handle(mouseMove(10, 10));                                   // hover: nothing
+    input.handle(mouseMove(10, 10));  // hover: nothing
     input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
-    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 10, 10));              // up without down
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 10, 10));  // up without down
     EXPECT_TRUE(rec.log.empty());
 
     input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
-    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 20, 20));            // no second finger
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 20, 20));  // no second finger
     input.handle(mouseButton(SDL_MOUSEBUTTONUP, 20, 20, SDL_BUTTON_RIGHT));
     input.handle(mouseButton(SDL_MOUSEBUTTONUP, 30, 30));
     EXPECT_EQ(rec.log, (std::vector<std::string>{"began", "ended"}));
@@ -144,7 +147,7 @@ TEST(Input, LeavingTheWindowOrFrameWhileHeldCancels) {
     // Captured moves outside the frame, e.g. into the bars of an emulated phone.
     rec.log.clear();
     rec.points.clear();
-    input.setMapping(mappingFor(480, 800, 960, 800));  // frame at x 240..720
+    input.setMapping(mappingFor(480, 800, 960, 800));          // frame at x 240..720
     input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));  // on a bar: ignored
     EXPECT_TRUE(rec.log.empty());
     input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 300, 100));

@@ -84,7 +84,8 @@ TEST(Options, RejectedCommandLinesSayWhy) {
 }
 
 TEST(Options, DataFolderFollowsXdg) {
-    EXPECT_EQ(defaultDataDir(envOf({{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/ann"}})), "/x/data/velmora");
+    EXPECT_EQ(defaultDataDir(envOf({{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/ann"}})),
+              "/x/data/velmora");
     // A relative XDG_DATA_HOME is invalid and ignored.
     EXPECT_EQ(defaultDataDir(envOf({{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/ann"}})),
               "/home/ann/.local/share/velmora");

@@ -1,6 +1,8 @@
 // Replaying hand-made render batches on the software renderer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/Texture.h"
 #include "platform/sdl/OffscreenCanvas.h"
@@ -91,10 +93,10 @@ TEST_F(RendererTest, TexturesAreUploadedOnceAndTintedByVertexColour) {
     ASSERT_TRUE(tex);
 
     auto px = draw({quad(0, 0, 40, 40, {255, 255, 255, 255}, tex.get())});
-    EXPECT_TRUE(near(at(px, W, 10, 70), {255, 0, 0, 255}));   // top-left of the picture
-    EXPECT_TRUE(near(at(px, W, 30, 70), {0, 255, 0, 255}));   // top-right
+    EXPECT_TRUE(near(at(px, W, 10, 70), {255, 0, 0, 255}));  // top-left of the picture
+    EXPECT_TRUE(near(at(px, W, 30, 70), {0, 255, 0, 255}));  // top-right
     EXPECT_TRUE(near(at(px, W, 10, 90), {255, 255, 255, 255}));
-    EXPECT_TRUE(near(at(px, W, 30, 90), {0, 0, 255, 255}));   // transparent texel: background
+    EXPECT_TRUE(near(at(px, W, 30, 90), {0, 0, 255, 255}));  // transparent texel: background
     void* handle = tex->rendererHandle();
     ASSERT_NE(handle, nullptr);
 
@@ -146,6 +148,29 @@ TEST_F(RendererTest, EmulatedFrameIsCentredAndNothingSpillsIntoTheBars) {
     // Design (0..10, 0..10) is the frame's bottom-left corner, 5 output pixels wide.
     EXPECT_TRUE(near(at(px, W, 27, 97), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(px, W, 32, 97), {255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, TurnedQuadsStayInOneCallExceptExactQuarterTurns) {
+    std::vector<uint8_t> white(8 * 8 * 4, 255);
+    engine::RefPtr<engine::Texture> tex = engine::Texture::createWithPixels(8, 8, white, "white");
+    // A 20x20 quad about (50, 50) turned by degrees, uv over the texture.
+    auto turned = [&](float degrees) {
+        float r = degrees * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
+        auto at = [&](float x, float y) { return Vec2(50 + x * c + y * s, 50 - x * s + y * c); };
+        RenderBatch b;
+        b.texture = tex.get();
+        Color4B w{255, 255, 255, 255};
+        engine::Vertex bl{at(-10, -10), {0, 1}, w}, br{at(10, -10), {1, 1}, w}, tr{at(10, 10), {1, 0}, w},
+            tl{at(-10, 10), {0, 0}, w};
+        b.vertices = {bl, br, tr, bl, tr, tl};
+        return b;
+    };
+    draw({turned(0), turned(30), turned(60), turned(120), turned(200)});
+    EXPECT_EQ(renderer->lastDrawCalls(), 1);
+    // The quarter-turned quad's triangles go alone (two calls), the rest
+    // before and after it one call each.
+    draw({turned(30), turned(90), turned(60)});
+    EXPECT_EQ(renderer->lastDrawCalls(), 4);
 }
 
 TEST(RendererLifetime, TexturesOutlivingOrMovingBetweenRenderersAreSafe) {

@@ -1,8 +1,16 @@
 // A small engine scene drawn off-screen: every node where it must be.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/base/AutoreleasePool.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PngWriter.h"
 #include "engine/io/Texture.h"
+#include "engine/io/TextureCache.h"
+#include "engine/label/FontCache.h"
+#include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderQueue.h"
@@ -159,4 +167,51 @@ TEST_F(SceneRender, EveryQuarterTurnAndMirrorShowsThePictureTheRightWayRound) {
                            letter(atDesign(px, 224, 384)), letter(atDesign(px, 256, 384))};
         EXPECT_EQ(got, c.layout) << "rotation " << c.rotation << (c.flipX ? " mirrored" : "");
     }
+}
+
+TEST_F(SceneRender, BitmapFontLabelDrawsItsGlyphsInItsColour) {
+    // A one-glyph font made here: "I" is a white 4x8 bar, advancing 8.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("velmora-font-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "bars.fnt")
+        << "info face=\"Bars\" size=8 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 "
+           "padding=0,0,0,0 spacing=0,0\n"
+           "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1 packed=0\n"
+           "page id=0 file=\"bars.png\"\n"
+           "chars count=1\n"
+           "char id=73 x=0 y=0 width=4 height=8 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15\n";
+    std::vector<uint8_t> page(8 * 8 * 4, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int k = 0; k < 4; ++k) page[(y * 8 + x) * 4 + k] = 255;
+    ASSERT_TRUE(engine::writePngFile((dir / "bars.png").string(), 8, 8, page));
+    engine::FileUtils::reset();
+    engine::FileUtils::instance().setAssetRoot(dir.string());
+
+    useView({720, 1280});
+    auto* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create({0, 0, 255, 255}));
+    auto* label = engine::Label::createWithBMFont("bars.fnt", "III");
+    ASSERT_TRUE(label && label->hasFont());
+    label->setPosition(240, 400);
+    label->setScale(4);
+    label->setColor({255, 0, 0});
+    scene->addChild(label);
+    engine::Director::getInstance().runWithScene(scene);
+    auto px = render({720, 1280});
+    ASSERT_FALSE(px.empty());
+
+    ASSERT_EQ(label->getGlyphs().size(), 3u);
+    for (const auto& g : label->getGlyphs()) {
+        engine::Vec2 inside = label->convertToWorldSpace({g.rect.midX(), g.rect.midY()});
+        engine::Vec2 gap = label->convertToWorldSpace({g.rect.maxX() + 2, g.rect.midY()});
+        EXPECT_TRUE(is(atDesign(px, inside.x, inside.y), kRed)) << "glyph at " << g.rect.minX();
+        EXPECT_TRUE(is(atDesign(px, gap.x, gap.y), kBlue)) << "gap after " << g.rect.minX();
+    }
+    engine::Director::reset();
+    engine::FontCache::reset();
+    engine::TextureCache::reset();
+    engine::FileUtils::reset();
+    fs::remove_all(dir);
 }

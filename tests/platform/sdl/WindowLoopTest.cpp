@@ -1,8 +1,7 @@
 // The window loop on SDL's offscreen video driver: input, lifecycle and
 // frame timing wired end to end, driven by a manual clock.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,7 +19,9 @@ using namespace velmora::desktop;
 
 namespace {
 
-void push(SDL_Event e) { SDL_PushEvent(&e); }
+void push(SDL_Event e) {
+    SDL_PushEvent(&e);
+}
 
 SDL_Event windowEvent(Uint8 what) {
     SDL_Event e{};
