@@ -245,14 +245,18 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         SDL_PumpEvents();
         SDL_Event early[32];
         int n = 0;
+        bool resizedEarly = false;  // tiling window managers resize a new window at once
         while ((n = SDL_PeepEvents(early, 32, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0)
-            for (int i = 0; i < n; ++i) lifecycle.observe(early[i]);
+            for (int i = 0; i < n; ++i) {
+                lifecycle.observe(early[i]);
+                resizedEarly = resizedEarly || early[i].window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+            }
 
         if (!app.applicationDidFinishLaunching()) {
             error = "the application did not start";
             result = 1;
         }
-        updateMapping(false);
+        updateMapping(resizedEarly);
 
         engine::RenderQueue queue;
         engine::Clock& clock = director.getClock();

@@ -151,3 +151,59 @@ TEST(WindowLoop, InputLifecycleAndFrameTimeReachTheApplication) {
         EXPECT_NEAR(app.dts[i], want, 1e-4) << "frame " << i;
     }
 }
+
+namespace {
+
+// Resizes its window mid-run and notes the view before and after.
+class ResizeApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto& d = engine::Director::getInstance();
+        engine::Size design = engine::fitDesignSize(d.getView()->getFrameSize());
+        d.getView()->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
+        auto* scene = engine::Scene::create();
+        scene->schedule([this](float) { step(); }, 0, "probe");
+        d.runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    void step() {
+        engine::View* view = engine::Director::getInstance().getView();
+        if (++frames == 2) {
+            firstFrame = view->getFrameSize();
+            SDL_SetWindowSize(SDL_GetWindowFromID(1), 400, 500);
+        }
+        if (frames == 5) {
+            laterFrame = view->getFrameSize();
+            laterDesign = view->getDesignResolutionSize();
+            requestQuit();
+        }
+    }
+    int frames = 0;
+    engine::Size firstFrame, laterFrame, laterDesign;
+};
+
+}  // namespace
+
+TEST(WindowLoop, ResizingRefitsTheDesignSizeToTheNewFrame) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    engine::Director::reset();
+    engine::Director::getInstance().setClock(std::make_shared<engine::ManualClock>());
+    ResizeApp app;
+    auto dir = std::filesystem::temp_directory_path() / ("velmora-resize-" + std::to_string(::getpid()));
+    Settings s;
+    s.assetRoot = dir.string();
+    s.dataDir = (dir / "data").string();
+    std::string error;
+    EXPECT_EQ(runWindowed(app, s, error), 0) << error;
+    std::filesystem::remove_all(dir);
+    engine::Director::reset();
+
+    EXPECT_GT(app.firstFrame.width, 0);
+    EXPECT_EQ(app.laterFrame, engine::Size(400, 500));
+    EXPECT_EQ(app.laterDesign, engine::Size(640, 800));  // squat frame: the width grows
+}
