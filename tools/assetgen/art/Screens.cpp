@@ -456,6 +456,7 @@ struct Tip {
 };
 
 void helpPictures(Output& out) {
+    // Each tip explains what its level's first moves teach.
     const std::string f = "csb_ui/ui_help";
     {
         Tip t;
@@ -479,42 +480,13 @@ void helpPictures(Output& out) {
     {
         Tip t;
         t.frame();
-        std::vector<std::pair<double, double>> chain;
-        for (int i = 0; i < 7; ++i) chain.push_back({34 + i * 24, i % 2 ? 46.0 : 68.0});
-        t.link(chain);
-        for (auto& p : chain) drawFruit(t.canvas, 3, p.first, p.second, 30);
-        t.arrow(204, 58);
-        glow(t.canvas.cr(), 258, 60, 44, ui::gold(), 0.8);
-        drawFruit(t.canvas, 3, 258, 60, 60);
-        t.sentence("Link 7 or more to earn", "a prop!");
+        // Three fruits on land tiles, the chain over them washing the land away.
+        for (int i = 0; i < 3; ++i) drawLand(t.canvas, 90 + i * 70, 63, 62, 1);
+        t.link({{90, 63}, {160, 63}, {230, 63}});
+        for (int i = 0; i < 3; ++i) drawFruit(t.canvas, 4, 90 + i * 70, 63, 50);
+        t.finger(236, 72);
+        t.sentence("Link fruit on the land", "to clear all of it!");
         save(out, f, "level002_help1_jelly.png", t.canvas);
-    }
-    {
-        Tip t;
-        t.frame();
-        cairo_t* cr = t.canvas.cr();
-        // A line blast sweeping across its row.
-        cairo_rectangle(cr, 24, 50, 272, 26);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 50, 0, 76);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.3, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 0.95);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.9, 0.3, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        for (int i = 0; i < 5; ++i)
-            if (i != 2) drawFruit(t.canvas, 1 + (i * 2) % 6, 48 + i * 56, 63, 44);
-        glow(cr, 160, 63, 36, ui::gold(), 0.9);
-        drawFruit(t.canvas, 4, 160, 63, 54);
-        t.arrow(214, 30);
-        cairo_save(cr);
-        cairo_translate(cr, 106, 30);
-        cairo_scale(cr, -1, 1);
-        cairo_translate(cr, -106, -30);
-        t.arrow(106, 30);
-        cairo_restore(cr);
-        t.sentence("A line prop clears its", "whole row or column.");
-        save(out, f, "level003_help1_jelly.png", t.canvas);
     }
     {
         Tip t;
@@ -531,20 +503,20 @@ void helpPictures(Output& out) {
         drawFruit(t.canvas, 6, 206, 56, 44);
         drawText(t.canvas, "8", 206, 88, titleText(18));
         t.sentence("Clear the fruits shown in", "the targets to win.");
-        save(out, f, "level004_help1_jelly.png", t.canvas);
+        save(out, f, "level003_help1_jelly.png", t.canvas);
     }
     {
         Tip t;
         t.frame();
-        t.link({{70, 63}, {130, 63}, {190, 63}});
-        for (int i = 0; i < 3; ++i) drawFruit(t.canvas, 6, 70 + i * 60, 63, 48);
-        drawFruit(t.canvas, 3, 250, 63, 48);
-        drawIce(t.canvas, 250, 63, 56, 2);
-        starPath(t.canvas.cr(), 222, 40, 10, 3.5, 4, 0);
-        setColor(t.canvas.cr(), {1, 1, 1});
-        cairo_fill(t.canvas.cr());
-        t.sentence("Link next to ice to", "crack it open.");
-        save(out, f, "level011_help1_jelly.png", t.canvas);
+        std::vector<std::pair<double, double>> chain;
+        for (int i = 0; i < 7; ++i) chain.push_back({34 + i * 24, i % 2 ? 46.0 : 68.0});
+        t.link(chain);
+        for (auto& p : chain) drawFruit(t.canvas, 3, p.first, p.second, 30);
+        t.arrow(204, 58);
+        glow(t.canvas.cr(), 258, 60, 44, ui::gold(), 0.8);
+        drawFruit(t.canvas, 3, 258, 60, 60);
+        t.sentence("Link 7 or more to earn", "a prop!");
+        save(out, f, "level004_help1_jelly.png", t.canvas);
     }
     {
         Tip t;
@@ -571,6 +543,19 @@ void helpPictures(Output& out) {
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
         t.sentence("Fences stop links. Clear", "next to them to break them.");
+        save(out, f, "level011_help1_jelly.png", t.canvas);
+    }
+    {
+        Tip t;
+        t.frame();
+        // A chain running past a mud block: clearing beside it breaks the mud.
+        t.link({{70, 63}, {130, 63}, {190, 63}});
+        for (int i = 0; i < 3; ++i) drawFruit(t.canvas, 5, 70 + i * 60, 63, 48);
+        drawMud(t.canvas, 250, 63, 56, 1);
+        starPath(t.canvas.cr(), 222, 40, 10, 3.5, 4, 0);
+        setColor(t.canvas.cr(), {1, 1, 1});
+        cairo_fill(t.canvas.cr());
+        t.sentence("Link next to mud blocks", "to break them.");
         save(out, f, "level015_help1_jelly.png", t.canvas);
     }
 }
