@@ -19,13 +19,10 @@ double Rng::uniform() {
     return (state_ & 0xFFFFFF) / static_cast<double>(0x1000000);
 }
 
-float& Buffer::at(size_t i) {
-    if (i >= samples.size()) samples.resize(i + 1, 0.0f);
-    return samples[i];
-}
+namespace {
 
-double Buffer::level(const Envelope& e, double t, double hold) {
-    if (t < 0) return 0;
+// The envelope before release, and from the release on the level reached at `hold`.
+double sustainLevel(const Envelope& e, double t) {
     double v;
     if (t < e.attack) {
         v = t / e.attack;
@@ -35,48 +32,65 @@ double Buffer::level(const Envelope& e, double t, double hold) {
         v = e.sustain;
     }
     if (e.fade > 0 && t > e.attack) v *= std::exp(-(t - e.attack) / e.fade);
-    if (t > hold) {
-        double r = (t - hold) / std::max(e.release, 1e-4);
-        if (r >= 1) return 0;
-        // Release from the level the note had when it was let go.
-        double atHold = level(e, hold, hold + 1);
-        v = atHold * (1 - r);
-    }
     return v;
+}
+
+double levelWith(const Envelope& e, double t, double hold, double atHold) {
+    if (t < 0) return 0;
+    if (t <= hold) return sustainLevel(e, t);
+    double r = (t - hold) / std::max(e.release, 1e-4);
+    return r >= 1 ? 0 : atHold * (1 - r);
+}
+
+}  // namespace
+
+double Buffer::level(const Envelope& e, double t, double hold) {
+    return levelWith(e, t, hold, sustainLevel(e, hold));
 }
 
 void Buffer::tone(double start, double hold, double f0, double f1, Wave wave, double amp, const Envelope& env,
                   double vibratoHz, double vibratoDepth) {
     size_t first = static_cast<size_t>(start * kSampleRate);
     size_t count = static_cast<size_t>((hold + env.release) * kSampleRate);
+    if (first + count > samples.size()) samples.resize(first + count, 0.0f);
+    const double atHold = sustainLevel(env, hold);
     double phase = 0;
     for (size_t n = 0; n < count; ++n) {
         double t = n / static_cast<double>(kSampleRate);
         double k = hold > 0 ? std::min(1.0, t / hold) : 1.0;
-        double f = f0 * std::pow(f1 / f0, k);
+        double f = f0 == f1 ? f0 : f0 * std::pow(f1 / f0, k);
         if (vibratoDepth > 0) f *= 1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t);
         phase += kTwoPi * f / kSampleRate;
-        double v = 0;
         int maxH = std::max(1, static_cast<int>(kSampleRate / 2.2 / f));
-        switch (wave) {
-            case Wave::Sine:
-                v = std::sin(phase);
-                break;
-            case Wave::Triangle:
-                for (int h = 1; h <= std::min(maxH, 9); h += 2)
-                    v += ((h / 2) % 2 ? -1 : 1) * std::sin(h * phase) / (h * h);
-                v *= 8 / (kPi * kPi);
-                break;
-            case Wave::Square:
-                for (int h = 1; h <= std::min(maxH, 11); h += 2) v += std::sin(h * phase) / h;
-                v *= 4 / kPi * 0.7;
-                break;
-            case Wave::Saw:
-                for (int h = 1; h <= std::min(maxH, 12); ++h) v += std::sin(h * phase) / h;
-                v *= 2 / kPi * 0.6;
-                break;
+        // Harmonics sin(h * phase) by the Chebyshev recurrence: one sin and one cos per sample.
+        double s1 = std::sin(phase), c1 = std::cos(phase);
+        double prev = 0, cur = s1;
+        double v = 0;
+        int top = wave == Wave::Sine ? 1 : wave == Wave::Triangle ? 9 : wave == Wave::Square ? 11 : 12;
+        top = std::min(top, maxH);
+        for (int h = 1; h <= top; ++h) {
+            switch (wave) {
+                case Wave::Sine:
+                    v += cur;
+                    break;
+                case Wave::Triangle:
+                    if (h % 2) v += ((h / 2) % 2 ? -1 : 1) * cur / (h * h);
+                    break;
+                case Wave::Square:
+                    if (h % 2) v += cur / h;
+                    break;
+                case Wave::Saw:
+                    v += cur / h;
+                    break;
+            }
+            double next = 2 * c1 * cur - prev;
+            prev = cur;
+            cur = next;
         }
-        at(first + n) += static_cast<float>(amp * level(env, t, hold) * v);
+        if (wave == Wave::Triangle) v *= 8 / (kPi * kPi);
+        if (wave == Wave::Square) v *= 4 / kPi * 0.7;
+        if (wave == Wave::Saw) v *= 2 / kPi * 0.6;
+        samples[first + n] += static_cast<float>(amp * levelWith(env, t, hold, atHold) * v);
     }
 }
 
@@ -84,12 +98,14 @@ void Buffer::fm(double start, double hold, double fc, double ratio, double i0, d
                 const Envelope& env) {
     size_t first = static_cast<size_t>(start * kSampleRate);
     size_t count = static_cast<size_t>((hold + env.release) * kSampleRate);
+    if (first + count > samples.size()) samples.resize(first + count, 0.0f);
+    const double atHold = sustainLevel(env, hold);
     double total = hold + env.release;
     for (size_t n = 0; n < count; ++n) {
         double t = n / static_cast<double>(kSampleRate);
         double index = i0 + (i1 - i0) * std::min(1.0, t / total);
         double v = std::sin(kTwoPi * fc * t + index * std::sin(kTwoPi * fc * ratio * t));
-        at(first + n) += static_cast<float>(amp * level(env, t, hold) * v);
+        samples[first + n] += static_cast<float>(amp * levelWith(env, t, hold, atHold) * v);
     }
 }
 
@@ -97,6 +113,8 @@ void Buffer::noise(double start, double hold, double c0, double c1, bool highPas
                    const Envelope& env, Rng& rng) {
     size_t first = static_cast<size_t>(start * kSampleRate);
     size_t count = static_cast<size_t>((hold + env.release) * kSampleRate);
+    if (first + count > samples.size()) samples.resize(first + count, 0.0f);
+    const double atHold = sustainLevel(env, hold);
     double low = 0;
     double total = hold + env.release;
     for (size_t n = 0; n < count; ++n) {
@@ -106,7 +124,7 @@ void Buffer::noise(double start, double hold, double c0, double c1, bool highPas
         double x = rng.bipolar();
         low += a * (x - low);
         double v = highPass ? x - low : low * 1.6;
-        at(first + n) += static_cast<float>(amp * level(env, t, hold) * v);
+        samples[first + n] += static_cast<float>(amp * levelWith(env, t, hold, atHold) * v);
     }
 }
 

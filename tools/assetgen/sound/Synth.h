@@ -50,9 +50,6 @@ public:
     // Scales the peak to `peak` and fades the first and last few milliseconds.
     void finish(double peak = 0.85, bool fadeEdges = true);
     double seconds() const { return samples.size() / static_cast<double>(kSampleRate); }
-
-private:
-    float& at(size_t i);
 };
 
 }  // namespace assetgen
