@@ -1,0 +1,121 @@
+// The one application object: launch sequence, background and foreground handlers.
+#include "app/GameApplication.h"
+
+#include "app/GameStore.h"
+#include "app/LevelRange.h"
+#include "app/Tarn_AdSDK.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/store/Store.h"
+#include "game/GameScene_Jelly.h"
+
+namespace {
+
+constexpr const char* kLoadScene = "LOADSCENE";
+constexpr const char* kGameScene = "GAMESCENE";
+constexpr const char* kStoreFile = "velmora.db";
+
+GameApplication::PauseDialogFactory& pauseDialogFactory() {
+    static GameApplication::PauseDialogFactory factory;
+    return factory;
+}
+
+bool runningSceneIs(const char* name) {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    return scene && scene->getName() == name;
+}
+
+}  // namespace
+
+GameApplication& GameApplication::startNative() {
+    static GameApplication* app = new GameApplication();
+    return *app;
+}
+
+void GameApplication::initSurfaceAttributes(engine::SurfaceAttributes& a) {
+    a.redBits = 8;
+    a.greenBits = 8;
+    a.blueBits = 8;
+    a.alphaBits = 8;
+    a.depthBits = 24;
+    a.stencilBits = 8;
+}
+
+const std::vector<std::string>& GameApplication::searchPaths() {
+    static const std::vector<std::string> paths = {
+        "background",         "levelimage",       "load",              "map",
+        "number",             "sound",            "symbol",            "tmx_level",
+        "other",              "effect",           "csb_ui",            "csb_ui/ui_ding",
+        "csb_ui/ui_gameover", "csb_ui/ui_gif",    "csb_ui/ui_help",    "csb_ui/ui_menu",
+        "csb_ui/ui_pause",    "csb_ui/ui_pub",    "csb_ui/ui_rate",    "csb_ui/ui_target",
+        "csb_ui/ui_video",    "csb_ui/ui_win",
+    };
+    return paths;
+}
+
+void GameApplication::setPauseDialogFactory(PauseDialogFactory factory) { pauseDialogFactory() = std::move(factory); }
+
+void GameApplication::openLevel(int level) {
+    if (isLevelWithRow(level)) GameStore::setInt(GameKeys::kCurrentLevel, level);
+    // A missing or unknown stored level would send the set-up past the
+    // end of the level tables; level 1 opens instead.
+    int stored = GameStore::getInt(GameKeys::kCurrentLevel, -1);
+    if (playableLevel(stored) != stored) {
+        VLOG("no level %d, opening level 1", stored);
+        GameStore::setInt(GameKeys::kCurrentLevel, 1);
+    }
+    engine::Director::getInstance().runWithScene(GameScene_Jelly::createScene());
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Tarn_AdSDK::on_ShowFullScreen();
+
+    auto& director = engine::Director::getInstance();
+    engine::View* view = director.getView();
+    if (!view) {
+        view = engine::View::create("Velmora");
+        director.setView(view);
+    }
+    engine::Size design = engine::fitDesignSize(view->getFrameSize());
+    view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+
+    auto& files = engine::FileUtils::instance();
+    for (const std::string& path : searchPaths()) files.addSearchPath(path);
+
+    // The platform names a data folder; a store already installed (tests,
+    // the simulator) is kept as it is.
+    if (!launchSettings().dataDir.empty() && engine::Store::shared().path().empty())
+        engine::Store::setShared(engine::Store::open(files.getWritablePath() + kStoreFile));
+
+    GameStore::setInt(GameKeys::kBackgroundMusic, 1);
+
+    // The loading scene is not there yet: the stored level opens directly.
+    openLevel(launchSettings().level);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    auto& director = engine::Director::getInstance();
+    director.stopAnimation();
+    if (runningSceneIs(kLoadScene)) director.resume();
+    engine::Audio::instance().pauseMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    auto& director = engine::Director::getInstance();
+    director.startAnimation();
+    if (runningSceneIs(kGameScene) && !GameScene_Jelly::blPause && !GameScene_Jelly::blVideo &&
+        pauseDialogFactory()) {
+        GameScene_Jelly::blPause = true;
+        GameStore::setInt(GameKeys::kPauseYaZhan, 1);
+        if (engine::Node* dialog = pauseDialogFactory()()) director.getRunningScene()->addChild(dialog, 100);
+    }
+    if (runningSceneIs(kLoadScene)) director.resume();
+    engine::Audio::instance().resumeMusic();
+}

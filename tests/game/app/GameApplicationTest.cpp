@@ -1,0 +1,218 @@
+// Launch sequence, fit rule, search paths and the background/foreground handlers.
+#include "app/GameApplication.h"
+
+#include "app/GameStore.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "game/GameScene_Jelly.h"
+#include "tests/game/GameTestSupport.h"
+
+class GameApplicationTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        GameScene_Jelly::blPause = false;
+        GameScene_Jelly::blVideo = false;
+        GameApplication::setPauseDialogFactory(nullptr);
+    }
+    void TearDown() override {
+        GameApplication::setPauseDialogFactory(nullptr);
+        GameScene_Jelly::blPause = false;
+        GameScene_Jelly::blVideo = false;
+        GameTest::TearDown();
+    }
+    GameApplication& app() { return GameApplication::startNative(); }
+    bool launch(int level = 0) {
+        engine::LaunchSettings s;
+        s.level = level;
+        app().setLaunchSettings(s);
+        return app().applicationDidFinishLaunching();
+    }
+    // A running scene with a name, standing in for a loading or game scene.
+    engine::Scene* runNamedScene(const std::string& name) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->setName(name);
+        director().startAnimation();
+        director().runWithScene(scene);
+        // With a scene already running the switch happens on the next frame.
+        if (director().getRunningScene() != scene) step();
+        EXPECT_EQ(director().getRunningScene(), scene);
+        return scene;
+    }
+    engine::Director& director() { return engine::Director::getInstance(); }
+};
+
+TEST_F(GameApplicationTest, TheNativeHookMakesOneApplication) {
+    EXPECT_EQ(&GameApplication::startNative(), &GameApplication::startNative());
+    engine::SurfaceAttributes a;
+    a.depthBits = 0;
+    a.alphaBits = 1;
+    app().initSurfaceAttributes(a);
+    EXPECT_EQ(a.redBits + a.greenBits + a.blueBits + a.alphaBits, 32);
+    EXPECT_EQ(a.depthBits, 24);
+    EXPECT_EQ(a.stencilBits, 8);
+}
+
+TEST_F(GameApplicationTest, LaunchFitsTheDesignToTheFrame) {
+    struct Case {
+        float frameW, frameH, designW, designH;
+    } cases[] = {
+        {480, 800, 480, 800},   {720, 1280, 480, 853.333f}, {1080, 2340, 480, 1040},
+        {800, 1280, 500, 800},  {1536, 2048, 600, 800},
+    };
+    for (const Case& c : cases) {
+        engine::Director::reset();
+        director().setView(engine::View::create("Velmora", engine::Size(c.frameW, c.frameH)));
+        ASSERT_TRUE(launch(1));
+        engine::Size d = director().getVisibleSize();
+        EXPECT_NEAR(d.width, c.designW, 0.01f) << c.frameW << "x" << c.frameH;
+        EXPECT_NEAR(d.height, c.designH, 0.01f) << c.frameW << "x" << c.frameH;
+    }
+}
+
+TEST_F(GameApplicationTest, LaunchRunsItsStepsAndOpensTheStoredLevel) {
+    GameStore::setInt(GameKeys::kBackgroundMusic, 0);
+    GameStore::setInt(GameKeys::kCurrentLevel, 35);
+    director().setDisplayStats(true);
+    director().setAnimationInterval(0.5);
+    ASSERT_TRUE(launch());
+
+    // The advertisement comes first, before the level reports itself.
+    ASSERT_FALSE(bridge_->calls().empty());
+    EXPECT_EQ(bridge_->calls()[0].text(), "on_FullScreen()V");
+    EXPECT_EQ(bridge_->countOf("on_FullScreen"), 1);
+    // No view was there: one was made.
+    ASSERT_NE(director().getView(), nullptr);
+    EXPECT_EQ(director().getView()->getTitle(), "Velmora");
+    EXPECT_FALSE(director().isDisplayStats());
+    EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(engine::FileUtils::instance().getSearchPaths(), GameApplication::searchPaths());
+    ASSERT_EQ(GameApplication::searchPaths().size(), 22u);
+    EXPECT_EQ(GameApplication::searchPaths().front(), "background");
+    EXPECT_EQ(GameApplication::searchPaths()[11], "csb_ui/ui_ding");
+    EXPECT_EQ(GameApplication::searchPaths().back(), "csb_ui/ui_win");
+    // The set-up flips the key back once it starts the game music, so only
+    // its write of 1 at launch is visible here.
+    EXPECT_EQ(GameStore::getInt(GameKeys::kBackgroundMusic, -1), 1);
+
+    ASSERT_NE(director().getRunningScene(), nullptr);
+    EXPECT_EQ(director().getRunningScene()->getName(), "GAMESCENE");
+    EXPECT_EQ(bridge_->countOf("RunGameStart"), 1);
+    EXPECT_EQ(bridge_->calls().back().text(), "RunGameStart(I)V 35");
+}
+
+TEST_F(GameApplicationTest, ASecondLaunchKeepsTheViewAndRedoesTheRest) {
+    ASSERT_TRUE(launch(2));
+    engine::View* view = director().getView();
+    // The window was resized meanwhile.
+    view->setFrameSize(engine::Size(1080, 2340));
+    GameStore::setInt(GameKeys::kBackgroundMusic, 7);
+    ASSERT_TRUE(launch(3));
+    EXPECT_EQ(director().getView(), view);
+    EXPECT_NEAR(director().getVisibleSize().height, 1040, 0.01f);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kBackgroundMusic, -1), 1);
+    EXPECT_EQ(engine::FileUtils::instance().getSearchPaths().size(), 44u);
+    EXPECT_EQ(bridge_->countOf("on_FullScreen"), 2);
+}
+
+TEST_F(GameApplicationTest, ARequestedLevelIsStoredAndAnUnknownOneOpensLevelOne) {
+    struct Case {
+        int stored;     // -1: absent
+        int requested;  // 0: none
+        int opened;
+    } cases[] = {
+        {-1, 35, 35}, {12, 0, 12}, {12, 451, 451}, {-1, 0, 1}, {400, 0, 1}, {0, 0, 1}, {483, 0, 483}, {484, 0, 1},
+    };
+    for (const Case& c : cases) {
+        engine::Store::shared().erase(GameKeys::kCurrentLevel);
+        if (c.stored != -1) GameStore::setInt(GameKeys::kCurrentLevel, c.stored);
+        bridge_->clearCalls();
+        ASSERT_TRUE(launch(c.requested));
+        EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), c.opened) << c.stored << " " << c.requested;
+        EXPECT_EQ(bridge_->calls().back().text(), "RunGameStart(I)V " + std::to_string(c.opened));
+    }
+}
+
+TEST_F(GameApplicationTest, BackgroundStopsTheLoopAndTheMusic) {
+    struct Case {
+        const char* scene;
+        bool pausedAfter;
+    } cases[] = {{"LOADSCENE", false}, {"GAMESCENE", true}, {"", true}};
+    for (const Case& c : cases) {
+        runNamedScene(c.scene);
+        director().pause();
+        director().startAnimation();
+        audio_->playMusic("gamemusic_jelly.mp3", true);
+        app().applicationDidEnterBackground();
+        EXPECT_FALSE(director().isAnimating()) << c.scene;
+        EXPECT_EQ(director().isPaused(), c.pausedAfter) << c.scene;
+        EXPECT_TRUE(audio_->isMusicPaused());
+        director().resume();
+    }
+}
+
+TEST_F(GameApplicationTest, ForegroundPausesARunningLevelBehindThePauseDialog) {
+    int made = 0;
+    GameApplication::setPauseDialogFactory([&] {
+        ++made;
+        engine::Node* dialog = engine::Node::create();
+        dialog->setName("pause");
+        return dialog;
+    });
+    engine::Scene* scene = runNamedScene("GAMESCENE");
+    audio_->playMusic("gamemusic_jelly.mp3", true);
+    app().applicationDidEnterBackground();
+    app().applicationWillEnterForeground();
+
+    EXPECT_TRUE(director().isAnimating());
+    EXPECT_TRUE(audio_->isMusicPlaying());
+    EXPECT_TRUE(GameScene_Jelly::blPause);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kPauseYaZhan, 0), 1);
+    EXPECT_EQ(made, 1);
+    // Beside the game layer, on the scene itself.
+    engine::Node* dialog = scene->getChildByName("pause");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLocalZOrder(), 100);
+}
+
+TEST_F(GameApplicationTest, ForegroundLeavesPausedLevelsAndOtherScenesAlone) {
+    struct Case {
+        const char* scene;
+        bool blPause, blVideo;
+        bool pausedAfter;
+    } cases[] = {
+        {"GAMESCENE", true, false, true},   // a dialog is already open
+        {"GAMESCENE", false, true, true},   // the bonus video was offered
+        {"", false, false, true},           // menu or selection screen
+        {"LOADSCENE", false, false, false}, // loading must never stay paused
+    };
+    int made = 0;
+    GameApplication::setPauseDialogFactory([&] {
+        ++made;
+        return engine::Node::create();
+    });
+    for (const Case& c : cases) {
+        engine::Scene* scene = runNamedScene(c.scene);
+        GameScene_Jelly::blPause = c.blPause;
+        GameScene_Jelly::blVideo = c.blVideo;
+        director().pause();
+        audio_->playMusic("menumusic.mp3", true);
+        audio_->pauseMusic();
+        app().applicationWillEnterForeground();
+        EXPECT_TRUE(director().isAnimating()) << c.scene;
+        EXPECT_EQ(director().isPaused(), c.pausedAfter) << c.scene;
+        EXPECT_TRUE(audio_->isMusicPlaying()) << c.scene;
+        EXPECT_EQ(scene->getChildrenCount(), 0u) << c.scene;
+        EXPECT_EQ(GameScene_Jelly::blPause, c.blPause) << c.scene;
+    }
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kPauseYaZhan, -1), -1);
+}
+
+TEST_F(GameApplicationTest, WithoutAPauseDialogTheLevelIsNotFrozen) {
+    runNamedScene("GAMESCENE");
+    app().applicationWillEnterForeground();
+    EXPECT_FALSE(GameScene_Jelly::blPause);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kPauseYaZhan, -1), -1);
+}
