@@ -1,0 +1,60 @@
+// velmora-sim's command line: what it accepts and the one-line errors.
+#include "tools/sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+
+using velmora::sim::parseSimOptions;
+
+namespace {
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        std::size_t j = line.find(' ', i);
+        if (j == std::string::npos) j = line.size();
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j + 1;
+    }
+    return out;
+}
+}  // namespace
+
+TEST(SimOptions, AcceptsALevelWithItsSettings) {
+    auto r = parseSimOptions(words("--level 35 --seed 42 --store /tmp/x.db --size 1080x2340 --no-advance --dump"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.level, 35);
+    EXPECT_EQ(r.options.seed, 42);
+    EXPECT_EQ(r.options.storePath, "/tmp/x.db");
+    EXPECT_EQ(r.options.frameWidth, 1080);
+    EXPECT_EQ(r.options.frameHeight, 2340);
+    EXPECT_FALSE(r.options.advance);
+    EXPECT_TRUE(r.options.dump);
+
+    auto d = parseSimOptions(words("--dump --level 483"));
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.options.seed, 1);
+    EXPECT_TRUE(d.options.advance);
+    EXPECT_EQ(d.options.frameWidth, 480);
+    EXPECT_TRUE(d.options.storePath.empty());
+    EXPECT_TRUE(parseSimOptions(words("--all")).ok);
+    EXPECT_TRUE(parseSimOptions(words("--help")).ok);
+}
+
+TEST(SimOptions, RejectsBadArgumentsWithOneLine) {
+    const char* bad[] = {
+        "--level 35",              // nothing to do
+        "--dump",                  // no level
+        "--level 0 --dump",        "--level 353 --dump", "--level 450 --dump", "--level 484 --dump",
+        "--level x --dump",        "--level --dump",     "--level 35 --seed -1 --dump",
+        "--level 35 --seed 1.5 --dump",
+        "--level 35 --size 480 --dump", "--level 35 --size 0x800 --dump", "--level 35 --size 480x --dump",
+        "--level 35 --store --dump",  // "--dump" becomes the file, so nothing is left to do
+        "--level 35 --dump --frobnicate", "--all --level 3",
+    };
+    for (const char* line : bad) {
+        auto r = parseSimOptions(words(line));
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_FALSE(r.error.empty()) << line;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << line;
+    }
+}

@@ -1,0 +1,48 @@
+// The velmora-sim program: exit codes, one-line errors, JSON on stdout.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+Outcome run(const std::string& args, bool withStderr) {
+    std::string cmd = "'" VELMORA_SIM_EXE "' " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(SimProgram, BadArgumentsExitWithTwoAndOneLine) {
+    for (const char* args : {"", "--level 999 --dump", "--level 3", "--bogus"}) {
+        Outcome r = run(args, true);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.out.rfind("velmora-sim: ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    }
+}
+
+TEST(SimProgram, DumpPrintsOneJsonObjectOnStdout) {
+    Outcome r = run("--level 35 --seed 42 --dump", false);
+    ASSERT_EQ(r.code, 0);
+    nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(state.is_discarded()) << r.out.substr(0, 200);
+    EXPECT_EQ(state["level"], 35);
+    EXPECT_EQ(state["seed"], 42);
+    EXPECT_EQ(state["cells"].size(), 243u);
+}

@@ -1,0 +1,18 @@
+// The whole state of a set-up level as JSON (format in docs/sim.md).
+#pragma once
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+class GameScene_Jelly;
+
+namespace velmora::sim {
+
+using Json = nlohmann::ordered_json;
+
+// The game layer's level, board, targets, HUD and flags, the board node's
+// children, and every key of the shared store.
+Json dumpState(const GameScene_Jelly& game, int64_t seed);
+
+}  // namespace velmora::sim

@@ -1,0 +1,112 @@
+// Command line of velmora-sim.
+#include "tools/sim/SimOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/LevelRange.h"
+
+namespace velmora::sim {
+
+namespace {
+
+bool parseLong(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long a = 0, b = 0;
+    // Large enough for any phone, small enough to keep the view sane.
+    if (!parseLong(text.substr(0, x), 1, 8192, a) || !parseLong(text.substr(x + 1), 1, 8192, b)) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+SimParse parseSimOptions(const std::vector<std::string>& args) {
+    SimParse r;
+    SimOptions& o = r.options;
+    bool levelGiven = false;
+    auto fail = [&](const std::string& message) {
+        r.ok = false;
+        r.error = message;
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--dump") {
+            o.dump = true;
+        } else if (a == "--no-advance") {
+            o.advance = false;
+        } else if (a == "--all") {
+            o.all = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--level") {
+            long long n = 0;
+            if (!value(v) || !parseLong(v, 1, 100000, n) || !isLevelWithRow(static_cast<int>(n)))
+                return fail("--level wants a level from 1 to 352 or 451 to 483, not '" + v + "'");
+            o.level = static_cast<int>(n);
+            levelGiven = true;
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!value(v) || !parseLong(v, 0, (1LL << 53), n))
+                return fail("--seed wants a whole number of milliseconds from 0, not '" + v + "'");
+            o.seed = n;
+        } else if (a == "--store") {
+            if (!value(v) || v.empty()) return fail("--store needs a file");
+            o.storePath = v;
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, o.frameWidth, o.frameHeight))
+                return fail("--size wants WIDTHxHEIGHT in pixels (1 to 8192 each), not '" + v + "'");
+        } else if (a == "--assets") {
+            if (!value(v) || v.empty()) return fail("--assets needs a folder");
+            o.assetRoot = v;
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    if (o.help) {
+        r.ok = true;
+        return r;
+    }
+    if (o.all) {
+        if (levelGiven) return fail("--all sets up every level; leave out --level");
+    } else {
+        if (!levelGiven) return fail("--level N is required");
+        if (!o.dump) return fail("nothing to do: add --dump");
+    }
+    r.ok = true;
+    return r;
+}
+
+std::string simUsage() {
+    return "usage: velmora-sim --level N [--seed S] [--store FILE] [--size WxH] [--no-advance] --dump\n"
+           "       velmora-sim --all [--seed S] [--size WxH]\n"
+           "  --level N      the level to set up (1-352, 451-483)\n"
+           "  --seed S       wall-clock milliseconds at set-up; fixes colours and draws (default 1)\n"
+           "  --store FILE   the store to read and write (default: one in memory)\n"
+           "  --size WxH     the phone frame in pixels (default 480x800)\n"
+           "  --no-advance   dump right after the set-up, before the target intro closes\n"
+           "  --dump         print the whole state as one JSON object\n"
+           "  --all          set up every level in turn and print one JSON line each\n"
+           "  --assets DIR   the asset folder (default: the build's generated assets)\n";
+}
+
+}  // namespace velmora::sim

@@ -1,0 +1,91 @@
+// One headless run of a level: engine services, launch, stepping.
+#include "tools/sim/SimSession.h"
+
+#include "app/GameApplication.h"
+#include "app/Tarn_AdSDK.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/MainQueue.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/store/Store.h"
+#include "game/GameScene_Jelly.h"
+
+#ifndef VELMORA_ASSET_ROOT
+#define VELMORA_ASSET_ROOT "assets"
+#endif
+
+namespace velmora::sim {
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+}
+
+std::string defaultAssetRoot() { return VELMORA_ASSET_ROOT; }
+
+SimSession::~SimSession() {
+    engine::Director::reset();
+    engine::MainQueue::instance().clear();
+}
+
+bool SimSession::start(const SimOptions& options, int level, std::string& error) {
+    level_ = level;
+    seed_ = options.seed;
+    engine::MainQueue::instance().clear();
+    engine::Director::reset();
+    clock_ = std::make_shared<engine::ManualClock>(options.seed);
+    auto& director = engine::Director::getInstance();
+    director.setClock(clock_);
+    director.setView(engine::View::create(
+        "Velmora", engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight))));
+
+    engine::FileUtils::reset();
+    engine::FileUtils::instance().setAssetRoot(options.assetRoot.empty() ? defaultAssetRoot() : options.assetRoot);
+    if (options.storePath.empty())
+        engine::Store::setShared(nullptr);
+    else
+        engine::Store::setShared(engine::Store::open(options.storePath));
+    engine::Audio::instance().setBackend(std::make_unique<engine::SilentAudioBackend>());
+    Tarn_AdSDK::setBackend(nullptr);
+
+    GameApplication& app = GameApplication::startNative();
+    engine::LaunchSettings launch;
+    launch.level = level;
+    launch.assetRoot = engine::FileUtils::instance().getAssetRoot();
+    app.setLaunchSettings(launch);
+    app.applicationDidFinishLaunching();
+    if (!game()) {
+        error = "level " + std::to_string(level) + " has no game layer (set-up failed)";
+        return false;
+    }
+    return true;
+}
+
+void SimSession::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        clock_->advance(kFrame);
+        engine::Director::getInstance().mainLoop(kFrame);
+    }
+}
+
+int SimSession::advanceUntilPlay(double maxSeconds) {
+    int limit = static_cast<int>(maxSeconds * 60.0 + 0.5), n = 0;
+    while (n < limit && GameScene_Jelly::blPause) {
+        step(1);
+        ++n;
+    }
+    return n;
+}
+
+GameScene_Jelly* SimSession::game() const {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* g = dynamic_cast<GameScene_Jelly*>(child)) return g;
+    return nullptr;
+}
+
+}  // namespace velmora::sim

@@ -1,0 +1,48 @@
+// One headless run of a level: engine services, launch, stepping.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tools/sim/SimOptions.h"
+
+namespace engine {
+class ManualClock;
+}
+class GameScene_Jelly;
+
+namespace velmora::sim {
+
+// Builds a fresh engine world (director on a manual clock whose wall time is
+// the seed, a view of the chosen frame, the asset tree, the store, silence,
+// no Java side), launches the game on a level and finds its game layer.
+class SimSession {
+public:
+    SimSession() = default;
+    ~SimSession();
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
+
+    // False with error set when the level could not be set up.
+    bool start(const SimOptions& options, int level, std::string& error);
+    // Steps frames of 1/60 s until play is released (the target intro has
+    // closed), at most maxSeconds of them. Returns the frames run.
+    int advanceUntilPlay(double maxSeconds = 5.0);
+    // Steps n frames of 1/60 s.
+    void step(int frames);
+
+    // The running level's game layer (null before start).
+    GameScene_Jelly* game() const;
+    int level() const { return level_; }
+    int64_t seed() const { return seed_; }
+
+private:
+    std::shared_ptr<engine::ManualClock> clock_;
+    int level_ = 0;
+    int64_t seed_ = 0;
+};
+
+// The asset folder: the one given, else the build's own.
+std::string defaultAssetRoot();
+
+}  // namespace velmora::sim

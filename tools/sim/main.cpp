@@ -1,0 +1,52 @@
+// velmora-sim: sets a level up headless and prints its whole state as JSON.
+#include <cstdio>
+#include <iostream>
+
+#include "app/LevelRange.h"
+#include "engine/base/Log.h"
+#include "tools/sim/SimDump.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/SimSession.h"
+
+using namespace velmora::sim;
+
+namespace {
+
+// Sets one level up and prints its state; false (reported) when it fails.
+bool runLevel(const SimOptions& options, int level, bool oneLine) {
+    SimSession session;
+    std::string error;
+    if (!session.start(options, level, error)) {
+        std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
+        return false;
+    }
+    if (options.advance) session.advanceUntilPlay();
+    Json state = dumpState(*session.game(), options.seed);
+    std::cout << (oneLine ? state.dump() : state.dump(2)) << '\n';
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    SimParse parsed = parseSimOptions(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "velmora-sim: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const SimOptions& o = parsed.options;
+    if (o.help) {
+        std::fputs(simUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!o.all) return runLevel(o, o.level, false) ? 0 : 1;
+
+    int failed = 0;
+    for (int level = 1; level <= 483; ++level) {
+        if (!isLevelWithRow(level)) continue;
+        if (!runLevel(o, level, true)) ++failed;
+    }
+    if (failed) std::fprintf(stderr, "velmora-sim: %d levels failed\n", failed);
+    return failed ? 1 : 0;
+}
