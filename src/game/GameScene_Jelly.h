@@ -4,10 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/TargeLayer_Jelly.h"
 #include "engine/base/RefVector.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "pieces/DaoJu_Jelly.h"
+#include "pieces/FruitBlock_Jelly.h"
+#include "pieces/FruitDJ_Jelly.h"
+#include "pieces/FruitLine_Jelly.h"
+#include "pieces/FruitType_Jelly.h"
+#include "pieces/JellyMode.h"
+#include "pieces/JellyMuBiao.h"
 
 namespace engine {
 class Button;
@@ -24,15 +33,8 @@ class TmxMap;
 class Touch;
 }  // namespace engine
 
-class JellyMode;
-class FruitBlock_Jelly;
-class FruitLine_Jelly;
-class DaoJu_Jelly;
-class JellyMuBiao;
-class TargeLayer_Jelly;
-
 class GameScene_Jelly : public engine::Layer {
-  public:
+public:
     static constexpr int kCols = 9;
     static constexpr int kRows = 27;
     static constexpr int kTargetCodes = 30;
@@ -92,7 +94,7 @@ class GameScene_Jelly : public engine::Layer {
 
     // --- play: declared here, defined in the source file of each concern
     // (touch, preview, clear, props, obstacles, gravity, turn, flow,
-    // tutorial) as it is built. Kinds are FruitType_Jelly / FruitDJ_Jelly values.
+    // tutorial) as it is built.
     // Touch and link selection.
     JellyMode* getSelModeFromAll(const engine::Vec2& point);
     JellyMode* getSelModeFromZhouWei(const engine::Vec2& point);
@@ -106,13 +108,13 @@ class GameScene_Jelly : public engine::Layer {
     void RunClearFruitsActionOver(engine::Node* node, bool done);
     void ClearDJTempAndNewDaoJu(JellyMode* piece);
     void ProcessNewDJ(float x, float y);
-    void RunFlyAddDJ(const engine::Vec2& from, int dj, int order, int movesShown);
+    void RunFlyAddDJ(const engine::Vec2& from, FruitDJ_Jelly dj, int order, int movesShown);
     JellyMode* GetDaoJuVec();
-    void RunFly_Score(int points, const engine::Vec2& position, int kind, float delay);
-    void updateMuBiao(int kind);
+    void RunFly_Score(int points, const engine::Vec2& position, FruitType_Jelly kind, float delay);
+    void updateMuBiao(FruitType_Jelly kind);
     void RunFlyClearNode(const std::string& picture, engine::Node* source, JellyMuBiao* target);
     // Prop effects.
-    JellyMode* GetFruitFromVec(const engine::Vec2& cell, int dj, int kind);
+    JellyMode* GetFruitFromVec(const engine::Vec2& cell, FruitDJ_Jelly dj, FruitType_Jelly kind);
     void Test_MaoClear();
     void RunMaoAction(float x, float y, int column, int row, int order);
     // Obstacle damage.
@@ -166,8 +168,8 @@ class GameScene_Jelly : public engine::Layer {
     // Chain preview.
     void DrawNewDaoJu();
     void DrawSelectDJ();
-    int ConvertDJ(int dj, int x, int y, bool preview);
-    void AddFruitFromVec(const engine::Vec2& cell, int dj, int kind);
+    FruitDJ_Jelly ConvertDJ(FruitDJ_Jelly dj, int x, int y, bool preview);
+    void AddFruitFromVec(const engine::Vec2& cell, FruitDJ_Jelly dj, FruitType_Jelly kind);
 
     // ======================= the member catalogue =======================
 
@@ -263,18 +265,20 @@ class GameScene_Jelly : public engine::Layer {
     engine::Sprite* spHand = nullptr;
     engine::Sprite* spNumberPaddle = nullptr;
     engine::Label* lbNumberPaddle = nullptr;
-    TargeLayer_Jelly* layerTarge = nullptr;
+    engine::RefPtr<TargeLayer_Jelly> layerTarge;
     engine::RefPtr<engine::EventListenerTouchOneByOne> TouchListener;
     engine::RefPtr<engine::EventListenerCustom> BlockClearListener;
     engine::RefPtr<engine::EventListenerKeyboard> KeyListener;
 
-  private:
+    // --- steps of the population, callable alone by tests ---
     // Board geometry from the layout read into FruitMap.
     void computeGeometry();
     // Colours the cells of every path (count-down paths take the first colour).
     void markPathCells();
     // Creates the sprites of one cell from its code.
     void populateCell(int x, int y);
+    // Entry i of LevelColors (the first when the level has too few).
+    int colourAt(int i) const;
     // Adds one HUD counter per target code in use.
     void addTargets();
     // Tall maps: show the top nine rows first.

@@ -1,0 +1,52 @@
+// The frame every modal dialog shares: touch blocking, dimming, node loading, button pop-in.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Sprite;
+}  // namespace engine
+
+class DialogFrame_Jelly : public engine::LayerColor {
+public:
+    // A transparent colour layer.
+    bool init() override;
+
+    // Claims every touch so nothing below the dialog reacts.
+    void addTouch();
+    // Takes the touch listener away (before the dialog removes itself).
+    void removeTouch();
+    // Pops node in after delay seconds; counts it until RunActionOver.
+    void RunAction(engine::Node* node, float delay);
+    // One pop-in has ended; after the last, RunShowAd1.
+    void RunActionOver(engine::Node* node, bool done);
+    // The dialog's second advertisement hook (nothing by default).
+    virtual void RunShowAd1() {}
+
+    // Loads the plain node file, or the advertisement one when the bridge
+    // offers a native advertisement of kind; sized to the visible area when
+    // fullSize, centred, laid out and added. Adds the hidden banner picture
+    // and, for the advertisement variant, reports the slot to the bridge
+    // (bannerExtra is added to the reported height). Returns the node or null.
+    engine::Node* loadDialogNode(const std::string& plain, const std::string& advertisement, int kind,
+                                 bool fullSize, float bannerExtra = 0);
+    // A full-screen "dlgbk_jelly.png" added to parent at z.
+    static engine::Sprite* addDimming(engine::Node* parent, int z);
+
+    engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener_.get(); }
+    // Pop-ins still running.
+    int getRunningPopIns() const { return popIns_; }
+    // 1 when the advertisement variant was loaded.
+    int getAdFlag() const { return adFlag_; }
+
+protected:
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
+    engine::Node* dialogNode_ = nullptr;
+    int popIns_ = 0;
+    int adFlag_ = 0;
+};
