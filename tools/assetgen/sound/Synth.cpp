@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace assetgen {
 
@@ -130,7 +132,14 @@ void Buffer::noise(double start, double hold, double c0, double c1, bool highPas
 
 void Buffer::finish(double peak, bool fadeEdges) {
     float top = 0;
-    for (float s : samples) top = std::max(top, std::fabs(s));
+    for (float s : samples) {
+        // A recipe that produced no number is a generator fault, not a sound.
+        if (!std::isfinite(s)) {
+            std::fprintf(stderr, "assetgen: a sound recipe produced a non-finite sample\n");
+            std::exit(1);
+        }
+        top = std::max(top, std::fabs(s));
+    }
     if (top > 0) {
         float g = static_cast<float>(peak / top);
         for (float& s : samples) s *= g;
