@@ -1,0 +1,55 @@
+// The desktop program runs the game: --level opens that level and the save lives in --data-dir.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/io/Image.h"
+#include "engine/store/Store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int run(const std::string& args) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" VELMORA_EXE "' " + args + " >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(DesktopGame, LevelOptionOpensTheLevelAndTheSaveKeepsIt) {
+    fs::path dir = fs::temp_directory_path() / ("velmora-desktop-game-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string common = " --assets '" VELMORA_ASSET_ROOT "' --data-dir '" + (dir / "data").string() + "'";
+    fs::path shot = dir / "level35.png";
+
+    ASSERT_EQ(run("--screenshot '" + shot.string() + "' --after 1 --level 35" + common), 0);
+    engine::Image image;
+    ASSERT_TRUE(image.loadFile(shot.string())) << image.error();
+    EXPECT_EQ(image.width(), 480);
+    EXPECT_EQ(image.height(), 800);
+    // The level is drawn: background, HUD and fruit, not one flat colour.
+    std::set<uint32_t> colours;
+    const auto& px = image.pixels();
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4 * 97)
+        colours.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
+    EXPECT_GT(colours.size(), 50u);
+
+    fs::path save = dir / "data" / "velmora.db";
+    ASSERT_TRUE(fs::exists(save));
+    EXPECT_EQ(engine::Store::open(save.string())->getInteger("VelmoraCurrentLevel", -1), 35);
+
+    // Without --level the stored level opens again, and the save stays.
+    ASSERT_EQ(run("--screenshot '" + shot.string() + "' --after 0.1" + common), 0);
+    auto store = engine::Store::open(save.string());
+    EXPECT_EQ(store->getInteger("VelmoraCurrentLevel", -1), 35);
+    EXPECT_EQ(store->getInteger("VelmoraBackgroundMusic", -1), 1);
+    fs::remove_all(dir);
+}
