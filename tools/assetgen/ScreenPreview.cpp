@@ -186,6 +186,49 @@ void drawNode(cairo_t* cr, Pictures& pics, const Json& n, double parentW, double
     cairo_restore(cr);
 }
 
+// The gift box skeleton in its setup pose, with its origin at the current user-space origin.
+void drawSkeleton(cairo_t* cr, Pictures& pics) {
+    Json sk = pics.nodeFile("lihe.json"), atlas = pics.nodeFile("lihe.atlas");
+    if (!sk.is_object() || !atlas.is_object()) return;
+    cairo_surface_t* page = pics.get(atlas.value("page", std::string()));
+    if (!page) return;
+    std::map<std::string, cairo_matrix_t> world;
+    for (const auto& b : sk["bones"]) {
+        cairo_matrix_t m;
+        cairo_matrix_init_identity(&m);
+        if (b.contains("parent")) m = world[b["parent"].get<std::string>()];
+        cairo_matrix_t local;
+        cairo_matrix_init_translate(&local, num(b, "position", 0, 0), num(b, "position", 1, 0));
+        cairo_matrix_rotate(&local, -num(b, "rotation", 0, 0) * M_PI / 180);
+        cairo_matrix_scale(&local, num(b, "scale", 0, 1), num(b, "scale", 1, 1));
+        cairo_matrix_t out;
+        cairo_matrix_multiply(&out, &local, &m);
+        world[b["name"].get<std::string>()] = out;
+    }
+    for (const auto& slot : sk["slots"]) {
+        if (!slot.contains("attachment") || slot["attachment"].is_null()) continue;
+        const Json& a = sk["attachments"][slot["attachment"].get<std::string>()];
+        const Json& r = atlas["regions"][a["region"].get<std::string>()]["rect"];
+        double rx = r[0], ry = r[1], rw = r[2], rh = r[3];
+        double w = num(a, "size", 0, rw), h = num(a, "size", 1, rh);
+        cairo_save(cr);
+        cairo_matrix_t current;
+        cairo_get_matrix(cr, &current);
+        cairo_matrix_t bone = world[slot["bone"].get<std::string>()];
+        cairo_matrix_t both;
+        cairo_matrix_multiply(&both, &bone, &current);
+        cairo_set_matrix(cr, &both);
+        cairo_translate(cr, num(a, "position", 0, 0), num(a, "position", 1, 0));
+        cairo_scale(cr, w / rw, -h / rh);  // region rows run downward
+        cairo_translate(cr, -rw / 2, -rh / 2);
+        cairo_rectangle(cr, 0, 0, rw, rh);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, page, -rx, -ry);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
 struct Screen {
     std::string title;
     std::string background;  // full-screen picture behind, "" for none
@@ -226,6 +269,17 @@ void drawScreen(cairo_t* cr, Pictures& pics, const Screen& s) {
             r["size"] = {s.w, s.h};  // full-screen roots take the frame's size
         }
         drawNode(cr, pics, r, s.w, s.h, 1);
+        if (s.file == "GifLayer.csb") {
+            // The game adds the box 70 units below "nodeGif".
+            for (const auto& c : r["children"])
+                if (c.value("name", "") == "nodeGif") {
+                    cairo_save(cr);
+                    cairo_translate(cr, num(r, "position", 0, 0) + num(c, "position", 0, 0),
+                                    num(r, "position", 1, 0) + num(c, "position", 1, 0) - 70);
+                    drawSkeleton(cr, pics);
+                    cairo_restore(cr);
+                }
+        }
     }
     cairo_restore(cr);
 }

@@ -217,12 +217,14 @@ void giftDialog(Output& out) {
     root.add(sprite("", "gif_level.png", 0, top - 46).z(2));
     root.add(text("lbLevel", "fnt_giflevel.fnt", "1-1", 0, top - 46).z(3));
     // The game adds the box animation 70 units below "nodeGif"; the tap area covers it.
-    root.add(group("nodeGif", 0, 70).z(3));
-    root.add(button("btClickAd", "btGif.png", "btGif.png", 0, 0 + box.height / 2.0 + 10)
+    // The box (about 170 high above its origin) then stands between the level pill and the buttons.
+    const double gifY = 40;
+    root.add(group("nodeGif", 0, gifY).z(3));
+    root.add(button("btClickAd", "btGif.png", "btGif.png", 0, gifY - 70 + box.height / 2.0 + 10)
                  .set("pressedZoom", false)
                  .opacity(0)
                  .z(4));
-    root.add(imageView("gifAd", "gif_ad.png", 104, 110).z(5));
+    root.add(imageView("gifAd", "gif_ad.png", 104, gifY + 40).z(5));
     root.add(button("btGetit", "btgifplay1.png", "btgifplay2.png", 0, -top + 70).z(5));
     root.add(button("btPlay", "bt_gif_play.png", "bt_gif_play2.png", 0, -top + 70).z(5).visible(false));
     root.add(button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
