@@ -29,19 +29,19 @@ struct BridgeArg {
 // looked up by method name and JNI signature at each call (a JNI backend
 // can then clear a failed look-up and answer 0 in one place).
 class BridgeBackend {
-  public:
+public:
     virtual ~BridgeBackend() = default;
     // Calls className.method(args) with the JNI signature given. Returns the
     // method's int for "...)I" signatures; 0 for void methods and whenever
     // the method cannot be found. Main thread.
-    virtual int callStatic(const std::string& className, const std::string& method, const std::string& signature,
-                           const std::vector<BridgeArg>& args) = 0;
+    virtual int callStatic(const std::string& className, const std::string& method,
+                           const std::string& signature, const std::vector<BridgeArg>& args) = 0;
 };
 
 // No Java side at all: every look-up fails, so every call does nothing and
 // every query answers 0.
 class NoJavaBridgeBackend : public BridgeBackend {
-  public:
+public:
     int callStatic(const std::string&, const std::string&, const std::string&,
                    const std::vector<BridgeArg>&) override {
         return 0;

@@ -47,17 +47,35 @@ void GameApplication::initSurfaceAttributes(engine::SurfaceAttributes& a) {
 
 const std::vector<std::string>& GameApplication::searchPaths() {
     static const std::vector<std::string> paths = {
-        "background",         "levelimage",       "load",              "map",
-        "number",             "sound",            "symbol",            "tmx_level",
-        "other",              "effect",           "csb_ui",            "csb_ui/ui_ding",
-        "csb_ui/ui_gameover", "csb_ui/ui_gif",    "csb_ui/ui_help",    "csb_ui/ui_menu",
-        "csb_ui/ui_pause",    "csb_ui/ui_pub",    "csb_ui/ui_rate",    "csb_ui/ui_target",
-        "csb_ui/ui_video",    "csb_ui/ui_win",
+        "background",
+        "levelimage",
+        "load",
+        "map",
+        "number",
+        "sound",
+        "symbol",
+        "tmx_level",
+        "other",
+        "effect",
+        "csb_ui",
+        "csb_ui/ui_ding",
+        "csb_ui/ui_gameover",
+        "csb_ui/ui_gif",
+        "csb_ui/ui_help",
+        "csb_ui/ui_menu",
+        "csb_ui/ui_pause",
+        "csb_ui/ui_pub",
+        "csb_ui/ui_rate",
+        "csb_ui/ui_target",
+        "csb_ui/ui_video",
+        "csb_ui/ui_win",
     };
     return paths;
 }
 
-void GameApplication::setPauseDialogFactory(PauseDialogFactory factory) { pauseDialogFactory() = std::move(factory); }
+void GameApplication::setPauseDialogFactory(PauseDialogFactory factory) {
+    pauseDialogFactory() = std::move(factory);
+}
 
 void GameApplication::openLevel(int level) {
     if (isLevelWithRow(level)) GameStore::setInt(GameKeys::kCurrentLevel, level);

@@ -13,7 +13,7 @@ class Scene;
 }  // namespace engine
 
 class GameApplication : public engine::Application {
-  public:
+public:
     // The native start hook: creates the application object on the first
     // call and returns the same one ever after.
     static GameApplication& startNative();
@@ -41,6 +41,6 @@ class GameApplication : public engine::Application {
     // makes its game scene the running one.
     static void openLevel(int level);
 
-  private:
+private:
     GameApplication() = default;
 };

@@ -5,7 +5,9 @@
 
 #include "engine/store/Store.h"
 
-int GameStore::getInt(const std::string& key, int def) { return engine::Store::shared().getInteger(key, def); }
+int GameStore::getInt(const std::string& key, int def) {
+    return engine::Store::shared().getInteger(key, def);
+}
 
 void GameStore::setInt(const std::string& key, int value) {
     // The store logs a failed write itself; the game carries on either way.

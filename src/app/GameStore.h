@@ -6,7 +6,7 @@
 // Every value the game keeps is an int under a "Velmora..." key in the
 // shared engine store; each write is committed by the store itself.
 class GameStore {
-  public:
+public:
     // The value under key, or def when the key was never written.
     static int getInt(const std::string& key, int def);
     // Writes value under key.

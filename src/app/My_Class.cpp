@@ -16,7 +16,9 @@ namespace {
 constexpr float kDesignWidth = 480.0f;
 constexpr float kDesignHeight = 800.0f;
 
-engine::Size visible() { return engine::Director::getInstance().getVisibleSize(); }
+engine::Size visible() {
+    return engine::Director::getInstance().getVisibleSize();
+}
 
 }  // namespace
 
@@ -55,16 +57,17 @@ int My_Class::getLocationTime() {
     std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
-    return (local.tm_year + 1900) * 1000000 + (local.tm_mon + 1) * 10000 + local.tm_mday * 100 + local.tm_hour;
+    return (local.tm_year + 1900) * 1000000 + (local.tm_mon + 1) * 10000 + local.tm_mday * 100 +
+           local.tm_hour;
 }
 
 engine::Texture* My_Class::of_get_texture_decode(const std::string& name) {
     return engine::decodeScrambledTexture(name);
 }
 
-engine::Node* My_Class::RunCsbAction(engine::Node* parent, const std::string& file, const engine::Vec2& position,
-                                     bool loop, int tag, float scale, int z, float rotation,
-                                     const std::function<void(int)>& onFrame,
+engine::Node* My_Class::RunCsbAction(engine::Node* parent, const std::string& file,
+                                     const engine::Vec2& position, bool loop, int tag, float scale, int z,
+                                     float rotation, const std::function<void(int)>& onFrame,
                                      const std::function<void(engine::Node*)>& onDone) {
     engine::Node* node = engine::NodeReader::createNode(file);
     // The reader has logged why; an empty stand-in keeps the caller's

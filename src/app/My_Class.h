@@ -12,7 +12,7 @@ class Texture;
 }  // namespace engine
 
 class My_Class {
-  public:
+public:
     // Uniform scale by the larger of visible width / 480 and height / 800:
     // a 480x800 picture covers the visible area.
     static void ScaleSprite(engine::Node* sprite);
@@ -32,8 +32,8 @@ class My_Class {
     // frame 0. tag 0, scale 1 and rotation 0 leave the file's own values.
     // onDone gets the node each time the last frame is reached (callers
     // usually remove it there). Returns the node.
-    static engine::Node* RunCsbAction(engine::Node* parent, const std::string& file, const engine::Vec2& position,
-                                      bool loop, int tag, float scale, int z, float rotation,
-                                      const std::function<void(int)>& onFrame,
+    static engine::Node* RunCsbAction(engine::Node* parent, const std::string& file,
+                                      const engine::Vec2& position, bool loop, int tag, float scale, int z,
+                                      float rotation, const std::function<void(int)>& onFrame,
                                       const std::function<void(engine::Node*)>& onDone);
 };

@@ -19,7 +19,7 @@ struct BridgeCall {
 };
 
 class RecordingBridgeBackend : public BridgeBackend {
-  public:
+public:
     int callStatic(const std::string& className, const std::string& method, const std::string& signature,
                    const std::vector<BridgeArg>& args) override;
 
@@ -34,7 +34,7 @@ class RecordingBridgeBackend : public BridgeBackend {
     // Forgets the calls (the answers stay).
     void clearCalls() { calls_.clear(); }
 
-  private:
+private:
     std::vector<BridgeCall> calls_;
     std::map<std::string, int> answers_;
 };

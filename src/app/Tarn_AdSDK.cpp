@@ -26,9 +26,13 @@ int call(const char* method, const char* signature, const std::vector<BridgeArg>
 
 // Positions go to the Java side as fractions of the visible area; without
 // a view there is no area and the fraction is 0 rather than a division by 0.
-float fraction(float value, float extent) { return extent > 0 ? value / extent : 0.0f; }
+float fraction(float value, float extent) {
+    return extent > 0 ? value / extent : 0.0f;
+}
 
-engine::Size visible() { return engine::Director::getInstance().getVisibleSize(); }
+engine::Size visible() {
+    return engine::Director::getInstance().getVisibleSize();
+}
 
 }  // namespace
 
@@ -36,24 +40,46 @@ void Tarn_AdSDK::setBackend(std::unique_ptr<BridgeBackend> backend) {
     backendSlot() = backend ? std::move(backend) : std::make_unique<NoJavaBridgeBackend>();
 }
 
-BridgeBackend& Tarn_AdSDK::backend() { return *backendSlot(); }
+BridgeBackend& Tarn_AdSDK::backend() {
+    return *backendSlot();
+}
 
-void Tarn_AdSDK::on_ShowFullScreen() { call("on_FullScreen", "()V"); }
-void Tarn_AdSDK::on_ShowPauseDlgAd0() { call("on_ShowPauseDlgAd0", "()V"); }
-void Tarn_AdSDK::on_ShowPauseDlgAd1() { call("on_ShowPauseDlgAd1", "()V"); }
-void Tarn_AdSDK::on_ShowWinDlgAd0() { call("on_ShowWinDlgAd0", "()V"); }
-void Tarn_AdSDK::on_ShowWinDlgAd1() { call("on_ShowWinDlgAd1", "()V"); }
-void Tarn_AdSDK::on_ShowFailDlgAd0() { call("on_ShowFailDlgAd0", "()V"); }
-void Tarn_AdSDK::on_ShowFailDlgAd1() { call("on_ShowFailDlgAd1", "()V"); }
-void Tarn_AdSDK::on_Exit() { call("on_Exit", "()V"); }
+void Tarn_AdSDK::on_ShowFullScreen() {
+    call("on_FullScreen", "()V");
+}
+void Tarn_AdSDK::on_ShowPauseDlgAd0() {
+    call("on_ShowPauseDlgAd0", "()V");
+}
+void Tarn_AdSDK::on_ShowPauseDlgAd1() {
+    call("on_ShowPauseDlgAd1", "()V");
+}
+void Tarn_AdSDK::on_ShowWinDlgAd0() {
+    call("on_ShowWinDlgAd0", "()V");
+}
+void Tarn_AdSDK::on_ShowWinDlgAd1() {
+    call("on_ShowWinDlgAd1", "()V");
+}
+void Tarn_AdSDK::on_ShowFailDlgAd0() {
+    call("on_ShowFailDlgAd0", "()V");
+}
+void Tarn_AdSDK::on_ShowFailDlgAd1() {
+    call("on_ShowFailDlgAd1", "()V");
+}
+void Tarn_AdSDK::on_Exit() {
+    call("on_Exit", "()V");
+}
 
 void Tarn_AdSDK::on_Rate() {
     if (GameStore::getInt(GameKeys::kRate, 0) == 0) GameStore::setInt(GameKeys::kRate, 1);
     call("on_Rate", "()V");
 }
 
-void Tarn_AdSDK::on_Rank() { call("on_Rank", "()V"); }
-int Tarn_AdSDK::hasIcon() { return call("hasIcon", "()I"); }
+void Tarn_AdSDK::on_Rank() {
+    call("on_Rank", "()V");
+}
+int Tarn_AdSDK::hasIcon() {
+    return call("hasIcon", "()I");
+}
 
 void Tarn_AdSDK::on_ShowIcon(float x, float y, float width, float height) {
     engine::Size v = visible();
@@ -62,8 +88,12 @@ void Tarn_AdSDK::on_ShowIcon(float x, float y, float width, float height) {
           BridgeArg::ofFloat(fraction(width, v.width)), BridgeArg::ofFloat(fraction(height, v.height))});
 }
 
-void Tarn_AdSDK::on_HideIcon() { call("on_HideIconAd", "()V"); }
-int Tarn_AdSDK::hasNative(int kind) { return call("hasNative", "(I)I", {BridgeArg::ofInt(kind)}); }
+void Tarn_AdSDK::on_HideIcon() {
+    call("on_HideIconAd", "()V");
+}
+int Tarn_AdSDK::hasNative(int kind) {
+    return call("hasNative", "(I)I", {BridgeArg::ofInt(kind)});
+}
 
 void Tarn_AdSDK::on_ShowNativeAd(float a, float b, float c, int kind) {
     engine::Size v = visible();
@@ -72,14 +102,30 @@ void Tarn_AdSDK::on_ShowNativeAd(float a, float b, float c, int kind) {
           BridgeArg::ofFloat(fraction(c, v.height)), BridgeArg::ofInt(kind)});
 }
 
-void Tarn_AdSDK::on_HideNAtiveAd() { call("on_HideNativeAd", "()V"); }
-int Tarn_AdSDK::hasVideo() { return call("hasVideo", "()I"); }
-void Tarn_AdSDK::playVideo() { call("play_Video", "()V"); }
-int Tarn_AdSDK::hasGif() { return call("hasGif", "()I"); }
-void Tarn_AdSDK::playGifAd() { call("ShowGiftAd", "()V"); }
-int Tarn_AdSDK::hasMore() { return call("hasMore", "()I"); }
-void Tarn_AdSDK::playMoreAd() { call("ShowMoreAd", "()V"); }
-void Tarn_AdSDK::runGameStart(int level) { call("RunGameStart", "(I)V", {BridgeArg::ofInt(level)}); }
+void Tarn_AdSDK::on_HideNAtiveAd() {
+    call("on_HideNativeAd", "()V");
+}
+int Tarn_AdSDK::hasVideo() {
+    return call("hasVideo", "()I");
+}
+void Tarn_AdSDK::playVideo() {
+    call("play_Video", "()V");
+}
+int Tarn_AdSDK::hasGif() {
+    return call("hasGif", "()I");
+}
+void Tarn_AdSDK::playGifAd() {
+    call("ShowGiftAd", "()V");
+}
+int Tarn_AdSDK::hasMore() {
+    return call("hasMore", "()I");
+}
+void Tarn_AdSDK::playMoreAd() {
+    call("ShowMoreAd", "()V");
+}
+void Tarn_AdSDK::runGameStart(int level) {
+    call("RunGameStart", "(I)V", {BridgeArg::ofInt(level)});
+}
 
 void Tarn_AdSDK::setUmeng(int level, int won) {
     call("SetUmengWin", "(II)I", {BridgeArg::ofInt(level), BridgeArg::ofInt(won)});
@@ -100,5 +146,9 @@ void Tarn_AdSDK::videoOK() {
 
 void Tarn_AdSDK::MySignInSuccessd() {}
 
-void Tarn_AdSDK::setVideoDialog(VideoOkTarget* dialog) { videoDialog = dialog; }
-VideoOkTarget* Tarn_AdSDK::getVideoDialog() { return videoDialog; }
+void Tarn_AdSDK::setVideoDialog(VideoOkTarget* dialog) {
+    videoDialog = dialog;
+}
+VideoOkTarget* Tarn_AdSDK::getVideoDialog() {
+    return videoDialog;
+}

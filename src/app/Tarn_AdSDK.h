@@ -10,14 +10,14 @@ extern const char* strPackNameSDK;
 
 // What videoOK reaches: the video bonus dialog registered at the moment.
 class VideoOkTarget {
-  public:
+public:
     virtual ~VideoOkTarget() = default;
     // The Java side reports the video watched.
     virtual void playOk() = 0;
 };
 
 class Tarn_AdSDK {
-  public:
+public:
     // Level-number stride of a chapter: level n of chapter c is (c - 1) * 64 + n.
     static int BigLevelCount;
     // Up to this level a level uses its own table rows; above it, the remap.

@@ -23,7 +23,7 @@
 // Each test gets a fresh director on a manual clock, an empty store file in
 // a scratch folder, and recorders for sound and the Java side.
 class GameTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-game-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

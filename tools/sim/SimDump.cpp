@@ -28,11 +28,14 @@ double tidy(float v) {
     return std::strtod(buf, nullptr);
 }
 
-Json point(const engine::Vec2& p) { return Json::array({tidy(p.x), tidy(p.y)}); }
+Json point(const engine::Vec2& p) {
+    return Json::array({tidy(p.x), tidy(p.y)});
+}
 
 Json cellList(const std::vector<engine::Vec2>& cells) {
     Json out = Json::array();
-    for (const engine::Vec2& c : cells) out.push_back(Json::array({static_cast<int>(c.x), static_cast<int>(c.y)}));
+    for (const engine::Vec2& c : cells)
+        out.push_back(Json::array({static_cast<int>(c.x), static_cast<int>(c.y)}));
     return out;
 }
 
@@ -59,7 +62,9 @@ Json textOf(const engine::Node* node) {
     return nullptr;
 }
 
-Json visibleOf(const engine::Node* node) { return node ? Json(node->isVisible()) : Json(nullptr); }
+Json visibleOf(const engine::Node* node) {
+    return node ? Json(node->isVisible()) : Json(nullptr);
+}
 
 Json counter(const JellyMuBiao* m) {
     return Json{{"type", static_cast<int>(m->MuType)},
@@ -127,8 +132,11 @@ Json dumpState(const GameScene_Jelly& g, int64_t seed) {
     out["starCount"] = g.StarCount;
     out["targetCount"] = Json::array();
     for (int v : g.TargetCount) out["targetCount"].push_back(v);
-    out["window"] = Json{
-        {"minCol", g.MinCol}, {"maxCol", g.MaxCol}, {"minRow", g.MinRow}, {"maxRow", g.MaxRow}, {"topRow", g.TopRow}};
+    out["window"] = Json{{"minCol", g.MinCol},
+                         {"maxCol", g.MaxCol},
+                         {"minRow", g.MinRow},
+                         {"maxRow", g.MaxRow},
+                         {"topRow", g.TopRow}};
     out["originX"] = tidy(g.OriginX);
     out["originY"] = tidy(g.OriginY);
     out["cellWidth"] = tidy(g.CellWidth);

@@ -8,15 +8,15 @@
 namespace velmora::sim {
 
 struct SimOptions {
-    int level = 0;             // absolute level number to set up
-    int64_t seed = 1;          // wall-clock milliseconds at set-up (seeds srand48)
-    std::string storePath;     // empty: a store in memory, forgotten at exit
-    int frameWidth = 480;      // the emulated phone frame, in pixels
+    int level = 0;          // absolute level number to set up
+    int64_t seed = 1;       // wall-clock milliseconds at set-up (seeds srand48)
+    std::string storePath;  // empty: a store in memory, forgotten at exit
+    int frameWidth = 480;   // the emulated phone frame, in pixels
     int frameHeight = 800;
-    std::string assetRoot;     // empty: the build's generated assets
-    bool dump = false;         // print the state as one JSON object
-    bool advance = true;       // run until the target intro has closed
-    bool all = false;          // developer check: every level with a row, one JSON line each
+    std::string assetRoot;  // empty: the build's generated assets
+    bool dump = false;      // print the state as one JSON object
+    bool advance = true;    // run until the target intro has closed
+    bool all = false;       // developer check: every level with a row, one JSON line each
     bool help = false;
 };
 

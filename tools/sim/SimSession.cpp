@@ -24,7 +24,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 }
 
-std::string defaultAssetRoot() { return VELMORA_ASSET_ROOT; }
+std::string defaultAssetRoot() {
+    return VELMORA_ASSET_ROOT;
+}
 
 SimSession::~SimSession() {
     engine::Director::reset();
@@ -39,11 +41,12 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
     clock_ = std::make_shared<engine::ManualClock>(options.seed);
     auto& director = engine::Director::getInstance();
     director.setClock(clock_);
-    director.setView(engine::View::create(
-        "Velmora", engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight))));
+    director.setView(engine::View::create("Velmora", engine::Size(static_cast<float>(options.frameWidth),
+                                                                  static_cast<float>(options.frameHeight))));
 
     engine::FileUtils::reset();
-    engine::FileUtils::instance().setAssetRoot(options.assetRoot.empty() ? defaultAssetRoot() : options.assetRoot);
+    engine::FileUtils::instance().setAssetRoot(options.assetRoot.empty() ? defaultAssetRoot()
+                                                                         : options.assetRoot);
     if (options.storePath.empty())
         engine::Store::setShared(nullptr);
     else

@@ -1,6 +1,5 @@
 // Launch sequence, fit rule, search paths and the background/foreground handlers.
 #include "app/GameApplication.h"
-
 #include "app/GameStore.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
@@ -9,7 +8,7 @@
 #include "tests/game/GameTestSupport.h"
 
 class GameApplicationTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         GameScene_Jelly::blPause = false;
@@ -58,8 +57,8 @@ TEST_F(GameApplicationTest, LaunchFitsTheDesignToTheFrame) {
     struct Case {
         float frameW, frameH, designW, designH;
     } cases[] = {
-        {480, 800, 480, 800},   {720, 1280, 480, 853.333f}, {1080, 2340, 480, 1040},
-        {800, 1280, 500, 800},  {1536, 2048, 600, 800},
+        {480, 800, 480, 800},  {720, 1280, 480, 853.333f}, {1080, 2340, 480, 1040},
+        {800, 1280, 500, 800}, {1536, 2048, 600, 800},
     };
     for (const Case& c : cases) {
         engine::Director::reset();
@@ -122,7 +121,8 @@ TEST_F(GameApplicationTest, ARequestedLevelIsStoredAndAnUnknownOneOpensLevelOne)
         int requested;  // 0: none
         int opened;
     } cases[] = {
-        {-1, 35, 35}, {12, 0, 12}, {12, 451, 451}, {-1, 0, 1}, {400, 0, 1}, {0, 0, 1}, {483, 0, 483}, {484, 0, 1},
+        {-1, 35, 35}, {12, 0, 12}, {12, 451, 451}, {-1, 0, 1},
+        {400, 0, 1},  {0, 0, 1},   {483, 0, 483},  {484, 0, 1},
     };
     for (const Case& c : cases) {
         engine::Store::shared().erase(GameKeys::kCurrentLevel);
@@ -182,10 +182,10 @@ TEST_F(GameApplicationTest, ForegroundLeavesPausedLevelsAndOtherScenesAlone) {
         bool blPause, blVideo;
         bool pausedAfter;
     } cases[] = {
-        {"GAMESCENE", true, false, true},   // a dialog is already open
-        {"GAMESCENE", false, true, true},   // the bonus video was offered
-        {"", false, false, true},           // menu or selection screen
-        {"LOADSCENE", false, false, false}, // loading must never stay paused
+        {"GAMESCENE", true, false, true},    // a dialog is already open
+        {"GAMESCENE", false, true, true},    // the bonus video was offered
+        {"", false, false, true},            // menu or selection screen
+        {"LOADSCENE", false, false, false},  // loading must never stay paused
     };
     int made = 0;
     GameApplication::setPauseDialogFactory([&] {

@@ -1,9 +1,8 @@
 // The shared helpers: scaling, tall-screen spacing, time stamps, scrambled pictures, one-shot node files.
-#include "app/My_Class.h"
-
 #include <ctime>
 #include <fstream>
 
+#include "app/My_Class.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngWriter.h"
 #include "engine/io/Scramble.h"
@@ -14,7 +13,7 @@
 #include "tests/game/GameTestSupport.h"
 
 class MyClassTest : public GameTest {
-  protected:
+protected:
     // A view over a frame of w x h pixels with the game's fit rule applied.
     void useFrame(float w, float h) {
         engine::View* view = engine::View::create("Velmora", engine::Size(w, h));
@@ -33,12 +32,13 @@ TEST_F(MyClassTest, ScalingFollowsTheVisibleArea) {
         float uniform, xOnly, xyX, xyY;
     } cases[] = {
         {480, 800, 1.0f, 1.0f, 1.0f, 1.0f},
-        {480, 1040, 1.3f, 1.0f, 1.0f, 1.3f},  // tall phone: 480 x 1040 visible
+        {480, 1040, 1.3f, 1.0f, 1.0f, 1.3f},      // tall phone: 480 x 1040 visible
         {1536, 2048, 1.25f, 1.25f, 1.25f, 1.0f},  // squat tablet: 600 x 800 visible
     };
     for (const Case& c : cases) {
         useFrame(c.frameW, c.frameH);
-        engine::RefPtr<engine::Node> a(engine::Node::create()), b(engine::Node::create()), d(engine::Node::create());
+        engine::RefPtr<engine::Node> a(engine::Node::create()), b(engine::Node::create()),
+            d(engine::Node::create());
         b->setScaleY(0.5f);
         My_Class::ScaleSprite(a.get());
         My_Class::ScaleSpriteX(b.get());
@@ -139,7 +139,7 @@ static const char* kEffect = R"({
 })";
 
 class RunCsbActionTest : public MyClassTest {
-  protected:
+protected:
     void SetUp() override {
         MyClassTest::SetUp();
         engine::NodeReader::purgeCache();
@@ -158,8 +158,8 @@ class RunCsbActionTest : public MyClassTest {
 };
 
 TEST_F(RunCsbActionTest, NeutralScaleAndRotationKeepTheFilesOwn) {
-    engine::Node* node =
-        My_Class::RunCsbAction(parent_.get(), "fx_test.csb", engine::Vec2(12, 34), false, 0, 1.0f, 7, 0.0f, {}, {});
+    engine::Node* node = My_Class::RunCsbAction(parent_.get(), "fx_test.csb", engine::Vec2(12, 34), false, 0,
+                                                1.0f, 7, 0.0f, {}, {});
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getParent(), parent_.get());
     EXPECT_EQ(node->getLocalZOrder(), 7);
@@ -168,8 +168,8 @@ TEST_F(RunCsbActionTest, NeutralScaleAndRotationKeepTheFilesOwn) {
     EXPECT_FLOAT_EQ(node->getRotation(), 30.0f);
     EXPECT_NE(node->getTag(), 0);
 
-    engine::Node* other =
-        My_Class::RunCsbAction(parent_.get(), "fx_test.csb", engine::Vec2(), false, 1000, 2.0f, 0, -90.0f, {}, {});
+    engine::Node* other = My_Class::RunCsbAction(parent_.get(), "fx_test.csb", engine::Vec2(), false, 1000,
+                                                 2.0f, 0, -90.0f, {}, {});
     EXPECT_EQ(parent_->getChildByTag(1000), other);
     EXPECT_FLOAT_EQ(other->getScaleX(), 2.0f);
     EXPECT_FLOAT_EQ(other->getScaleY(), 2.0f);

@@ -1,16 +1,15 @@
 // The Java bridge: method names and signatures, fractions, queries, rate, videoOK.
-#include "app/Tarn_AdSDK.h"
-
 #include <atomic>
 #include <functional>
 #include <thread>
 
 #include "app/GameStore.h"
+#include "app/Tarn_AdSDK.h"
 #include "engine/scene/View.h"
 #include "tests/game/GameTestSupport.h"
 
 class BridgeTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         // A 480x800 visible area, so fractions are easy to read.
@@ -93,7 +92,7 @@ TEST_F(BridgeTest, FractionsWithoutAViewAreZeroNotInfinite) {
 
 // Sees the stored rate flag at the moment the Java method is reached.
 class RateProbe : public BridgeBackend {
-  public:
+public:
     int callStatic(const std::string&, const std::string& method, const std::string&,
                    const std::vector<BridgeArg>&) override {
         if (method == "on_Rate") seen.push_back(GameStore::getInt(GameKeys::kRate, -1));
@@ -118,7 +117,7 @@ TEST_F(BridgeTest, RateWritesTheFlagOnceAndBeforeTheCall) {
 }
 
 class FakeVideoDialog : public VideoOkTarget {
-  public:
+public:
     void playOk() override {
         ++calls;
         thread = std::this_thread::get_id();

@@ -19,7 +19,7 @@ using velmora::sim::SimSession;
 namespace {
 
 class SimDump : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::setLogSink([](const std::string&) {});
     }
@@ -40,11 +40,11 @@ class SimDump : public ::testing::Test {
 };
 
 const char* const kFields[] = {
-    "level",     "seed",       "colorCount",  "levelColors",   "moveMode",     "moveCount",    "moveTotal",
-    "targetScore", "starScore", "score",      "starCount",     "targetCount",  "window",       "originX",
-    "originY",   "cellWidth",  "cellHeight",  "boardScale",    "boardPosition", "cells",       "targets",
-    "numberTargets", "paths",  "portals",     "hideImgCells",  "helpCells",    "helpFiles",    "hud",
-    "flags",     "board",      "store",
+    "level",         "seed",      "colorCount", "levelColors",  "moveMode",      "moveCount", "moveTotal",
+    "targetScore",   "starScore", "score",      "starCount",    "targetCount",   "window",    "originX",
+    "originY",       "cellWidth", "cellHeight", "boardScale",   "boardPosition", "cells",     "targets",
+    "numberTargets", "paths",     "portals",    "hideImgCells", "helpCells",     "helpFiles", "hud",
+    "flags",         "board",     "store",
 };
 
 // Checks the shape every dump has, and that each piece sits in the cell it is listed at.
@@ -70,7 +70,8 @@ void expectWellFormed(const Json& s, int level) {
         EXPECT_TRUE(py >= centre - ch / 2 - 0.01f && py <= centre + 0.01f) << c.dump();
     }
     EXPECT_GT(pieces, 0);
-    for (const char* k : {"minCol", "maxCol", "minRow", "maxRow", "topRow"}) EXPECT_TRUE(s["window"].contains(k));
+    for (const char* k : {"minCol", "maxCol", "minRow", "maxRow", "topRow"})
+        EXPECT_TRUE(s["window"].contains(k));
     for (const char* k : {"lbMove", "lbScore", "lbTarge", "lbTargeVisible", "lbLevel", "spMoveVisible",
                           "spTimeVisible", "barStar"})
         EXPECT_TRUE(s["hud"].contains(k)) << k;
@@ -124,8 +125,9 @@ TEST_F(SimDump, AdvancingRunsTheTargetIntroToItsEnd) {
 }
 
 TEST_F(SimDump, TheStoreFileIsReadAndWritten) {
-    std::string path = (std::filesystem::temp_directory_path() / ("velmora-sim-" + std::to_string(getpid()) + ".db"))
-                           .string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("velmora-sim-" + std::to_string(getpid()) + ".db"))
+            .string();
     std::filesystem::remove(path);
     {
         auto store = engine::Store::open(path);
@@ -156,6 +158,19 @@ TEST_P(EveryLevel, SetsUpAndDumps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, EveryLevel,
-                         ::testing::Values(std::make_pair(1, 64), std::make_pair(65, 128), std::make_pair(129, 192),
-                                           std::make_pair(193, 256), std::make_pair(257, 320),
-                                           std::make_pair(321, 352), std::make_pair(451, 483)));
+                         ::testing::Values(std::make_pair(1, 64), std::make_pair(65, 128),
+                                           std::make_pair(129, 192), std::make_pair(193, 256),
+                                           std::make_pair(257, 320), std::make_pair(321, 352),
+                                           std::make_pair(451, 483)));
+
+TEST_F(SimDump, TheFrameSizeSetsTheDesignArea) {
+    SimOptions o;
+    Json normal = dumpLevel(35, o);
+    o.frameWidth = 1080;
+    o.frameHeight = 2340;
+    Json tall = dumpLevel(35, o);
+    // The board node sits at (H - 0.98 H) / 2 of a 800 and a 1040 high design.
+    EXPECT_NEAR(normal["boardPosition"][1].get<float>(), 8.0f, 0.01f);
+    EXPECT_NEAR(tall["boardPosition"][1].get<float>(), 10.4f, 0.01f);
+    EXPECT_NEAR(tall["boardPosition"][0].get<float>(), 4.8f, 0.01f);
+}

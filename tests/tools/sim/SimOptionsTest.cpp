@@ -1,7 +1,7 @@
 // velmora-sim's command line: what it accepts and the one-line errors.
-#include "tools/sim/SimOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/sim/SimOptions.h"
 
 using velmora::sim::parseSimOptions;
 
@@ -20,7 +20,8 @@ std::vector<std::string> words(const std::string& line) {
 }  // namespace
 
 TEST(SimOptions, AcceptsALevelWithItsSettings) {
-    auto r = parseSimOptions(words("--level 35 --seed 42 --store /tmp/x.db --size 1080x2340 --no-advance --dump"));
+    auto r =
+        parseSimOptions(words("--level 35 --seed 42 --store /tmp/x.db --size 1080x2340 --no-advance --dump"));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.level, 35);
     EXPECT_EQ(r.options.seed, 42);
@@ -42,14 +43,22 @@ TEST(SimOptions, AcceptsALevelWithItsSettings) {
 
 TEST(SimOptions, RejectsBadArgumentsWithOneLine) {
     const char* bad[] = {
-        "--level 35",              // nothing to do
-        "--dump",                  // no level
-        "--level 0 --dump",        "--level 353 --dump", "--level 450 --dump", "--level 484 --dump",
-        "--level x --dump",        "--level --dump",     "--level 35 --seed -1 --dump",
+        "--level 35",  // nothing to do
+        "--dump",      // no level
+        "--level 0 --dump",
+        "--level 353 --dump",
+        "--level 450 --dump",
+        "--level 484 --dump",
+        "--level x --dump",
+        "--level --dump",
+        "--level 35 --seed -1 --dump",
         "--level 35 --seed 1.5 --dump",
-        "--level 35 --size 480 --dump", "--level 35 --size 0x800 --dump", "--level 35 --size 480x --dump",
+        "--level 35 --size 480 --dump",
+        "--level 35 --size 0x800 --dump",
+        "--level 35 --size 480x --dump",
         "--level 35 --store --dump",  // "--dump" becomes the file, so nothing is left to do
-        "--level 35 --dump --frobnicate", "--all --level 3",
+        "--level 35 --dump --frobnicate",
+        "--all --level 3",
     };
     for (const char* line : bad) {
         auto r = parseSimOptions(words(line));
