@@ -67,9 +67,11 @@ void GameScene_Jelly::AddMuBiao_Jelly(int count, int index, int type, int value)
     Vec2 anchor = lbTarge ? lbTarge->getPosition() : Vec2();
     float x = anchor.x + index * 62 - count * 62 / 2.0f - 31;
     float y = anchor.y - 2;
+    // Drawn at the label's level so the HUD's target panel stays behind them.
+    const int z = lbTarge ? lbTarge->getLocalZOrder() : 0;
     if (JellyMuBiao* counter = JellyMuBiao::create(static_cast<FruitType_Jelly>(type), value, 0, 0)) {
         counter->setPosition(x, y);
-        nodeDing->addChild(counter);
+        nodeDing->addChild(counter, z);
         vecMuBiao.pushBack(counter);
     }
 
@@ -81,7 +83,7 @@ void GameScene_Jelly::AddMuBiao_Jelly(int count, int index, int type, int value)
         int colour = LevelColors[static_cast<std::size_t>(lrand48() % ColorCount) % LevelColors.size()];
         if (JellyMuBiao* entry = JellyMuBiao::create(static_cast<FruitType_Jelly>(colour), number, 0, 1)) {
             entry->setPosition(x, y);
-            nodeDing->addChild(entry);
+            nodeDing->addChild(entry, z);
             vecNumberMuBiao.pushBack(entry);
         }
     }

@@ -296,6 +296,7 @@ TEST_F(PopulateTest, TargetCountersFollowCodeOrder) {
         EXPECT_FLOAT_EQ(counter->getPositionX(), x0 + expected[k].dx) << k;
         EXPECT_FLOAT_EQ(counter->getPositionY(), y0 - 2);
         EXPECT_EQ(counter->getParent(), g->nodeDing);
+        EXPECT_GE(counter->getLocalZOrder(), g->lbTarge->getLocalZOrder());  // above the target panel
     }
 }
 
