@@ -138,6 +138,8 @@ void drawNode(cairo_t* cr, Pictures& pics, const Json& n, double parentW, double
         if (l.contains("right") && !l.contains("left")) x = parentW - l["right"].get<double>() - (1 - ax) * w;
     }
     double sx = num(n, "scale", 0, 1), sy = num(n, "scale", 1, 1);
+    // Nothing of a node scaled to zero shows (and Cairo refuses such a matrix).
+    if (std::fabs(sx) < 1e-6 || std::fabs(sy) < 1e-6) return;
     double alpha = opacity * n.value("opacity", 255) / 255.0;
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -149,11 +151,18 @@ void drawNode(cairo_t* cr, Pictures& pics, const Json& n, double parentW, double
         cairo_save(cr);
         cairo_translate(cr, 0, h);
         cairo_scale(cr, w / cairo_image_surface_get_width(pic), -h / cairo_image_surface_get_height(pic));
-        cairo_set_source_surface(cr, pic, 0, 0);
         double frac = type == "LoadingBar" ? n.value("percent", 100.0) / 100.0 : 1.0;
         cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(pic) * frac, cairo_image_surface_get_height(pic));
         cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha);
+        if (n.contains("color") && n["color"] != Json::array({255, 255, 255})) {
+            // Tinted: the effects' white pictures take the colour (the engine multiplies it).
+            cairo_set_source_rgba(cr, n["color"][0].get<double>() / 255, n["color"][1].get<double>() / 255,
+                                  n["color"][2].get<double>() / 255, alpha);
+            cairo_mask_surface(cr, pic, 0, 0);
+        } else {
+            cairo_set_source_surface(cr, pic, 0, 0);
+            cairo_paint_with_alpha(cr, alpha);
+        }
         cairo_restore(cr);
     } else if (type == "Text") {
         std::string s = n.value("text", std::string());
@@ -284,7 +293,119 @@ void drawScreen(cairo_t* cr, Pictures& pics, const Screen& s) {
     cairo_restore(cr);
 }
 
+double ease(const std::string& kind, double t) {
+    if (kind == "in") return t * t;
+    if (kind == "out") return 1 - (1 - t) * (1 - t);
+    if (kind == "inout") return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    return t;
+}
+
+void collectNamed(Json& n, std::map<std::string, Json*>& byName) {
+    byName[n.value("name", std::string())] = &n;
+    if (n.contains("children"))
+        for (auto& c : n["children"]) collectNamed(c, byName);
+}
+
+// Poses a node tree at one frame of its timeline.
+void poseAt(Json& root, const Json& timeline, int frame) {
+    std::map<std::string, Json*> byName;
+    collectNamed(root, byName);
+    byName[""] = &root;
+    for (const auto& track : timeline["tracks"]) {
+        auto it = byName.find(track["target"].get<std::string>());
+        if (it == byName.end()) continue;
+        const Json& keys = track["keys"];
+        std::string prop = track["property"];
+        size_t i = 0;
+        while (i + 1 < keys.size() && keys[i + 1]["frame"].get<int>() <= frame) ++i;
+        Json value = keys[i]["value"];
+        if (frame > keys[i]["frame"].get<int>() && i + 1 < keys.size() && prop != "visible" && prop != "picture") {
+            double f0 = keys[i]["frame"], f1 = keys[i + 1]["frame"];
+            double t = ease(keys[i].value("ease", "linear"), (frame - f0) / (f1 - f0));
+            const Json& a = keys[i]["value"];
+            const Json& b = keys[i + 1]["value"];
+            if (a.is_array()) {
+                value = Json::array({a[0].get<double>() + (b[0].get<double>() - a[0].get<double>()) * t,
+                                     a[1].get<double>() + (b[1].get<double>() - a[1].get<double>()) * t});
+            } else {
+                value = a.get<double>() + (b.get<double>() - a.get<double>()) * t;
+            }
+        } else if (frame < keys[0]["frame"].get<int>()) {
+            value = keys[0]["value"];
+        }
+        if (prop == "opacity") value = static_cast<int>(std::lround(value.get<double>()));
+        (*it->second)[prop] = value;
+    }
+}
+
+// Whether a name contains one of the comma-separated parts of the filter (all match an empty one).
+bool matches(const std::string& name, const std::string& filter) {
+    std::stringstream parts(filter);
+    std::string part;
+    bool any = false;
+    while (std::getline(parts, part, ',')) {
+        any = true;
+        if (name.find(part) != std::string::npos) return true;
+    }
+    return !any;
+}
+
 }  // namespace
+
+int writeEffectSheet(const fs::path& root, const fs::path& outPng, const std::string& filter) {
+    Pictures pics(root);
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().extension() == ".csb" &&
+            e.path().filename().string().rfind("play_effect_", 0) == 0 &&
+            matches(e.path().filename().string(), filter))
+            files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    const int shots = 6, cell = 150, label = 150;
+    int width = label + shots * cell, height = static_cast<int>(files.size()) * cell;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.22, 0.2, 0.3);
+    cairo_paint(cr);
+    for (size_t row = 0; row < files.size(); ++row) {
+        Json file = pics.nodeFile(files[row]);
+        int duration = file["timeline"].value("duration", 0);
+        cairo_set_source_rgb(cr, 0.95, 0.93, 1);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, 10);
+        std::string name = files[row].substr(12);
+        cairo_move_to(cr, 6, row * cell + cell / 2.0);
+        cairo_show_text(cr, name.c_str());
+        cairo_move_to(cr, 6, row * cell + cell / 2.0 + 14);
+        cairo_show_text(cr, (std::to_string(duration) + " frames").c_str());
+        for (int k = 0; k < shots; ++k) {
+            int frame = duration * k / (shots - 1);
+            Json r = file["root"];
+            poseAt(r, file["timeline"], frame);
+            double x = label + k * cell, y = row * cell;
+            cairo_save(cr);
+            cairo_rectangle(cr, x + 2, y + 2, cell - 4, cell - 4);
+            cairo_clip(cr);
+            cairo_set_source_rgb(cr, 0.32, 0.3, 0.42);
+            cairo_paint(cr);
+            // A fruit under the effect shows its scale against a board cell.
+            cairo_translate(cr, x + cell / 2.0, y + cell / 2.0);
+            cairo_scale(cr, 1, -1);
+            Json fruit = {{"type", "Sprite"}, {"picture", "fruit3_jelly.png"}, {"opacity", 120}};
+            drawNode(cr, pics, fruit, 0, 0, 1);
+            drawNode(cr, pics, r, 0, 0, 1);
+            cairo_restore(cr);
+            cairo_set_source_rgb(cr, 0.8, 0.8, 0.9);
+            cairo_set_font_size(cr, 9);
+            cairo_move_to(cr, x + 6, y + 14);
+            cairo_show_text(cr, ("f" + std::to_string(frame)).c_str());
+        }
+    }
+    cairo_destroy(cr);
+    cairo_status_t st = cairo_surface_write_to_png(sheet, outPng.c_str());
+    cairo_surface_destroy(sheet);
+    return st == CAIRO_STATUS_SUCCESS ? 0 : 1;
+}
 
 int writeScreenSheet(const fs::path& root, const fs::path& outPng) {
     Pictures pics(root);

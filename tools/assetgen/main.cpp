@@ -16,8 +16,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: velmora-assetgen [--source DIR] OUT_ROOT\n"
-                 "       velmora-assetgen [--source DIR] --contact-sheet OUT.png [--group NAME]\n"
-                 "groups: pieces, hud, dialogs, menus, effects, screens\n");
+                 "       velmora-assetgen [--source DIR] --contact-sheet OUT.png [--group NAME] [--filter TEXT]\n"
+                 "groups: pieces, hud, dialogs, menus, effects, screens, motion\n");
 }
 
 void generateAll(assetgen::Output& out, const fs::path& source) {
@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     fs::path root;
     fs::path sheet;
     std::string group = "pieces";
+    std::string filter;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--source" && i + 1 < argc) {
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
             sheet = argv[++i];
         } else if (a == "--group" && i + 1 < argc) {
             group = argv[++i];
+        } else if (a == "--filter" && i + 1 < argc) {
+            filter = argv[++i];
         } else if (!a.empty() && a[0] != '-' && root.empty()) {
             root = a;
         } else {
@@ -65,9 +68,10 @@ int main(int argc, char** argv) {
         fs::remove_all(scratch);
         assetgen::Output out(scratch);
         int rc;
-        if (group == "screens") {
+        if (group == "screens" || group == "motion") {
             generateAll(out, source);
-            rc = assetgen::writeScreenSheet(scratch, sheet);
+            rc = group == "screens" ? assetgen::writeScreenSheet(scratch, sheet)
+                                    : assetgen::writeEffectSheet(scratch, sheet, filter);
         } else {
             assetgen::generatePictures(out);
             assetgen::generateFonts(out);
