@@ -317,8 +317,13 @@ void levelSelection(Output& out) {
                  .percentPos(0.5, titleY / kH)
                  .margin("top", (bk.height - t.height) / 2.0 - 8)
                  .z(3));
-    // Only the dot row's height is read; it sits below the last row of buttons.
-    root.add(sprite("dothui", "dothui_jelly.png", kW / 2, 130).percentPos(0.5, 130 / kH).margin("bottom", 122));
+    // Only the dot row's height is read. The button grid hangs from the top edge, so the
+    // row is pinned to the top too and stays just under the last row on tall frames.
+    PixelSize dot = pictureSize(out, "dothui_jelly.png", {22, 22});
+    const double dotY = 133;
+    root.add(sprite("dothui", "dothui_jelly.png", kW / 2, dotY)
+                 .percentPos(0.5, dotY / kH)
+                 .margin("top", kH - dotY - dot.height / 2.0));
     writeNodeFile(out, "csb_ui/ui_menu", "levelLayer.csb", root);
 }
 
