@@ -91,14 +91,15 @@ void generateParticles(Output& out) {
               {"finishColorVarianceAlpha", 0}, {"rotationEnd", 180}});
     out.writeText("effect", "particle_tongshexiaochu_fly.plist", plist(fly, "fx_spark.png"));
 
-    // A star's landing on the won dialog: one burst of golden stars that fall away.
+    // A star's landing on the won dialog: one burst of golden stars that fall away. The dialog
+    // shows it mirrored (scale -1), so gravity points up in the file to pull down on screen.
     std::vector<Entry> win = base();
     add(win, {{"maxParticles", 40},         {"duration", 0.1},
               {"emissionRate", 400},        {"particleLifespan", 0.9},
               {"particleLifespanVariance", 0.3}, {"angle", 90},
               {"angleVariance", 180},       {"speed", 180},
               {"speedVariance", 60},        {"gravityx", 0},
-              {"gravityy", -260},           {"sourcePositionVariancex", 10},
+              {"gravityy", 260},            {"sourcePositionVariancex", 10},
               {"sourcePositionVariancey", 10}, {"startParticleSize", 26},
               {"startParticleSizeVariance", 8}, {"finishParticleSize", 8},
               {"finishParticleSizeVariance", 4}, {"startColorRed", 1.0},
