@@ -2,7 +2,6 @@
 #include "app/GameApplication.h"
 
 #include "app/GameStore.h"
-#include "app/LevelRange.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/View.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
+#include "level/LevelRows.h"
 
 namespace {
 
@@ -78,11 +78,11 @@ void GameApplication::setPauseDialogFactory(PauseDialogFactory factory) {
 }
 
 void GameApplication::openLevel(int level) {
-    if (isLevelWithRow(level)) GameStore::setInt(GameKeys::kCurrentLevel, level);
+    if (levelRowIndex(level) >= 0) GameStore::setInt(GameKeys::kCurrentLevel, level);
     // A missing or unknown stored level would send the set-up past the
     // end of the level tables; level 1 opens instead.
     int stored = GameStore::getInt(GameKeys::kCurrentLevel, -1);
-    if (playableLevel(stored) != stored) {
+    if (levelRowIndex(stored) < 0) {
         VLOG("no level %d, opening level 1", stored);
         GameStore::setInt(GameKeys::kCurrentLevel, 1);
     }

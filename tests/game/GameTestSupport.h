@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/RecordingBridgeBackend.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
@@ -18,7 +19,10 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
 #include "engine/store/Store.h"
+#include "game/GameScene_Jelly.h"
 
 // Each test gets a fresh director on a manual clock, an empty store file in
 // a scratch folder, and recorders for sound and the Java side.
@@ -75,6 +79,28 @@ protected:
             clock_->advance(1.0 / 60.0);
             engine::Director::getInstance().mainLoop(1.0f / 60.0f);
         }
+    }
+
+    // Opens level through the application's launch sequence on a phone
+    // frame of the given pixels (design resolution, search paths, music key)
+    // and returns the level's game layer, null when there is none.
+    GameScene_Jelly* launchLevel(int level, engine::Size frame = engine::Size(480, 800)) {
+        auto& director = engine::Director::getInstance();
+        engine::Scene* before = director.getRunningScene();
+        director.setView(engine::View::create("Velmora", frame));
+        engine::FileUtils::instance().setSearchPaths({});
+        engine::LaunchSettings settings;
+        settings.level = level;
+        GameApplication& app = GameApplication::startNative();
+        app.setLaunchSettings(settings);
+        app.applicationDidFinishLaunching();
+        // With a scene already running, the new one arrives on the next frame.
+        if (before && director.getRunningScene() == before) step();
+        engine::Scene* scene = director.getRunningScene();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* game = dynamic_cast<GameScene_Jelly*>(child)) return game;
+        return nullptr;
     }
 
     // 2026-06-15 12:00:00 UTC, an ordinary moment.

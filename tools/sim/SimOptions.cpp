@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/LevelRange.h"
+#include "level/LevelRows.h"
 
 namespace velmora::sim {
 
@@ -60,7 +60,7 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--level") {
             long long n = 0;
-            if (!value(v) || !parseLong(v, 1, 100000, n) || !isLevelWithRow(static_cast<int>(n)))
+            if (!value(v) || !parseLong(v, 1, 100000, n) || levelRowIndex(static_cast<int>(n)) < 0)
                 return fail("--level wants a level from 1 to 352 or 451 to 483, not '" + v + "'");
             o.level = static_cast<int>(n);
             levelGiven = true;

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/LevelRange.h"
 #include "engine/base/Log.h"
+#include "level/LevelRows.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimSession.h"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
 
     int failed = 0;
     for (int level = 1; level <= 483; ++level) {
-        if (!isLevelWithRow(level)) continue;
+        if (levelRowIndex(level) < 0) continue;
         if (!runLevel(o, level, true)) ++failed;
     }
     if (failed) std::fprintf(stderr, "velmora-sim: %d levels failed\n", failed);

@@ -216,3 +216,15 @@ TEST_F(GameApplicationTest, WithoutAPauseDialogTheLevelIsNotFrozen) {
     EXPECT_FALSE(GameScene_Jelly::blPause);
     EXPECT_EQ(GameStore::getInt(GameKeys::kPauseYaZhan, -1), -1);
 }
+
+TEST_F(GameApplicationTest, TheTestLauncherReachesTheGameLayerOfEachLevel) {
+    GameScene_Jelly* first = launchLevel(35);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->CurLevel, 35);
+    // A second level replaces the first scene.
+    GameScene_Jelly* second = launchLevel(69, engine::Size(1080, 2340));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->CurLevel, 69);
+    EXPECT_FLOAT_EQ(second->VisibleSize.height, 1040);
+    EXPECT_EQ(engine::FileUtils::instance().getSearchPaths().size(), 22u);
+}

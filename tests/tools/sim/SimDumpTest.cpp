@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <set>
 
-#include "app/LevelRange.h"
 #include "engine/base/Log.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
+#include "level/LevelRows.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimSession.h"
 
@@ -151,7 +151,7 @@ class EveryLevel : public SimDump, public ::testing::WithParamInterface<std::pai
 TEST_P(EveryLevel, SetsUpAndDumps) {
     auto [first, last] = GetParam();
     for (int level = first; level <= last; ++level) {
-        if (!isLevelWithRow(level)) continue;
+        if (levelRowIndex(level) < 0) continue;
         expectWellFormed(dumpLevel(level), level);
         if (HasFatalFailure()) return;
     }
