@@ -18,7 +18,9 @@ const fs::path kSource = VELMORA_SOURCE_ROOT;
 // The values the game formats into each name pattern.
 Expansions gameExpansions() {
     Expansions t;
-    auto put = [&](const std::string& pattern, std::vector<int> values) { t[pattern] = expand(pattern, values); };
+    auto put = [&](const std::string& pattern, std::vector<int> values) {
+        t[pattern] = expand(pattern, values);
+    };
     put("fruit%d_jelly.png", range(1, 10));        // piece kinds 1..10; target icons 1..8
     put("fruitmove%d_jelly.png", range(1, 6));     // count-down pieces of the level colours
     put("zhouweibian%d_jelly.png", range(1, 6));   // ring prop on a level colour
@@ -27,17 +29,17 @@ Expansions gameExpansions() {
     put("link_ice%d_jelly.png", range(1, 2));
     put("land%d_jelly.png", range(1, 2));
     put("nikuan%d_jelly.png", range(1, 2));
-    put("guaiwu%d_jelly.png", range(1, 1));        // monsters have one layer
-    put("lineshu%d_jelly.png", {1, 2, 99});        // fence layers; 99 cannot break
+    put("guaiwu%d_jelly.png", range(1, 1));                   // monsters have one layer
+    put("lineshu%d_jelly.png", {1, 2, 99});                   // fence layers; 99 cannot break
     put("bing2_2_%02d_jelly.png", {1, 3, 4, 5, 6, 7, 8, 9});  // first picture, then frames 3..9
-    put("select%02d_jelly.mp3", range(1, 6));      // chain length sounds
+    put("select%02d_jelly.mp3", range(1, 6));                 // chain length sounds
     put("star%02d.mp3", range(1, 3));
     put("biglevelsprite%d_jelly.png", range(1, 5));  // chapters
     put("leveltitle%d_jelly.png", range(1, 5));
-    put("xing%d.png", range(0, 3));                // level button by stars
+    put("xing%d.png", range(0, 3));  // level button by stars
     put("hidepic%d_jelly.png", range(1, 6));
     put("dot%d_jelly.png", range(9, 10));
-    put("Lev%03d.tmx", range(1, 350));             // map numbers of the playable levels
+    put("Lev%03d.tmx", range(1, 350));  // map numbers of the playable levels
     return t;
 }
 
@@ -69,10 +71,15 @@ std::string problems(const std::map<std::string, std::string>& names) {
 
 TEST(GameAssetNames, ScannerFindsLiteralsAndExpandsPatterns) {
     const std::string source = R"cpp(
-        auto a = Sprite::create("gamebk1.jpg");            // "commented_out.png" is skipped
-        play("select%02d_jelly.mp3", n);  char q = '"';   /* "block_comment.csb" */
-        auto b = csb("Layer.csb"); log("%d-%d"); say("not an asset"); path("x\"y.png");
-        auto c = format("unknown%d_jelly.png", k); auto d = "fence" + n + "_jelly.png";
+        auto a = Sprite::create("gamebk1.jpg");  // "commented_out.png" is skipped
+        play("select%02d_jelly.mp3", n);
+        char q = '"'; /* "block_comment.csb" */
+        auto b = csb("Layer.csb");
+        log("%d-%d");
+        say("not an asset");
+        path("x\"y.png");
+        auto c = format("unknown%d_jelly.png", k);
+        auto d = "fence" + n + "_jelly.png";
     )cpp";
     Expansions table;
     table["select%02d_jelly.mp3"] = expand("select%02d_jelly.mp3", range(1, 2));
@@ -110,7 +117,8 @@ TEST(ContentAssetNames, EveryGeneratedFileDecodesAndSitsInASearchFolder) {
         ++count;
         std::string name = e.path().filename().string();
         std::string folder = fs::relative(e.path().parent_path(), kRoot).generic_string();
-        if (!folders.count(folder)) report += "  " + name + " is in " + folder + ", which the game never searches\n";
+        if (!folders.count(folder))
+            report += "  " + name + " is in " + folder + ", which the game never searches\n";
         std::string why = checkDecodes(kRoot, e.path(), name);
         if (!why.empty()) report += "  " + folder + "/" + name + " " + why + "\n";
     }

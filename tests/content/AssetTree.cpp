@@ -6,10 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/io/Image.h"
 #include "engine/io/ParticleConfig.h"
@@ -31,7 +30,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 const std::regex& assetName() {
-    static const std::regex re(R"(^[A-Za-z0-9][A-Za-z0-9_\-%.]*\.(png|jpg|mp3|ogg|csb|plist|fnt|json|atlas|tmx)$)");
+    static const std::regex re(
+        R"(^[A-Za-z0-9][A-Za-z0-9_\-%.]*\.(png|jpg|mp3|ogg|csb|plist|fnt|json|atlas|tmx)$)");
     return re;
 }
 
@@ -59,7 +59,8 @@ std::string checkMp3(const std::vector<uint8_t>& b) {
     while (pos + 4 <= b.size()) {
         if (b[pos] != 0xFF || (b[pos + 1] & 0xFE) != 0xFA)
             return "no MPEG-1 Layer III frame sync at byte " + std::to_string(pos);
-        int bitrate = kbps[b[pos + 2] >> 4], rate = rates[(b[pos + 2] >> 2) & 3], padding = (b[pos + 2] >> 1) & 1;
+        int bitrate = kbps[b[pos + 2] >> 4], rate = rates[(b[pos + 2] >> 2) & 3],
+            padding = (b[pos + 2] >> 1) & 1;
         if (!bitrate || !rate) return "bad frame header at byte " + std::to_string(pos);
         pos += 144000 * bitrate / rate + padding;
         ++frames;
@@ -85,12 +86,28 @@ bool isScrambled(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& searchFolders() {
-    static const std::vector<std::string> folders = {
-        "background",         "levelimage",         "load",          "map",           "number",
-        "sound",              "symbol",             "tmx_level",     "other",         "effect",
-        "csb_ui",             "csb_ui/ui_ding",     "csb_ui/ui_gameover", "csb_ui/ui_gif", "csb_ui/ui_help",
-        "csb_ui/ui_menu",     "csb_ui/ui_pause",    "csb_ui/ui_pub", "csb_ui/ui_rate", "csb_ui/ui_target",
-        "csb_ui/ui_video",    "csb_ui/ui_win"};
+    static const std::vector<std::string> folders = {"background",
+                                                     "levelimage",
+                                                     "load",
+                                                     "map",
+                                                     "number",
+                                                     "sound",
+                                                     "symbol",
+                                                     "tmx_level",
+                                                     "other",
+                                                     "effect",
+                                                     "csb_ui",
+                                                     "csb_ui/ui_ding",
+                                                     "csb_ui/ui_gameover",
+                                                     "csb_ui/ui_gif",
+                                                     "csb_ui/ui_help",
+                                                     "csb_ui/ui_menu",
+                                                     "csb_ui/ui_pause",
+                                                     "csb_ui/ui_pub",
+                                                     "csb_ui/ui_rate",
+                                                     "csb_ui/ui_target",
+                                                     "csb_ui/ui_video",
+                                                     "csb_ui/ui_win"};
     return folders;
 }
 
@@ -203,7 +220,8 @@ std::map<std::string, std::string> contentReferences(const fs::path& root) {
     for (const auto& p : filesWithExtension(root, ".plist")) {
         std::string xml = readText(p), error;
         if (xml.find("<key>frames</key>") != std::string::npos) {
-            if (auto sheet = engine::parseSpriteSheet(xml, &error)) add(sheet->textureFile, p.filename().string());
+            if (auto sheet = engine::parseSpriteSheet(xml, &error))
+                add(sheet->textureFile, p.filename().string());
         } else if (auto fx = engine::parseParticleConfig(xml, &error)) {
             add(fx->textureFile, p.filename().string());
         }
@@ -215,7 +233,8 @@ std::map<std::string, std::string> contentReferences(const fs::path& root) {
         fs::path atlasPath = resolve(root, atlasName);
         if (atlasPath.empty()) continue;
         std::string error;
-        if (auto atlas = engine::parseAtlas(readText(atlasPath), atlasName, &error)) add(atlas->page, atlasName);
+        if (auto atlas = engine::parseAtlas(readText(atlasPath), atlasName, &error))
+            add(atlas->page, atlasName);
     }
     for (const auto& p : filesWithExtension(root, ".tmx")) {
         std::string error;
@@ -250,7 +269,8 @@ std::string checkDecodes(const fs::path& root, const fs::path& path, const std::
     if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
         if (isScrambled(name)) {
             engine::Image plain;
-            if (plain.loadData(b)) return "is stored plainly but the game reads it through the scrambled loader";
+            if (plain.loadData(b))
+                return "is stored plainly but the game reads it through the scrambled loader";
             engine::unscramble(b);
         }
         engine::Image img;

@@ -29,7 +29,8 @@ TEST(MusicScores, RenderedLoopHasExactlyThePieceLengthAndWrapsItsTail) {
     // One bell note on the last beat rings past the end; its tail must come back at the start.
     assetgen::Score score;
     std::string error;
-    ASSERT_TRUE(assetgen::parseScore("tempo 120\nmeter 2\nvoice v bell 0.5\n| r 1 A4 1 |\n", score, error)) << error;
+    ASSERT_TRUE(assetgen::parseScore("tempo 120\nmeter 2\nvoice v bell 0.5\n| r 1 A4 1 |\n", score, error))
+        << error;
     assetgen::Buffer b = assetgen::renderScore(score);
     ASSERT_EQ(b.samples.size(), static_cast<size_t>(assetgen::kSampleRate));  // 2 beats at 120 bpm
     float head = 0;
@@ -43,13 +44,13 @@ TEST(MusicScores, MalformedScoresAreRefusedWithTheLine) {
         const char* says;
     };
     const Case cases[] = {
-        {"tempo 100\nC4 1\n", "line 2"},                                   // notes before a voice
-        {"voice v kazoo 0.3\nC4 1\n", "known instrument"},                 // unknown instrument
-        {"meter 4\nvoice v bell 0.3\n| C4 1 D4 1 |\n", "lasts 2"},         // bar too short
-        {"voice v bell 0.3\nH4 1\n", "bad pitch H4"},                      // no such note
-        {"voice v bell 0.3\nC4 0\n", "bad length 0"},                      // empty length
-        {"voice v bell 0.3\nC4\n", "no length"},                           // missing length
-        {"voice d kick 0.3\nC4 1\n", "drum voices take x"},                // pitched drum
+        {"tempo 100\nC4 1\n", "line 2"},                                  // notes before a voice
+        {"voice v kazoo 0.3\nC4 1\n", "known instrument"},                // unknown instrument
+        {"meter 4\nvoice v bell 0.3\n| C4 1 D4 1 |\n", "lasts 2"},        // bar too short
+        {"voice v bell 0.3\nH4 1\n", "bad pitch H4"},                     // no such note
+        {"voice v bell 0.3\nC4 0\n", "bad length 0"},                     // empty length
+        {"voice v bell 0.3\nC4\n", "no length"},                          // missing length
+        {"voice d kick 0.3\nC4 1\n", "drum voices take x"},               // pitched drum
         {"voice a bell 0.3\nC4 4\nvoice b bass 0.3\nC2 2\n", "voice b"},  // voices of different lengths
         {"tempo fast\n", "tempo"},
         {"", "no voices"},

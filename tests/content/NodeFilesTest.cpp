@@ -47,8 +47,10 @@ std::vector<Child> join(std::vector<Child> a, const std::vector<Child>& b) {
     return a;
 }
 
-const std::vector<Child> kCounter = {
-    {"node", NodeKind::Node}, {"node/sprite", NodeKind::Sprite}, {"lbNum", NodeKind::Text}, {"spGou", NodeKind::Sprite}};
+const std::vector<Child> kCounter = {{"node", NodeKind::Node},
+                                     {"node/sprite", NodeKind::Sprite},
+                                     {"lbNum", NodeKind::Text},
+                                     {"spGou", NodeKind::Sprite}};
 const std::vector<Child> kWin = {
     {"xing10", NodeKind::Sprite}, {"xing20", NodeKind::Sprite}, {"xing30", NodeKind::Sprite},
     {"xing11", NodeKind::Sprite}, {"xing21", NodeKind::Sprite}, {"xing31", NodeKind::Sprite},
@@ -56,18 +58,25 @@ const std::vector<Child> kWin = {
     {"btNext", NodeKind::Button}, {"btClose", NodeKind::Button}};
 const std::vector<Child> kFail = {
     {"lbLevel", NodeKind::Text}, {"btRestart", NodeKind::Button}, {"btClose", NodeKind::Button}};
-const std::vector<Child> kPause = {
-    {"btResume", NodeKind::Button},  {"btRestart", NodeKind::Button}, {"btMenu", NodeKind::Button},
-    {"btMusicOn", NodeKind::Button}, {"btMusicOff", NodeKind::Button}, {"btSoundOn", NodeKind::Button},
-    {"btSoundOff", NodeKind::Button}};
+const std::vector<Child> kPause = {{"btResume", NodeKind::Button},   {"btRestart", NodeKind::Button},
+                                   {"btMenu", NodeKind::Button},     {"btMusicOn", NodeKind::Button},
+                                   {"btMusicOff", NodeKind::Button}, {"btSoundOn", NodeKind::Button},
+                                   {"btSoundOff", NodeKind::Button}};
 const std::vector<Child> kAdSlot = {{"adkuang", NodeKind::ImageView}};
 
 const std::vector<Required> kRequired = {
     {"gameDing.csb",
-     {{"btPause", NodeKind::Button}, {"spTime", NodeKind::Sprite}, {"spMove", NodeKind::Sprite},
-      {"lbMove", NodeKind::Text}, {"lbTarge", NodeKind::Text}, {"lbScore", NodeKind::Text},
-      {"lbLevel", NodeKind::Text}, {"LoadingBar_1", NodeKind::LoadingBar}, {"spStar11", NodeKind::Sprite},
-      {"spStar21", NodeKind::Sprite}, {"spStar31", NodeKind::Sprite}}},
+     {{"btPause", NodeKind::Button},
+      {"spTime", NodeKind::Sprite},
+      {"spMove", NodeKind::Sprite},
+      {"lbMove", NodeKind::Text},
+      {"lbTarge", NodeKind::Text},
+      {"lbScore", NodeKind::Text},
+      {"lbLevel", NodeKind::Text},
+      {"LoadingBar_1", NodeKind::LoadingBar},
+      {"spStar11", NodeKind::Sprite},
+      {"spStar21", NodeKind::Sprite},
+      {"spStar31", NodeKind::Sprite}}},
     {"JellyMuBiaoMode.csb", kCounter},
     {"JellyMubiaoMode2.csb", kCounter},
     {"winNode.csb", kWin},
@@ -76,25 +85,43 @@ const std::vector<Required> kRequired = {
     {"gameOverNodeAd.csb", join(kFail, kAdSlot)},
     {"pauseNode.csb", kPause},
     {"pauseNodeAd.csb", join(kPause, kAdSlot)},
-    {"targeNode.csb", {{"spMove", NodeKind::Sprite}, {"spTime", NodeKind::Sprite}, {"targeNode", NodeKind::Node}}},
+    {"targeNode.csb",
+     {{"spMove", NodeKind::Sprite}, {"spTime", NodeKind::Sprite}, {"targeNode", NodeKind::Node}}},
     {"videoNode.csb",
-     {{"progress", NodeKind::LoadingBar}, {"spmovesicon", NodeKind::Sprite}, {"sptimeicon", NodeKind::Sprite},
-      {"btPlayVideo", NodeKind::Button}, {"btClose", NodeKind::Button}}},
+     {{"progress", NodeKind::LoadingBar},
+      {"spmovesicon", NodeKind::Sprite},
+      {"sptimeicon", NodeKind::Sprite},
+      {"btPlayVideo", NodeKind::Button},
+      {"btClose", NodeKind::Button}}},
     {"GifLayer.csb",
-     {{"gifAd", NodeKind::ImageView}, {"lbLevel", NodeKind::Text}, {"nodeGif", NodeKind::Node},
-      {"btClickAd", NodeKind::Button}, {"btGetit", NodeKind::Button}, {"btPlay", NodeKind::Button},
+     {{"gifAd", NodeKind::ImageView},
+      {"lbLevel", NodeKind::Text},
+      {"nodeGif", NodeKind::Node},
+      {"btClickAd", NodeKind::Button},
+      {"btGetit", NodeKind::Button},
+      {"btPlay", NodeKind::Button},
       {"btClose", NodeKind::Button}}},
     {"rateNode.csb", {{"btRate", NodeKind::Button}, {"btClose", NodeKind::Button}}},
     {"Layer.csb",
-     {{"btPlay", NodeKind::Button}, {"btRate", NodeKind::Button}, {"btRank", NodeKind::Button},
-      {"btIconTui", NodeKind::Button}, {"btMore", NodeKind::Button}, {"btMore/number", NodeKind::Sprite},
-      {"btMusicOn", NodeKind::Button}, {"btMusicOff", NodeKind::Button}, {"btSoundOn", NodeKind::Button},
+     {{"btPlay", NodeKind::Button},
+      {"btRate", NodeKind::Button},
+      {"btRank", NodeKind::Button},
+      {"btIconTui", NodeKind::Button},
+      {"btMore", NodeKind::Button},
+      {"btMore/number", NodeKind::Sprite},
+      {"btMusicOn", NodeKind::Button},
+      {"btMusicOff", NodeKind::Button},
+      {"btSoundOn", NodeKind::Button},
       {"btSoundOff", NodeKind::Button}}},
     {"bigLevelLayer.csb", {{"btBack", NodeKind::Button}, {"scrollView", NodeKind::ScrollView}}},
     {"bigLevelMode.csb",
-     {{"btClick", NodeKind::Button}, {"spButton", NodeKind::Sprite}, {"spSuo", NodeKind::Sprite},
-      {"lbStarCount", NodeKind::Text}, {"biglevelcaidai", NodeKind::Sprite}}},
-    {"levelLayer.csb", {{"btBack", NodeKind::Button}, {"title", NodeKind::Sprite}, {"dothui", NodeKind::Sprite}}},
+     {{"btClick", NodeKind::Button},
+      {"spButton", NodeKind::Sprite},
+      {"spSuo", NodeKind::Sprite},
+      {"lbStarCount", NodeKind::Text},
+      {"biglevelcaidai", NodeKind::Sprite}}},
+    {"levelLayer.csb",
+     {{"btBack", NodeKind::Button}, {"title", NodeKind::Sprite}, {"dothui", NodeKind::Sprite}}},
 };
 
 // Children of `parent` named `name`.
@@ -121,7 +148,8 @@ TEST(NodeFiles, EveryScreenFileHasTheChildrenItLooksUpOnceEachWithTheRightKind) 
                 node = found.empty() ? nullptr : found.front();
             }
             ASSERT_NE(node, nullptr) << "no child " << c.path;
-            EXPECT_EQ(static_cast<int>(node->kind), static_cast<int>(c.kind)) << c.path << " has the wrong type";
+            EXPECT_EQ(static_cast<int>(node->kind), static_cast<int>(c.kind))
+                << c.path << " has the wrong type";
         }
     }
 }
@@ -152,26 +180,46 @@ struct EffectTiming {
 // How the game plays each effect: one-shot ones are removed at their last frame,
 // idle ones loop for as long as their owner shows them.
 const std::vector<EffectTiming> kEffects = {
-    {"play_effect_xuanze_red.csb", Play::Once},          {"play_effect_xuanze_orange.csb", Play::Once},
-    {"play_effect_xuanze_blue.csb", Play::Once},         {"play_effect_xuanze_green.csb", Play::Once},
-    {"play_effect_xuanze_purple.csb", Play::Once},       {"play_effect_xuanze_yellow.csb", Play::Once},
-    {"play_effect_yuansuxiaochu_red.csb", Play::Once},   {"play_effect_yuansuxiaochu_orange.csb", Play::Once},
-    {"play_effect_yuansuxiaochu_blue.csb", Play::Once},  {"play_effect_yuansuxiaochu_green.csb", Play::Once},
-    {"play_effect_yuansuxiaochu_purple.csb", Play::Once}, {"play_effect_yuansuxiaochu_yellow.csb", Play::Once},
-    {"play_effect_shubaozha_red.csb", Play::Once},       {"play_effect_shubaozha_pink.csb", Play::Once},
-    {"play_effect_shubaozha_blue.csb", Play::Once},      {"play_effect_shubaozha_green.csb", Play::Once},
-    {"play_effect_shubaozha_purple.csb", Play::Once},    {"play_effect_shubaozha_yellow.csb", Play::Once},
-    {"play_effect_hengbaozha_shengcheng.csb", Play::Once}, {"play_effect_shubaozha_shengcheng.csb", Play::Once},
-    {"play_effect_fanweibaozha_shengcheng.csb", Play::Once}, {"play_effect_baozha_3x3.csb", Play::Once},
-    {"play_effect_same_01.csb", Play::Once},             {"play_effect_same_02.csb", Play::Once},
-    {"play_effect_ice_1.csb", Play::Once},               {"play_effect_ice_xiaochu.csb", Play::Once},
-    {"play_effect_move_stone_1.csb", Play::Once},        {"play_effect_move_stone_2.csb", Play::Once},
-    {"play_effect_jelly1.csb", Play::Once},              {"play_effect_jelly2.csb", Play::Once},
-    {"play_effect_bangbangtang.csb", Play::Once},        {"play_effect_Chocolate1.csb", Play::Once},
-    {"play_effect_hengbaozha_xunhuan_daiji.csb", Play::Loop}, {"play_effect_shubaozha_xunhuan_daiji.csb", Play::Loop},
-    {"play_effect_fanweibaozha_xunhuan_daiji.csb", Play::Loop}, {"play_effect_xiexian.csb", Play::Loop},
-    {"play_effect_chuansongmen.csb", Play::Loop},        {"play_effect_tishishengcheng01.csb", Play::Loop},
-    {"play_effect_tishishengcheng02.csb", Play::Loop},   {"play_effect_teshulianxian_tishi.csb", Play::Loop},
+    {"play_effect_xuanze_red.csb", Play::Once},
+    {"play_effect_xuanze_orange.csb", Play::Once},
+    {"play_effect_xuanze_blue.csb", Play::Once},
+    {"play_effect_xuanze_green.csb", Play::Once},
+    {"play_effect_xuanze_purple.csb", Play::Once},
+    {"play_effect_xuanze_yellow.csb", Play::Once},
+    {"play_effect_yuansuxiaochu_red.csb", Play::Once},
+    {"play_effect_yuansuxiaochu_orange.csb", Play::Once},
+    {"play_effect_yuansuxiaochu_blue.csb", Play::Once},
+    {"play_effect_yuansuxiaochu_green.csb", Play::Once},
+    {"play_effect_yuansuxiaochu_purple.csb", Play::Once},
+    {"play_effect_yuansuxiaochu_yellow.csb", Play::Once},
+    {"play_effect_shubaozha_red.csb", Play::Once},
+    {"play_effect_shubaozha_pink.csb", Play::Once},
+    {"play_effect_shubaozha_blue.csb", Play::Once},
+    {"play_effect_shubaozha_green.csb", Play::Once},
+    {"play_effect_shubaozha_purple.csb", Play::Once},
+    {"play_effect_shubaozha_yellow.csb", Play::Once},
+    {"play_effect_hengbaozha_shengcheng.csb", Play::Once},
+    {"play_effect_shubaozha_shengcheng.csb", Play::Once},
+    {"play_effect_fanweibaozha_shengcheng.csb", Play::Once},
+    {"play_effect_baozha_3x3.csb", Play::Once},
+    {"play_effect_same_01.csb", Play::Once},
+    {"play_effect_same_02.csb", Play::Once},
+    {"play_effect_ice_1.csb", Play::Once},
+    {"play_effect_ice_xiaochu.csb", Play::Once},
+    {"play_effect_move_stone_1.csb", Play::Once},
+    {"play_effect_move_stone_2.csb", Play::Once},
+    {"play_effect_jelly1.csb", Play::Once},
+    {"play_effect_jelly2.csb", Play::Once},
+    {"play_effect_bangbangtang.csb", Play::Once},
+    {"play_effect_Chocolate1.csb", Play::Once},
+    {"play_effect_hengbaozha_xunhuan_daiji.csb", Play::Loop},
+    {"play_effect_shubaozha_xunhuan_daiji.csb", Play::Loop},
+    {"play_effect_fanweibaozha_xunhuan_daiji.csb", Play::Loop},
+    {"play_effect_xiexian.csb", Play::Loop},
+    {"play_effect_chuansongmen.csb", Play::Loop},
+    {"play_effect_tishishengcheng01.csb", Play::Loop},
+    {"play_effect_tishishengcheng02.csb", Play::Loop},
+    {"play_effect_teshulianxian_tishi.csb", Play::Loop},
 };
 
 // Values a track shows on its first and last frame (a track holds its end keys outside them).

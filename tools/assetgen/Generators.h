@@ -26,7 +26,8 @@ int writeContactSheet(const std::filesystem::path& assetRoot, const std::string&
                       const std::filesystem::path& outPng);
 // Draws the screen and dialog node files at 480x800 on one PNG.
 int writeScreenSheet(const std::filesystem::path& assetRoot, const std::filesystem::path& outPng);
-// Draws the effect node files whose names contain one of the comma-separated parts of `filter` at six frames of their timelines.
+// Draws the effect node files whose names contain one of the comma-separated parts of `filter` at six frames
+// of their timelines.
 int writeEffectSheet(const std::filesystem::path& assetRoot, const std::filesystem::path& outPng,
                      const std::string& filter);
 

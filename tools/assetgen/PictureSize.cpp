@@ -57,6 +57,8 @@ PixelSize pictureSize(const Output& out, const std::string& name, PixelSize fall
     return size;
 }
 
-bool hasPicture(const Output& out, const std::string& name) { return !findFile(out, name).empty(); }
+bool hasPicture(const Output& out, const std::string& name) {
+    return !findFile(out, name).empty();
+}
 
 }  // namespace assetgen

@@ -8,14 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>  // after <cstdio>: it needs FILE and size_t
-#include <nlohmann/json.hpp>
-
 #include "tools/assetgen/Generators.h"
+
+// clang-format off
+#include <jpeglib.h>  // after <cstdio>: it needs FILE and size_t
+// clang-format on
 
 namespace assetgen {
 
@@ -41,8 +43,8 @@ public:
         if (it != cache_.end()) return it->second;
         cairo_surface_t* s = nullptr;
         auto p = paths_.find(name);
-        if (p != paths_.end()) s = name.size() > 4 && name.substr(name.size() - 4) == ".jpg" ? jpeg(p->second)
-                                                                                            : png(p->second);
+        if (p != paths_.end())
+            s = name.size() > 4 && name.substr(name.size() - 4) == ".jpg" ? jpeg(p->second) : png(p->second);
         cache_[name] = s;
         return s;
     }
@@ -108,7 +110,8 @@ void drawNode(cairo_t* cr, Pictures& pics, const Json& n, double parentW, double
     std::string type = n.value("type", "Node");
     std::string picture = n.value("picture", n.value("normal", std::string()));
     cairo_surface_t* pic = picture.empty() ? nullptr : pics.get(picture);
-    double w = pic ? cairo_image_surface_get_width(pic) : 0, h = pic ? cairo_image_surface_get_height(pic) : 0;
+    double w = pic ? cairo_image_surface_get_width(pic) : 0,
+           h = pic ? cairo_image_surface_get_height(pic) : 0;
     if (type == "Text") w = 18.0 * n.value("text", std::string()).size(), h = 30;
     w = num(n, "size", 0, w);
     h = num(n, "size", 1, h);
@@ -152,7 +155,8 @@ void drawNode(cairo_t* cr, Pictures& pics, const Json& n, double parentW, double
         cairo_translate(cr, 0, h);
         cairo_scale(cr, w / cairo_image_surface_get_width(pic), -h / cairo_image_surface_get_height(pic));
         double frac = type == "LoadingBar" ? n.value("percent", 100.0) / 100.0 : 1.0;
-        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(pic) * frac, cairo_image_surface_get_height(pic));
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(pic) * frac,
+                        cairo_image_surface_get_height(pic));
         cairo_clip(cr);
         if (n.contains("color") && n["color"] != Json::array({255, 255, 255})) {
             // Tinted: the effects' white pictures take the colour (the engine multiplies it).
@@ -188,8 +192,9 @@ void drawNode(cairo_t* cr, Pictures& pics, const Json& n, double parentW, double
         // Siblings draw by z-order, then in arrival order, as the engine does.
         std::vector<const Json*> kids;
         for (const auto& c : n["children"]) kids.push_back(&c);
-        std::stable_sort(kids.begin(), kids.end(),
-                         [](const Json* a, const Json* b) { return a->value("zOrder", 0) < b->value("zOrder", 0); });
+        std::stable_sort(kids.begin(), kids.end(), [](const Json* a, const Json* b) {
+            return a->value("zOrder", 0) < b->value("zOrder", 0);
+        });
         for (const Json* c : kids) drawNode(cr, pics, *c, w, h, alpha);
     }
     cairo_restore(cr);
@@ -242,9 +247,9 @@ struct Screen {
     std::string title;
     std::string background;  // full-screen picture behind, "" for none
     std::string file;
-    bool centred;      // dialog: root at the screen centre
-    bool dim;          // the dimming picture over the background
-    double lift = 0;   // extra y of a dialog layer
+    bool centred;           // dialog: root at the screen centre
+    bool dim;               // the dimming picture over the background
+    double lift = 0;        // extra y of a dialog layer
     double w = kW, h = kH;  // the frame, in design units
 };
 
@@ -259,7 +264,9 @@ void drawScreen(cairo_t* cr, Pictures& pics, const Screen& s) {
     cairo_scale(cr, 1, -1);
     auto full = [&](const std::string& name) {
         // Stretched over the frame like the game's full-screen pictures.
-        Json bg = {{"type", "Sprite"}, {"picture", name}, {"position", {s.w / 2, s.h / 2}},
+        Json bg = {{"type", "Sprite"},
+                   {"picture", name},
+                   {"position", {s.w / 2, s.h / 2}},
                    {"scale", {s.w / kW, s.h / kH}}};
         drawNode(cr, pics, bg, s.w, s.h, 1);
     };
@@ -319,7 +326,8 @@ void poseAt(Json& root, const Json& timeline, int frame) {
         size_t i = 0;
         while (i + 1 < keys.size() && keys[i + 1]["frame"].get<int>() <= frame) ++i;
         Json value = keys[i]["value"];
-        if (frame > keys[i]["frame"].get<int>() && i + 1 < keys.size() && prop != "visible" && prop != "picture") {
+        if (frame > keys[i]["frame"].get<int>() && i + 1 < keys.size() && prop != "visible" &&
+            prop != "picture") {
             double f0 = keys[i]["frame"], f1 = keys[i + 1]["frame"];
             double t = ease(keys[i].value("ease", "linear"), (frame - f0) / (f1 - f0));
             const Json& a = keys[i]["value"];
@@ -432,7 +440,8 @@ int writeScreenSheet(const fs::path& root, const fs::path& outPng) {
     const double scale = 0.5, cw = 600 * scale, ch = 1040 * scale, gap = 12, label = 22;
     const int cols = 5;
     int rows = static_cast<int>((screens.size() + cols - 1) / cols);
-    int width = static_cast<int>(cols * (cw + gap) + gap), height = static_cast<int>(rows * (ch + gap + label) + gap);
+    int width = static_cast<int>(cols * (cw + gap) + gap),
+        height = static_cast<int>(rows * (ch + gap + label) + gap);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.93, 0.92, 0.96);

@@ -19,7 +19,9 @@ Json key(double time, Json value, const char* curve = nullptr) {
     return k;
 }
 
-Json xy(double x, double y) { return Json::array({x, y}); }
+Json xy(double x, double y) {
+    return Json::array({x, y});
+}
 
 }  // namespace
 
@@ -68,7 +70,7 @@ void generateSkeleton(Output& out) {
         {"duration", 0.6},
         {"bones",
          Json{{"body", Json{{"translate", Json::array({key(0, xy(0, 420), "in"), key(0.35, xy(0, -8), "out"),
-                                                      key(0.5, xy(0, 4)), key(0.6, xy(0, 0))})},
+                                                       key(0.5, xy(0, 4)), key(0.6, xy(0, 0))})},
                             {"scale", Json::array({key(0, xy(0.9, 1.1)), key(0.35, xy(1.15, 0.85), "out"),
                                                    key(0.5, xy(0.95, 1.05)), key(0.6, xy(1, 1))})}}}}}};
     // Waiting: a gentle bob, the lid wiggling, a soft glow breathing behind.
@@ -76,15 +78,16 @@ void generateSkeleton(Output& out) {
         {"duration", 1.2},
         {"bones",
          Json{{"body", Json{{"translate", Json::array({key(0, xy(0, 0), "inout"), key(0.6, xy(0, 8), "inout"),
-                                                      key(1.2, xy(0, 0))})},
-                            {"scale", Json::array({key(0, xy(1, 1), "inout"), key(0.6, xy(1.03, 0.98), "inout"),
-                                                   key(1.2, xy(1, 1))})}}},
-              {"lid", Json{{"rotate", Json::array({key(0, -4, "inout"), key(0.3, 4, "inout"), key(0.6, -4, "inout"),
-                                                   key(0.9, 4, "inout"), key(1.2, -4)})}}}}},
-        {"slots", Json{{"glow", Json{{"attachment", Json::array({Json{{"time", 0}, {"name", "glow"}}})},
-                                     {"color", Json::array({key(0, "ffffff40", "inout"),
-                                                            key(0.6, "ffffffa0", "inout"),
-                                                            key(1.2, "ffffff40")})}}}}}};
+                                                       key(1.2, xy(0, 0))})},
+                            {"scale", Json::array({key(0, xy(1, 1), "inout"),
+                                                   key(0.6, xy(1.03, 0.98), "inout"), key(1.2, xy(1, 1))})}}},
+              {"lid",
+               Json{{"rotate", Json::array({key(0, -4, "inout"), key(0.3, 4, "inout"), key(0.6, -4, "inout"),
+                                            key(0.9, 4, "inout"), key(1.2, -4)})}}}}},
+        {"slots",
+         Json{{"glow", Json{{"attachment", Json::array({Json{{"time", 0}, {"name", "glow"}}})},
+                            {"color", Json::array({key(0, "ffffff40", "inout"), key(0.6, "ffffffa0", "inout"),
+                                                   key(1.2, "ffffff40")})}}}}}};
     // Opening: the box crouches, the lid flies off, light bursts out.
     anims["animation3_3"] = Json{
         {"duration", 0.8},

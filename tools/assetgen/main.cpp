@@ -1,10 +1,10 @@
 // velmora-assetgen: writes every picture, font, sound, node file, sheet, particle and map of the game.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "tools/assetgen/Generators.h"
 #include "tools/assetgen/art/Art.h"
@@ -14,10 +14,11 @@ namespace fs = std::filesystem;
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: velmora-assetgen [--source DIR] OUT_ROOT\n"
-                 "       velmora-assetgen [--source DIR] --contact-sheet OUT.png [--group NAME] [--filter TEXT]\n"
-                 "groups: pieces, hud, dialogs, menus, effects, screens, motion\n");
+    std::fprintf(
+        stderr,
+        "usage: velmora-assetgen [--source DIR] OUT_ROOT\n"
+        "       velmora-assetgen [--source DIR] --contact-sheet OUT.png [--group NAME] [--filter TEXT]\n"
+        "groups: pieces, hud, dialogs, menus, effects, screens, motion\n");
 }
 
 void generateAll(assetgen::Output& out, const fs::path& source) {

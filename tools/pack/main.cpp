@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         }
         for (const fs::path& path : paths) {
             std::ifstream in(path, std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
             in.close();
             if (!isPlainPicture(bytes)) {
                 std::printf("velmora-pack: %s is already scrambled\n", path.c_str());
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
             }
             engine::scramble(bytes);
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
             if (!out) {
                 std::fprintf(stderr, "velmora-pack: cannot write %s\n", path.c_str());
                 ++failures;

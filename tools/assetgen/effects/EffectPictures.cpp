@@ -52,10 +52,6 @@ void arrowHead(cairo_t* cr, double x, double y, double dir, double len, double h
 }  // namespace
 
 void generateEffectPictures(Output& out) {
-
-
-
-
     // Vertical beam; line blasts stretch it along the column or turn it for a row.
 
     // Double arrow of a line prop, drawn horizontally.
@@ -70,8 +66,6 @@ void generateEffectPictures(Output& out) {
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     });
-
-
 
     draw(out, "efx_drop.png", 20, 24, [](cairo_t* cr) {
         cairo_move_to(cr, 10, 1);
@@ -92,7 +86,6 @@ void generateEffectPictures(Output& out) {
     });
 
     // Link segment: starts at its left end (anchor 0, 0.5) and spans a diagonal cell step.
-
 
     // Dashed rounded frame marking a cell a prop will reach.
     draw(out, "efx_hint.png", 62, 62, [](cairo_t* cr) {

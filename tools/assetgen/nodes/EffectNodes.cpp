@@ -20,7 +20,9 @@ const Rgb kRed{240, 72, 84}, kOrange{255, 150, 44}, kBlue{72, 142, 255}, kGreen{
     kPurple{178, 96, 224}, kYellow{255, 214, 64}, kPink{255, 118, 190}, kWhite{255, 255, 255},
     kIce{170, 225, 255}, kMud{150, 104, 64}, kJelly{255, 140, 200}, kHoney{255, 186, 60}, kChoco{120, 72, 44};
 
-Json xy(double x, double y) { return Json::array({x, y}); }
+Json xy(double x, double y) {
+    return Json::array({x, y});
+}
 
 // Scales below are chosen for a 64-unit glow and a 32-unit spark; these turn them into
 // factors of the pictures as drawn.
@@ -50,32 +52,39 @@ public:
     }
 
     // count pictures flying outward from the centre over [f0, f1], turning as they go.
-    void spray(const std::string& prefix, const std::string& pic, Rgb c, int count, int f0, int f1, double dist,
-               double s, double turn = 0, int z = 1) {
+    void spray(const std::string& prefix, const std::string& pic, Rgb c, int count, int f0, int f1,
+               double dist, double s, double turn = 0, int z = 1) {
         s *= unit(pic);
         for (int i = 0; i < count; ++i) {
             std::string n = prefix + std::to_string(i + 1);
             double a = turn + 2 * kPi * i / count;
             double d = dist * (0.8 + 0.2 * ((i * 7) % 5) / 4.0);
             root_.add(sprite(n, pic, 0, 0).color(c.r, c.g, c.b).scale(s).opacity(0).z(z));
-            t_.key(n, "opacity", 0, 0).key(n, "opacity", f0, 255).key(n, "opacity", (f0 + 2 * f1) / 3, 220)
+            t_.key(n, "opacity", 0, 0)
+                .key(n, "opacity", f0, 255)
+                .key(n, "opacity", (f0 + 2 * f1) / 3, 220)
                 .key(n, "opacity", f1, 0);
-            t_.key(n, "position", f0, xy(0, 0), "out").key(n, "position", f1, xy(d * std::cos(a), d * std::sin(a)));
+            t_.key(n, "position", f0, xy(0, 0), "out")
+                .key(n, "position", f1, xy(d * std::cos(a), d * std::sin(a)));
             t_.key(n, "rotation", f0, 0).key(n, "rotation", f1, 180 + 40 * i);
             t_.key(n, "scale", f0, xy(s, s)).key(n, "scale", f1, xy(s * 0.5, s * 0.5));
         }
     }
 
     // A looping breath: scale and opacity go lo -> hi -> lo over the whole timeline.
-    void breathe(const std::string& name, const std::string& pic, Rgb c, double sLo, double sHi, int aLo, int aHi,
-                 double rotation = 0, int z = 0) {
+    void breathe(const std::string& name, const std::string& pic, Rgb c, double sLo, double sHi, int aLo,
+                 int aHi, double rotation = 0, int z = 0) {
         sLo *= unit(pic);
         sHi *= unit(pic);
-        root_.add(sprite(name, pic, 0, 0).color(c.r, c.g, c.b).scale(sLo).opacity(aLo).rotation(rotation).z(z));
+        root_.add(
+            sprite(name, pic, 0, 0).color(c.r, c.g, c.b).scale(sLo).opacity(aLo).rotation(rotation).z(z));
         int mid = end() / 2;
-        t_.key(name, "scale", 0, xy(sLo, sLo), "inout").key(name, "scale", mid, xy(sHi, sHi), "inout")
+        t_.key(name, "scale", 0, xy(sLo, sLo), "inout")
+            .key(name, "scale", mid, xy(sHi, sHi), "inout")
             .key(name, "scale", end(), xy(sLo, sLo));
-        t_.key(name, "opacity", 0, aLo, "inout").key(name, "opacity", mid, aHi, "inout").key(name, "opacity", end(), aLo);
+        t_.key(name, "opacity", 0, aLo, "inout")
+            .key(name, "opacity", mid, aHi, "inout")
+            .key(name, "opacity", end(), aLo);
     }
 
     // A picture turning one full circle per loop.
@@ -100,7 +109,9 @@ void selection(Output& out, const std::string& file, Rgb c) {
     const double g = unit("fx_glow.png");
     fx.root().add(sprite("glow", "fx_glow.png", 0, 0).color(c.r, c.g, c.b).scale(0.6 * g).opacity(0));
     fx.t().key("glow", "opacity", 0, 0).key("glow", "opacity", 8, 210, "out").key("glow", "opacity", 24, 150);
-    fx.t().key("glow", "scale", 0, xy(0.6 * g, 0.6 * g), "out").key("glow", "scale", 10, xy(1.35 * g, 1.35 * g))
+    fx.t()
+        .key("glow", "scale", 0, xy(0.6 * g, 0.6 * g), "out")
+        .key("glow", "scale", 10, xy(1.35 * g, 1.35 * g))
         .key("glow", "scale", 24, xy(1.2 * g, 1.2 * g));
     fx.write(out, file);
 }
@@ -119,10 +130,16 @@ void pieceClear(Output& out, const std::string& file, Rgb c) {
 void lineBlast(Output& out, const std::string& file, Rgb c) {
     Fx fx(36);
     // The beam picture lies along x (256 by 48); turned upright and stretched it spans any column.
-    fx.root().add(sprite("beam", "fx_beam.png", 0, 0).rotation(90).color(c.r, c.g, c.b).scale(0.8, 0.13).opacity(0));
-    fx.t().key("beam", "opacity", 0, 0).key("beam", "opacity", 4, 255).key("beam", "opacity", 24, 220)
+    fx.root().add(
+        sprite("beam", "fx_beam.png", 0, 0).rotation(90).color(c.r, c.g, c.b).scale(0.8, 0.13).opacity(0));
+    fx.t()
+        .key("beam", "opacity", 0, 0)
+        .key("beam", "opacity", 4, 255)
+        .key("beam", "opacity", 24, 220)
         .key("beam", "opacity", 36, 0);
-    fx.t().key("beam", "scale", 0, xy(0.8, 0.13), "out").key("beam", "scale", 8, xy(4.8, 1.07))
+    fx.t()
+        .key("beam", "scale", 0, xy(0.8, 0.13), "out")
+        .key("beam", "scale", 8, xy(4.8, 1.07))
         .key("beam", "scale", 36, xy(4.8, 0.2));
     fx.root().add(sprite("core", "fx_beam.png", 0, 0).rotation(90).scale(4.8, 0.33).opacity(0).z(1));
     fx.t().key("core", "opacity", 0, 0).key("core", "opacity", 6, 255).key("core", "opacity", 30, 0);
@@ -130,7 +147,10 @@ void lineBlast(Output& out, const std::string& file, Rgb c) {
         for (int i = 0; i < 3; ++i) {
             std::string n = std::string(side ? "up" : "down") + std::to_string(i + 1);
             double dir = side ? 1 : -1;
-            fx.root().add(sprite(n, "fx_spark.png", 0, 0).opacity(0).scale((1.2 - 0.25 * i) * unit("fx_spark.png")).z(2));
+            fx.root().add(sprite(n, "fx_spark.png", 0, 0)
+                              .opacity(0)
+                              .scale((1.2 - 0.25 * i) * unit("fx_spark.png"))
+                              .z(2));
             int f0 = 2 + 3 * i;
             fx.t().key(n, "opacity", 0, 0).key(n, "opacity", f0, 255).key(n, "opacity", 34, 0);
             fx.t().key(n, "position", f0, xy(0, 0), "in").key(n, "position", 34, xy(0, dir * 560));
@@ -147,8 +167,11 @@ void propCreate(Output& out, const std::string& file, const std::string& mark, d
     fx.burst("ring", "fx_ring.png", kWhite, 4, 24, 0.3, 1.3, 255, 1);
     if (!mark.empty()) {
         fx.root().add(sprite("mark", mark, 0, 0).rotation(rotation).scale(0).z(2));
-        fx.t().key("mark", "scale", 0, xy(0, 0)).key("mark", "scale", 12, xy(1.25, 1.25), "out")
-            .key("mark", "scale", 20, xy(0.9, 0.9)).key("mark", "scale", 30, xy(1, 1));
+        fx.t()
+            .key("mark", "scale", 0, xy(0, 0))
+            .key("mark", "scale", 12, xy(1.25, 1.25), "out")
+            .key("mark", "scale", 20, xy(0.9, 0.9))
+            .key("mark", "scale", 30, xy(1, 1));
     }
     fx.spray("spark", "fx_spark.png", kWhite, 6, 2, 26, 46, 0.7, 0.5, 3);
     fx.write(out, file);
@@ -159,9 +182,13 @@ void lineIdle(Output& out, const std::string& file, double rotation) {
     Fx fx(60);
     fx.breathe("glow", "fx_glow.png", kWhite, 0.8, 1.0, 70, 130);
     fx.root().add(sprite("arrows", "efx_arrows.png", 0, 0).rotation(rotation).z(1));
-    fx.t().key("arrows", "scale", 0, xy(0.9, 0.9), "inout").key("arrows", "scale", 30, xy(1.12, 0.95), "inout")
+    fx.t()
+        .key("arrows", "scale", 0, xy(0.9, 0.9), "inout")
+        .key("arrows", "scale", 30, xy(1.12, 0.95), "inout")
         .key("arrows", "scale", 60, xy(0.9, 0.9));
-    fx.t().key("arrows", "opacity", 0, 200, "inout").key("arrows", "opacity", 30, 255, "inout")
+    fx.t()
+        .key("arrows", "opacity", 0, 200, "inout")
+        .key("arrows", "opacity", 30, 255, "inout")
         .key("arrows", "opacity", 60, 200);
     fx.write(out, file);
 }
@@ -172,8 +199,11 @@ void areaIdle(Output& out, const std::string& file) {
     fx.breathe("glow", "fx_glow.png", kHoney, 0.9, 1.15, 90, 170);
     fx.spin("ring", "fx_ring.png", kWhite, 0.62, 220, 1);
     fx.root().add(sprite("spark", "fx_spark.png", 0, 22).scale(0.8 * unit("fx_spark.png")).z(2));
-    fx.t().key("spark", "position", 0, xy(0, 22)).key("spark", "position", 15, xy(22, 0))
-        .key("spark", "position", 30, xy(0, -22)).key("spark", "position", 45, xy(-22, 0))
+    fx.t()
+        .key("spark", "position", 0, xy(0, 22))
+        .key("spark", "position", 15, xy(22, 0))
+        .key("spark", "position", 30, xy(0, -22))
+        .key("spark", "position", 45, xy(-22, 0))
         .key("spark", "position", 60, xy(0, 22));
     fx.write(out, file);
 }
@@ -197,16 +227,21 @@ void sameColour(Output& out) {
         std::string n = "orb" + std::to_string(i + 1);
         double a = 2 * kPi * i / 6;
         fx.root().add(sprite(n, "fx_glow.png", 40 * std::cos(a), 40 * std::sin(a))
-                          .color(ring[i].r, ring[i].g, ring[i].b).scale(0.5 * unit("fx_glow.png")).z(1));
+                          .color(ring[i].r, ring[i].g, ring[i].b)
+                          .scale(0.5 * unit("fx_glow.png"))
+                          .z(1));
         double a2 = a + kPi;
-        fx.t().key(n, "position", 0, xy(40 * std::cos(a), 40 * std::sin(a)), "in")
+        fx.t()
+            .key(n, "position", 0, xy(40 * std::cos(a), 40 * std::sin(a)), "in")
             .key(n, "position", 14, xy(30 * std::cos(a + kPi / 2), 30 * std::sin(a + kPi / 2)), "in")
             .key(n, "position", 28, xy(6 * std::cos(a2), 6 * std::sin(a2)));
         fx.t().key(n, "opacity", 0, 255).key(n, "opacity", 28, 255).key(n, "opacity", 32, 0);
     }
     const double g = unit("fx_glow.png");
     fx.root().add(sprite("core", "fx_glow.png", 0, 0).scale(0.4 * g).opacity(120));
-    fx.t().key("core", "scale", 0, xy(0.4 * g, 0.4 * g), "in").key("core", "scale", 28, xy(1.4 * g, 1.4 * g))
+    fx.t()
+        .key("core", "scale", 0, xy(0.4 * g, 0.4 * g), "in")
+        .key("core", "scale", 28, xy(1.4 * g, 1.4 * g))
         .key("core", "scale", 44, xy(3.2 * g, 3.2 * g));
     fx.t().key("core", "opacity", 0, 120).key("core", "opacity", 28, 255).key("core", "opacity", 44, 0);
     fx.burst("ring", "fx_ring.png", kWhite, 28, 44, 0.6, 2.6, 255, 2);
@@ -219,7 +254,9 @@ void sameColourPiece(Output& out) {
     Fx fx(26);
     fx.burst("glow", "fx_glow.png", {255, 250, 220}, 0, 24, 0.6, 1.6, 255);
     fx.root().add(sprite("star", "fx_star.png", 0, 0).scale(0));
-    fx.t().key("star", "scale", 0, xy(0, 0)).key("star", "scale", 8, xy(1.2, 1.2), "out")
+    fx.t()
+        .key("star", "scale", 0, xy(0, 0))
+        .key("star", "scale", 8, xy(1.2, 1.2), "out")
         .key("star", "scale", 26, xy(0.2, 0.2));
     fx.t().key("star", "rotation", 0, 0).key("star", "rotation", 26, 144);
     fx.t().key("star", "opacity", 0, 255).key("star", "opacity", 18, 255).key("star", "opacity", 26, 0);
@@ -231,11 +268,16 @@ void linkLine(Output& out) {
     Fx fx(30);
     // The 64-unit link picture stretched to a diagonal cell step (85); the game scales straight steps by 0.7.
     fx.root().add(sprite("line", "fx_link.png", 0, 0).anchor(0, 0.5).scale(1.33, 0.8).color(255, 250, 230));
-    fx.t().key("line", "opacity", 0, 210, "inout").key("line", "opacity", 15, 255, "inout")
+    fx.t()
+        .key("line", "opacity", 0, 210, "inout")
+        .key("line", "opacity", 15, 255, "inout")
         .key("line", "opacity", 30, 210);
     fx.root().add(sprite("runner", "fx_spark.png", 0, 0).scale(0.6 * unit("fx_spark.png")).z(1));
     fx.t().key("runner", "position", 0, xy(0, 0)).key("runner", "position", 30, xy(85, 0));
-    fx.t().key("runner", "opacity", 0, 0).key("runner", "opacity", 6, 255).key("runner", "opacity", 24, 255)
+    fx.t()
+        .key("runner", "opacity", 0, 0)
+        .key("runner", "opacity", 6, 255)
+        .key("runner", "opacity", 24, 255)
         .key("runner", "opacity", 30, 0);
     fx.write(out, "play_effect_xiexian.csb");
 }
@@ -305,7 +347,8 @@ void generateEffectNodeFiles(Output& out) {
     // Colour 2 uses the pink line blast.
     const Colour blasts[6] = {{"red", kRed},     {"pink", kPink},     {"blue", kBlue},
                               {"green", kGreen}, {"purple", kPurple}, {"yellow", kYellow}};
-    for (const Colour& c : blasts) lineBlast(out, std::string("play_effect_shubaozha_") + c.name + ".csb", c.rgb);
+    for (const Colour& c : blasts)
+        lineBlast(out, std::string("play_effect_shubaozha_") + c.name + ".csb", c.rgb);
 
     propCreate(out, "play_effect_hengbaozha_shengcheng.csb", "efx_arrows.png", 0, kYellow);
     propCreate(out, "play_effect_shubaozha_shengcheng.csb", "efx_arrows.png", 90, kYellow);

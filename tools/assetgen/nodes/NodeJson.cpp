@@ -16,7 +16,9 @@ Json num(double v) {
     return Json(r);
 }
 
-Json pair(double a, double b) { return Json::array({num(a), num(b)}); }
+Json pair(double a, double b) {
+    return Json::array({num(a), num(b)});
+}
 
 Json& layoutOf(Json& j) {
     if (!j.contains("layout")) j["layout"] = Json::object();
@@ -30,20 +32,62 @@ Nd::Nd(const std::string& type, const std::string& name) {
     if (!name.empty()) j_["name"] = name;
 }
 
-Nd& Nd::pos(double x, double y) { j_["position"] = pair(x, y); return *this; }
-Nd& Nd::anchor(double ax, double ay) { j_["anchor"] = pair(ax, ay); return *this; }
-Nd& Nd::size(double w, double h) { j_["size"] = pair(w, h); return *this; }
-Nd& Nd::scale(double sx, double sy) { j_["scale"] = pair(sx, sy); return *this; }
-Nd& Nd::rotation(double d) { j_["rotation"] = num(d); return *this; }
-Nd& Nd::visible(bool v) { j_["visible"] = v; return *this; }
-Nd& Nd::opacity(int o) { j_["opacity"] = o; return *this; }
-Nd& Nd::color(int r, int g, int b) { j_["color"] = Json::array({r, g, b}); return *this; }
-Nd& Nd::z(int zOrder) { j_["zOrder"] = zOrder; return *this; }
-Nd& Nd::tag(int t) { j_["tag"] = t; return *this; }
-Nd& Nd::set(const std::string& key, Json value) { j_[key] = std::move(value); return *this; }
-Nd& Nd::percentPos(double px, double py) { layoutOf(j_)["percentPosition"] = pair(px, py); return *this; }
-Nd& Nd::percentSize(double pw, double ph) { layoutOf(j_)["percentSize"] = pair(pw, ph); return *this; }
-Nd& Nd::margin(const std::string& edge, double value) { layoutOf(j_)[edge] = num(value); return *this; }
+Nd& Nd::pos(double x, double y) {
+    j_["position"] = pair(x, y);
+    return *this;
+}
+Nd& Nd::anchor(double ax, double ay) {
+    j_["anchor"] = pair(ax, ay);
+    return *this;
+}
+Nd& Nd::size(double w, double h) {
+    j_["size"] = pair(w, h);
+    return *this;
+}
+Nd& Nd::scale(double sx, double sy) {
+    j_["scale"] = pair(sx, sy);
+    return *this;
+}
+Nd& Nd::rotation(double d) {
+    j_["rotation"] = num(d);
+    return *this;
+}
+Nd& Nd::visible(bool v) {
+    j_["visible"] = v;
+    return *this;
+}
+Nd& Nd::opacity(int o) {
+    j_["opacity"] = o;
+    return *this;
+}
+Nd& Nd::color(int r, int g, int b) {
+    j_["color"] = Json::array({r, g, b});
+    return *this;
+}
+Nd& Nd::z(int zOrder) {
+    j_["zOrder"] = zOrder;
+    return *this;
+}
+Nd& Nd::tag(int t) {
+    j_["tag"] = t;
+    return *this;
+}
+Nd& Nd::set(const std::string& key, Json value) {
+    j_[key] = std::move(value);
+    return *this;
+}
+Nd& Nd::percentPos(double px, double py) {
+    layoutOf(j_)["percentPosition"] = pair(px, py);
+    return *this;
+}
+Nd& Nd::percentSize(double pw, double ph) {
+    layoutOf(j_)["percentSize"] = pair(pw, ph);
+    return *this;
+}
+Nd& Nd::margin(const std::string& edge, double value) {
+    layoutOf(j_)[edge] = num(value);
+    return *this;
+}
 
 Nd& Nd::add(const Nd& child) {
     if (!j_.contains("children")) j_["children"] = Json::array();
@@ -59,7 +103,8 @@ Nd imageView(const std::string& name, const std::string& picture, double x, doub
     return Nd("ImageView", name).set("picture", picture).pos(x, y);
 }
 
-Nd button(const std::string& name, const std::string& normal, const std::string& pressed, double x, double y) {
+Nd button(const std::string& name, const std::string& normal, const std::string& pressed, double x,
+          double y) {
     return Nd("Button", name).set("normal", normal).set("pressed", pressed).pos(x, y);
 }
 
@@ -67,12 +112,15 @@ Nd text(const std::string& name, const std::string& font, const std::string& val
     return Nd("Text", name).set("font", font).set("text", value).pos(x, y);
 }
 
-Nd group(const std::string& name, double x, double y) { return Nd("Node", name).pos(x, y); }
+Nd group(const std::string& name, double x, double y) {
+    return Nd("Node", name).pos(x, y);
+}
 
 Timeline& Timeline::key(const std::string& target, const std::string& property, int frame, Json value,
                         const std::string& ease) {
     if (frame < 0 || frame > duration_) {
-        std::fprintf(stderr, "assetgen: key frame %d of %s outside 0..%d\n", frame, target.c_str(), duration_);
+        std::fprintf(stderr, "assetgen: key frame %d of %s outside 0..%d\n", frame, target.c_str(),
+                     duration_);
         std::exit(1);
     }
     auto id = std::make_pair(target, property);

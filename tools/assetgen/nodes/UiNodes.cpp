@@ -15,7 +15,9 @@ const char* const kMoveFont = "game_move.fnt";
 const char* const kScoreFont = "win_score.fnt";
 
 // A child of a full-screen root placed by percent, so it follows the frame's size.
-Nd at(Nd n, double px, double py) { return n.pos(px * kW, py * kH).percentPos(px, py); }
+Nd at(Nd n, double px, double py) {
+    return n.pos(px * kW, py * kH).percentPos(px, py);
+}
 
 void hud(Output& out) {
     // The game sizes the HUD to (W, 160), anchors it at its centre and stretches it
@@ -42,8 +44,12 @@ void hud(Output& out) {
     root.add(hx(text("lbTarge", kScoreFont, "0", 0, 0), targetPx, 108).z(2));
     const double barY = 44;
     PixelSize bar = pictureSize(out, "ui_jindu_jelly.png", {180, 20});
-    root.add(hx(Nd("LoadingBar", "LoadingBar_1").set("picture", "ui_jindu_jelly.png").set("percent", 0)
-                    .set("direction", "left"), targetPx, barY).z(2));
+    root.add(hx(Nd("LoadingBar", "LoadingBar_1")
+                    .set("picture", "ui_jindu_jelly.png")
+                    .set("percent", 0)
+                    .set("direction", "left"),
+                targetPx, barY)
+                 .z(2));
     const double marks[3] = {0.45, 0.66, 0.86};
     const char* lit[3] = {"spStar11", "spStar21", "spStar31"};
     for (int i = 0; i < 3; ++i) {
@@ -73,7 +79,9 @@ void targetCounter(Output& out, const std::string& name, bool inDialog) {
 
 // Dialog trees are centred on their origin: the game places the root at the
 // screen centre. `dy` lifts the dialog to leave room for an advertisement slot.
-Nd lift(Nd n, double x, double y, double dy) { return n.pos(x, y + dy); }
+Nd lift(Nd n, double x, double y, double dy) {
+    return n.pos(x, y + dy);
+}
 
 void addAdSlot(Output& out, Nd& root, double panelBottom) {
     PixelSize ad = pictureSize(out, "ui_nativebk.png", {440, 260});
@@ -110,7 +118,8 @@ void winDialog(Output& out, bool ad) {
     root.add(lift(sprite("", "winpanel.png", 0, 0), 0, -52, dy).z(1));
     root.add(lift(text("lbScore", kScoreFont, "0", 0, 0), 0, -52, dy).z(2));
     double by = -top + 76;
-    root.add(lift(button("btRestart", "btrestart_jelly.png", "btrestart2_jelly.png", 0, 0), -120, by, dy).z(5));
+    root.add(
+        lift(button("btRestart", "btrestart_jelly.png", "btrestart2_jelly.png", 0, 0), -120, by, dy).z(5));
     root.add(lift(button("btNext", "btnext.png", "btnext2.png", 0, 0), 0, by, dy).z(5));
     root.add(lift(button("btClose", "btmenu_jelly.png", "btmenu2_jelly.png", 0, 0), 120, by, dy).z(5));
     if (ad) addAdSlot(out, root, dy - panel.height / 2.0);
@@ -129,8 +138,9 @@ void failDialog(Output& out, bool ad) {
     root.add(lift(text("lbLevel", kMoveFont, "1-1", 0, 0), 78, top - 78, dy).scale(0.8).z(3));
     root.add(lift(sprite("", "gameovertitle1.png", 0, 0), 0, 20, dy).z(2));
     double by = -top + 76;
-    root.add(lift(button("btRestart", "btrestart1_over_jelly.png", "btrestart2_over_jelly.png", 0, 0), -62,
-                  by, dy).z(5));
+    root.add(
+        lift(button("btRestart", "btrestart1_over_jelly.png", "btrestart2_over_jelly.png", 0, 0), -62, by, dy)
+            .z(5));
     root.add(lift(button("btClose", "btmenu_jelly.png", "btmenu2_jelly.png", 0, 0), 112, by, dy).z(5));
     if (ad) addAdSlot(out, root, dy - panel.height / 2.0);
     writeNodeFile(out, "csb_ui/ui_gameover", ad ? "gameOverNodeAd.csb" : "gameOverNode.csb", root);
@@ -148,15 +158,20 @@ void pauseDialog(Output& out, bool ad) {
     // Resume in the middle, restart and menu beside it, the two switches below.
     root.add(lift(button("btResume", "btplay1_jelly.png", "btplay2_jelly.png", 0, 0), 0, 60, dy).z(5));
     root.add(lift(button("btRestart", "btrestart_icon1_jelly.png", "btrestart_icon2_jelly.png", 0, 0), -110,
-                  -60, dy).z(5));
-    root.add(lift(button("btMenu", "btmenu_icon_jelly.png", "btmenu2_icon_jelly.png", 0, 0), 110, -60, dy)
+                  -60, dy)
                  .z(5));
-    root.add(lift(button("btMusicOn", "btmusicon_jelly.png", "btmusicon2_jelly.png", 0, 0), -40, -60, dy).z(5));
+    root.add(
+        lift(button("btMenu", "btmenu_icon_jelly.png", "btmenu2_icon_jelly.png", 0, 0), 110, -60, dy).z(5));
+    root.add(
+        lift(button("btMusicOn", "btmusicon_jelly.png", "btmusicon2_jelly.png", 0, 0), -40, -60, dy).z(5));
     root.add(lift(button("btMusicOff", "btmusicoff_jelly.png", "btmusicoff2_jelly.png", 0, 0), -40, -60, dy)
-                 .z(5).visible(false));
-    root.add(lift(button("btSoundOn", "btsoundon_jelly.png", "btsoundon2_jelly.png", 0, 0), 40, -60, dy).z(5));
+                 .z(5)
+                 .visible(false));
+    root.add(
+        lift(button("btSoundOn", "btsoundon_jelly.png", "btsoundon2_jelly.png", 0, 0), 40, -60, dy).z(5));
     root.add(lift(button("btSoundOff", "btsoundoff_jelly.png", "btsoundoff2_jelly.png", 0, 0), 40, -60, dy)
-                 .z(5).visible(false));
+                 .z(5)
+                 .visible(false));
     if (ad) addAdSlot(out, root, dy - panel.height / 2.0);
     writeNodeFile(out, "csb_ui/ui_pause", ad ? "pauseNodeAd.csb" : "pauseNode.csb", root);
 }
@@ -189,11 +204,17 @@ void videoDialog(Output& out) {
     root.add(icon("spmovesicon", "video_moves_jelly.png", "videotitlemove.png"));
     root.add(icon("sptimeicon", "video_time_jelly.png", "videotitletime.png").visible(false));
     root.add(sprite("", "video_jindu3_jelly.png", 0, -40).z(1));
-    root.add(Nd("LoadingBar", "progress").set("picture", "video_jindu2_jelly.png").set("percent", 100)
-                 .set("direction", "left").pos(0, -40).z(2));
+    root.add(Nd("LoadingBar", "progress")
+                 .set("picture", "video_jindu2_jelly.png")
+                 .set("percent", 100)
+                 .set("direction", "left")
+                 .pos(0, -40)
+                 .z(2));
     root.add(button("btPlayVideo", "btvideo_jelly.png", "btvideo2_jelly.png", 0, -top + 70)
-                 .set("disabled", "btvideo3_jelly.png").z(5));
-    root.add(button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
+                 .set("disabled", "btvideo3_jelly.png")
+                 .z(5));
+    root.add(
+        button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
     writeNodeFile(out, "csb_ui/ui_video", "videoNode.csb", root);
 }
 
@@ -204,7 +225,8 @@ void rateDialog(Output& out) {
     root.add(sprite("", "ratekuang.png", 0, 0));
     root.add(sprite("", "ratekuangbk.png", 0, 20).z(1));  // the row of five stars
     root.add(button("btRate", "btlikeit.png", "btlikeit2.png", 0, -top + 70).z(5));
-    root.add(button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
+    root.add(
+        button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
     writeNodeFile(out, "csb_ui/ui_rate", "rateNode.csb", root);
 }
 
@@ -227,19 +249,23 @@ void giftDialog(Output& out) {
     root.add(imageView("gifAd", "gif_ad.png", 104, gifY + 40).z(5));
     root.add(button("btGetit", "btgifplay1.png", "btgifplay2.png", 0, -top + 70).z(5));
     root.add(button("btPlay", "bt_gif_play.png", "bt_gif_play2.png", 0, -top + 70).z(5).visible(false));
-    root.add(button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
+    root.add(
+        button("btClose", "btclose_jelly.png", "btclose2_jelly.png", panel.width / 2.0 - 24, top - 24).z(6));
     writeNodeFile(out, "csb_ui/ui_gif", "GifLayer.csb", root);
 }
 
 // Full-screen background: centred and enlarged so it still covers 480x1040 and 600x800.
-Nd background(const std::string& picture) { return at(sprite("", picture, 0, 0), 0.5, 0.5).scale(1.3); }
+Nd background(const std::string& picture) {
+    return at(sprite("", picture, 0, 0), 0.5, 0.5).scale(1.3);
+}
 
 void mainMenu(Output& out) {
     Nd root("Node", "root");
     root.size(kW, kH).set("layout", Json{{"stretch", true}});
     root.add(background("biglevbk1.jpg"));
     PixelSize title = pictureSize(out, "title_jelly.png", {400, 200});
-    root.add(at(sprite("title", "title_jelly.png", 0, 0), 0.5, 0.76).margin("top", 190 - title.height / 2.0).z(2));
+    root.add(
+        at(sprite("title", "title_jelly.png", 0, 0), 0.5, 0.76).margin("top", 190 - title.height / 2.0).z(2));
     root.add(at(button("btPlay", "btplay1_jelly.png", "btplay2_jelly.png", 0, 0), 0.5, 0.42).z(3));
     PixelSize more = pictureSize(out, "btmore.png", {90, 90});
     Nd btMore = at(button("btMore", "btmore.png", "btmore2.png", 0, 0), 0.5, 0.27).z(3);
@@ -254,9 +280,11 @@ void mainMenu(Output& out) {
     root.add(bottom(button("btRate", "btrate1_jelly.png", "btrate2_jelly.png", 0, 0), 0.17));
     root.add(bottom(button("btRank", "btrank_jelly.png", "btrank2_jelly.png", 0, 0), 0.39));
     root.add(bottom(button("btMusicOn", "btmusicon_jelly.png", "btmusicon2_jelly.png", 0, 0), 0.61));
-    root.add(bottom(button("btMusicOff", "btmusicoff_jelly.png", "btmusicoff2_jelly.png", 0, 0), 0.61).visible(false));
+    root.add(bottom(button("btMusicOff", "btmusicoff_jelly.png", "btmusicoff2_jelly.png", 0, 0), 0.61)
+                 .visible(false));
     root.add(bottom(button("btSoundOn", "btsoundon_jelly.png", "btsoundon2_jelly.png", 0, 0), 0.83));
-    root.add(bottom(button("btSoundOff", "btsoundoff_jelly.png", "btsoundoff2_jelly.png", 0, 0), 0.83).visible(false));
+    root.add(bottom(button("btSoundOff", "btsoundoff_jelly.png", "btsoundoff2_jelly.png", 0, 0), 0.83)
+                 .visible(false));
     writeNodeFile(out, "csb_ui/ui_menu", "Layer.csb", root);
 }
 
@@ -305,13 +333,15 @@ void levelSelection(Output& out) {
     root.add(background("levelbk.jpg"));
     // The title banner spans the top, so the back button sits at the bottom left.
     PixelSize back = pictureSize(out, "back_jelly.png", {76, 76});
-    root.add(button("btBack", "back_jelly.png", "back2_jelly.png", 16 + back.width / 2.0, 16 + back.height / 2.0)
-                 .margin("left", 16)
-                 .margin("bottom", 16)
-                 .z(10));
+    root.add(
+        button("btBack", "back_jelly.png", "back2_jelly.png", 16 + back.width / 2.0, 16 + back.height / 2.0)
+            .margin("left", 16)
+            .margin("bottom", 16)
+            .z(10));
     PixelSize bk = pictureSize(out, "leveltitlebk.png", {300, 80});
     double titleY = kH - bk.height / 2.0;
-    root.add(sprite("", "leveltitlebk.png", kW / 2, titleY).percentPos(0.5, titleY / kH).margin("top", 0).z(2));
+    root.add(
+        sprite("", "leveltitlebk.png", kW / 2, titleY).percentPos(0.5, titleY / kH).margin("top", 0).z(2));
     PixelSize t = pictureSize(out, "leveltitle1_jelly.png", {240, 60});
     root.add(sprite("title", "leveltitle1_jelly.png", kW / 2, titleY)
                  .percentPos(0.5, titleY / kH)

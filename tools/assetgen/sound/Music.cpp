@@ -14,8 +14,10 @@ bool parsePitch(const std::string& token, double& hz) {
     if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return false;
     int semi = semis[token[0] - 'A'];
     size_t i = 1;
-    if (token[i] == '#') semi += 1, ++i;
-    else if (token[i] == 'b') semi -= 1, ++i;
+    if (token[i] == '#')
+        semi += 1, ++i;
+    else if (token[i] == 'b')
+        semi -= 1, ++i;
     if (i + 1 != token.size() || token[i] < '0' || token[i] > '8') return false;
     int octave = token[i] - '0';
     int midi = 12 * (octave + 1) + semi;
@@ -59,7 +61,8 @@ void play(Buffer& b, const std::string& inst, double start, double hold, double 
     } else if (inst == "marimba") {
         Envelope e{0.002, 0.05, 0.5, 0.25, 0.22};
         b.tone(start, hold, hz, hz, Wave::Sine, amp, e);
-        b.fm(start, std::min(hold, 0.08), hz * 4, 1.0, 1.2, 0.0, amp * 0.25, Envelope{0.001, 0.03, 0.2, 0.05});
+        b.fm(start, std::min(hold, 0.08), hz * 4, 1.0, 1.2, 0.0, amp * 0.25,
+             Envelope{0.001, 0.03, 0.2, 0.05});
     } else if (inst == "pluck") {
         Envelope e{0.003, 0.12, 0.3, 0.12, 0.25};
         b.tone(start, hold, hz, hz, Wave::Saw, amp * 0.55, e);
@@ -163,7 +166,8 @@ bool parseScore(const std::string& text, Score& score, std::string& error) {
                         // Drums take "x" for a hit; their pitch is their own.
                         bool drum = voice->instrument == "kick" || voice->instrument == "snare" ||
                                     voice->instrument == "hat";
-                        if (p == "x" && drum) hz = 0;
+                        if (p == "x" && drum)
+                            hz = 0;
                         else if (drum) {
                             error = where() + "drum voices take x, not " + p;
                             return false;

@@ -17,7 +17,9 @@ namespace assetgen {
 namespace {
 
 // Equal-tempered pitch from a MIDI note number.
-double midi(int n) { return 440.0 * std::pow(2.0, (n - 69) / 12.0); }
+double midi(int n) {
+    return 440.0 * std::pow(2.0, (n - 69) / 12.0);
+}
 
 const Envelope kPing{0.002, 0.08, 0.35, 0.12, 0.15};
 const Envelope kBell{0.003, 0.2, 0.4, 0.35, 0.35};
@@ -197,7 +199,9 @@ std::vector<Effect> effects() {
              b.noise(0, 0.005, 5000, 5000, true, 0.15, kShort, r);
          }},
         {"timejishi_jelly.mp3",
-         [](Buffer& b, Rng&) { b.fm(0, 0.01, 900, 2.0, 1.5, 0.0, 0.7, Envelope{0.001, 0.03, 0.2, 0.05}); }},
+         [](Buffer& b, Rng&) {
+             b.fm(0, 0.01, 900, 2.0, 1.5, 0.0, 0.7, Envelope{0.001, 0.03, 0.2, 0.05});
+         }},
         {"fengmi.mp3",
          [](Buffer& b, Rng&) {
              b.tone(0, 0.2, 220, 440, Wave::Triangle, 0.6, Envelope{0.01, 0.1, 0.6, 0.12}, 7, 0.03);
@@ -219,8 +223,10 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 void writeSound(Output& out, const std::string& name, const Buffer& b, int kbps) {
-    if (endsWith(name, ".ogg")) out.write("sound", name, encodeOgg(b.samples, 0.4f));
-    else out.write("sound", name, encodeMp3(b.samples, kbps));
+    if (endsWith(name, ".ogg"))
+        out.write("sound", name, encodeOgg(b.samples, 0.4f));
+    else
+        out.write("sound", name, encodeMp3(b.samples, kbps));
 }
 
 void music(Output& out, const std::filesystem::path& score, const std::string& name) {

@@ -45,8 +45,8 @@ public:
     void fm(double start, double hold, double fc, double ratio, double i0, double i1, double amp,
             const Envelope& env);
     // Noise through a one-pole low-pass whose cut-off sweeps from c0 to c1 Hz; highPass keeps the rest.
-    void noise(double start, double hold, double c0, double c1, bool highPass, double amp, const Envelope& env,
-               Rng& rng);
+    void noise(double start, double hold, double c0, double c1, bool highPass, double amp,
+               const Envelope& env, Rng& rng);
     // Scales the peak to `peak` and fades the first and last few milliseconds.
     void finish(double peak = 0.85, bool fadeEdges = true);
     double seconds() const { return samples.size() / static_cast<double>(kSampleRate); }
