@@ -88,6 +88,7 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
     }
     if (o.all) {
         if (levelGiven) return fail("--all sets up every level; leave out --level");
+        if (!o.storePath.empty()) return fail("--all starts each level on a fresh store; leave out --store");
     } else {
         if (!levelGiven) return fail("--level N is required");
         if (!o.dump) return fail("nothing to do: add --dump");

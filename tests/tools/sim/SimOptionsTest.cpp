@@ -59,6 +59,7 @@ TEST(SimOptions, RejectsBadArgumentsWithOneLine) {
         "--level 35 --store --dump",  // "--dump" becomes the file, so nothing is left to do
         "--level 35 --dump --frobnicate",
         "--all --level 3",
+        "--all --store /tmp/x.db",
     };
     for (const char* line : bad) {
         auto r = parseSimOptions(words(line));
