@@ -91,9 +91,10 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsAndOpensTheStoredLevel) {
     EXPECT_EQ(GameApplication::searchPaths().front(), "background");
     EXPECT_EQ(GameApplication::searchPaths()[11], "csb_ui/ui_ding");
     EXPECT_EQ(GameApplication::searchPaths().back(), "csb_ui/ui_win");
-    // The set-up flips the key back once it starts the game music, so only
-    // its write of 1 at launch is visible here.
+    // The key was 1 before the level was built, so the level left the
+    // music to the menu (a 0 would have started the game music).
     EXPECT_EQ(GameStore::getInt(GameKeys::kBackgroundMusic, -1), 1);
+    EXPECT_EQ(audio_->musicTrack(), "");
 
     ASSERT_NE(director().getRunningScene(), nullptr);
     EXPECT_EQ(director().getRunningScene()->getName(), "GAMESCENE");
