@@ -1,5 +1,6 @@
 // Level set-up: the scene, HUD binding, board geometry, border and music.
 #include "engine/actions/ActionManager.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -201,4 +202,20 @@ TEST_F(BorderTest, InnerCornersNeedThreePresentNeighbours) {
     EXPECT_FLOAT_EQ(corner->getPositionX(), l->OriginX + 60 - 29.5f);
     EXPECT_FLOAT_EQ(corner->getPositionY(), l->OriginY + 29.5f);
     EXPECT_FLOAT_EQ(corner->getRotation(), 180);
+}
+
+TEST_F(SetupTest, ListenersLeaveWithTheLayer) {
+    GameScene_Jelly* g = start(2);
+    engine::EventDispatcher* dispatcher = g->getEventDispatcher();
+    dispatcher->keyReleased(engine::KeyCode::KEY_BACK);
+    EXPECT_TRUE(logHas("onPause"));
+    log_.clear();
+
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
+    step(3);  // the old scene and its layer are gone
+    dispatcher->keyReleased(engine::KeyCode::KEY_BACK);
+    dispatcher->dispatchCustomEvent("custom_event_blockclear", nullptr);
+    dispatcher->touchBegan(1, Vec2(240, 300));
+    dispatcher->touchEnded(1, Vec2(240, 300));
+    EXPECT_FALSE(logHas("onPause"));
 }
