@@ -106,25 +106,25 @@ private:
         return false;
     }
 
-    void parseLayout(const json& v, LayoutSpec& spec, const std::string& where) {
+    void parseLayout(const json& v, LayoutSpec& rule, const std::string& where) {
         if (!v.is_object()) fail(where + ": \"layout\" must be an object");
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string& k = it.key();
             std::string what = where + ": layout \"" + k + "\"";
             if (k == "percentPosition")
-                spec.percentPosition = pair(*it, what);
+                rule.percentPosition = pair(*it, what);
             else if (k == "percentSize")
-                spec.percentSize = pair(*it, what);
+                rule.percentSize = pair(*it, what);
             else if (k == "left")
-                spec.left = number(*it, what);
+                rule.left = number(*it, what);
             else if (k == "right")
-                spec.right = number(*it, what);
+                rule.right = number(*it, what);
             else if (k == "top")
-                spec.top = number(*it, what);
+                rule.top = number(*it, what);
             else if (k == "bottom")
-                spec.bottom = number(*it, what);
+                rule.bottom = number(*it, what);
             else if (k == "stretch")
-                spec.stretch = boolean(*it, what);
+                rule.stretch = boolean(*it, what);
         }
     }
 

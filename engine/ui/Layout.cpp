@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-// Every spec ever attached; user data is only read as a spec when listed here.
+// Every rule ever attached; user data is only read as a rule when listed here.
 std::unordered_set<const void*>& knownSpecs() {
     static std::unordered_set<const void*> specs;
     return specs;
@@ -19,7 +19,7 @@ std::unordered_set<const void*>& knownSpecs() {
 void layoutChildren(Node* node) {
     Size size = node->getContentSize();
     for (Node* child : node->getChildren().snapshot()) {
-        if (const LayoutSpec* spec = Layout::layoutOf(child)) Layout::applyTo(child, *spec, size);
+        if (const LayoutSpec* rule = Layout::layoutOf(child)) Layout::applyTo(child, *rule, size);
         layoutChildren(child);
     }
 }
@@ -33,43 +33,43 @@ const LayoutSpec* Layout::layoutOf(const Node* node) {
     return static_cast<const LayoutSpec*>(data);
 }
 
-void Layout::attach(Node* node, const LayoutSpec* spec) {
-    if (!node || !spec) return;
-    knownSpecs().insert(spec);
-    node->setUserData(const_cast<LayoutSpec*>(spec));
+void Layout::attach(Node* node, const LayoutSpec* rule) {
+    if (!node || !rule) return;
+    knownSpecs().insert(rule);
+    node->setUserData(const_cast<LayoutSpec*>(rule));
 }
 
-void Layout::applyTo(Node* node, const LayoutSpec& spec, Size parent) {
+void Layout::applyTo(Node* node, const LayoutSpec& rule, Size parent) {
     Size size = node->getContentSize();
-    if (spec.stretch.value_or(false)) size = parent;
-    if (spec.percentSize) {
-        if (spec.percentSize->x != 0) size.width = parent.width * spec.percentSize->x;
-        if (spec.percentSize->y != 0) size.height = parent.height * spec.percentSize->y;
+    if (rule.stretch.value_or(false)) size = parent;
+    if (rule.percentSize) {
+        if (rule.percentSize->x != 0) size.width = parent.width * rule.percentSize->x;
+        if (rule.percentSize->y != 0) size.height = parent.height * rule.percentSize->y;
     }
     Vec2 pos = node->getPosition();
-    if (spec.percentPosition)
-        pos = Vec2(parent.width * spec.percentPosition->x, parent.height * spec.percentPosition->y);
+    if (rule.percentPosition)
+        pos = Vec2(parent.width * rule.percentPosition->x, parent.height * rule.percentPosition->y);
 
     // Margins work on the node's box as drawn (scaled) in the parent.
     float sx = std::fabs(node->getScaleX()), sy = std::fabs(node->getScaleY());
     Vec2 anchor = node->isIgnoreAnchorPointForPosition() ? Vec2() : node->getAnchorPoint();
-    if (spec.left && spec.right) {
-        float w = parent.width - *spec.left - *spec.right;
+    if (rule.left && rule.right) {
+        float w = parent.width - *rule.left - *rule.right;
         size.width = sx > 0 ? std::fmax(0.0f, w) / sx : size.width;
     }
-    if (spec.top && spec.bottom) {
-        float h = parent.height - *spec.top - *spec.bottom;
+    if (rule.top && rule.bottom) {
+        float h = parent.height - *rule.top - *rule.bottom;
         size.height = sy > 0 ? std::fmax(0.0f, h) / sy : size.height;
     }
     float w = size.width * sx, h = size.height * sy;
-    if (spec.left)
-        pos.x = *spec.left + anchor.x * w;
-    else if (spec.right)
-        pos.x = parent.width - *spec.right - (1 - anchor.x) * w;
-    if (spec.bottom)
-        pos.y = *spec.bottom + anchor.y * h;
-    else if (spec.top)
-        pos.y = parent.height - *spec.top - (1 - anchor.y) * h;
+    if (rule.left)
+        pos.x = *rule.left + anchor.x * w;
+    else if (rule.right)
+        pos.x = parent.width - *rule.right - (1 - anchor.x) * w;
+    if (rule.bottom)
+        pos.y = *rule.bottom + anchor.y * h;
+    else if (rule.top)
+        pos.y = parent.height - *rule.top - (1 - anchor.y) * h;
 
     if (size != node->getContentSize()) node->setContentSize(size);
     node->setPosition(pos);
@@ -77,10 +77,10 @@ void Layout::applyTo(Node* node, const LayoutSpec& spec, Size parent) {
 
 void Layout::applyLayout(Node* root, Size newSize) {
     if (!root) return;
-    const LayoutSpec* spec = layoutOf(root);
+    const LayoutSpec* rule = layoutOf(root);
     // The root takes the new size unless its file says otherwise.
-    if (!spec || spec->stretch.value_or(true)) root->setContentSize(newSize);
-    if (spec && !spec->stretch.value_or(true)) applyTo(root, *spec, newSize);
+    if (!rule || rule->stretch.value_or(true)) root->setContentSize(newSize);
+    if (rule && !rule->stretch.value_or(true)) applyTo(root, *rule, newSize);
     layoutChildren(root);
 }
 

@@ -15,13 +15,13 @@ public:
     // before children, each against its parent's content size.
     static void applyLayout(Node* root, Size newSize);
     // Applies one node's layout against a parent size.
-    static void applyTo(Node* node, const LayoutSpec& spec, Size parentSize);
+    static void applyTo(Node* node, const LayoutSpec& rule, Size parentSize);
 
     // The layout a node carries (from its node file), or null. Kept in the
     // node's user data; a node whose user data the game replaced has none.
     static const LayoutSpec* layoutOf(const Node* node);
-    // Attaches spec (which must outlive the node) to node.
-    static void attach(Node* node, const LayoutSpec* spec);
+    // Attaches rule (which must outlive the node) to node.
+    static void attach(Node* node, const LayoutSpec* rule);
 };
 
 }  // namespace engine

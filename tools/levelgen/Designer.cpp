@@ -32,20 +32,6 @@ int round50(double v) {
     return static_cast<int>(std::lround(v / 50.0)) * 50;
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
 
 struct Target {
     int code = 0;
@@ -65,8 +51,8 @@ bool parseGivenRow(const std::string& row, int level, int* budget, int* colors, 
     *budget = std::atoi(row.substr(b + 1, h - b - 1).c_str());
     *colors = std::atoi(row.substr(h + 1, p - h - 1).c_str());
     *star = std::atoi(row.substr(e + 1).c_str());
-    for (const std::string& t : split(row.substr(p + 1, e - p - 1), ',')) {
-        std::vector<std::string> f = split(t, ':');
+    for (const std::string& t : splitFields(row.substr(p + 1, e - p - 1), ',')) {
+        std::vector<std::string> f = splitFields(t, ':');
         if (f.size() < 2) return false;
         Target tg;
         tg.code = std::atoi(f[0].c_str());
@@ -590,8 +576,8 @@ bool Designer::buildTargets(std::string* error) {
 bool Designer::run(std::string* error) {
     givenTiles_ = !e_.tiles.empty();
     if (givenTiles_) {
-        for (const std::string& c : split(e_.tiles, '^')) {
-            std::vector<std::string> f = split(c, '#');
+        for (const std::string& c : splitFields(e_.tiles, '^')) {
+            std::vector<std::string> f = splitFields(c, '#');
             int x = f.size() == 3 ? std::atoi(f[0].c_str()) : -1,
                 y = f.size() == 3 ? std::atoi(f[1].c_str()) : -1;
             if (x < 0 || x >= kCols || y < 0 || y >= kRows) {

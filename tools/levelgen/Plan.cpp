@@ -24,20 +24,6 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-std::vector<std::string> splitOn(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
 
 bool readInt(const std::string& s, int* out) {
     if (s.empty()) return false;
@@ -71,8 +57,8 @@ bool parseHelp(const std::string& value, HelpStep* step) {
     size_t at = value.find('@');
     if (at == std::string::npos || at == 0) return false;
     step->file = value.substr(0, at);
-    for (const std::string& c : splitOn(value.substr(at + 1), ';')) {
-        std::vector<std::string> xy = splitOn(c, ',');
+    for (const std::string& c : splitFields(value.substr(at + 1), ';')) {
+        std::vector<std::string> xy = splitFields(c, ',');
         Cell cell;
         if (xy.size() != 2 || !readInt(xy[0], &cell.x) || !readInt(xy[1], &cell.y)) return false;
         if (cell.x < 0 || cell.x >= kCols || cell.y < 0 || cell.y >= kRows) return false;
@@ -197,7 +183,7 @@ bool parseChapter(const std::string& text, const std::string& fileName, Plan* pl
             *error = fail(fileName, lineNo, "level " + w[0] + " lies outside its chapter");
             return false;
         }
-        for (const std::string& m : splitOn(w[1], '+')) {
+        for (const std::string& m : splitFields(w[1], '+')) {
             if (std::find(known.begin(), known.end(), m) == known.end()) {
                 *error = fail(fileName, lineNo, "unknown mechanic '" + m + "'");
                 return false;
@@ -334,6 +320,21 @@ bool loadPlan(const std::string& folder, Plan* plan, std::string* error) {
     if (readFile(folder + "/tuning.txt", &text) && !parseTuning(text, "tuning.txt", plan, error))
         return false;
     return true;
+}
+
+std::vector<std::string> splitFields(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+        if (c == sep) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
 }
 
 }  // namespace levelgen

@@ -65,4 +65,7 @@ bool parseShapes(const std::string& text, const std::string& fileName, std::vect
 bool parseChapter(const std::string& text, const std::string& fileName, Plan* plan, std::string* error);
 bool parseTuning(const std::string& text, const std::string& fileName, Plan* plan, std::string* error);
 
+// Splits s at every sep; empty fields are kept ("a,,b" gives three).
+std::vector<std::string> splitFields(const std::string& s, char sep);
+
 }  // namespace levelgen

@@ -11,19 +11,6 @@ namespace assetgen::art {
 
 namespace {
 
-using Shape = std::function<void(cairo_t*)>;
-
-// Maps a 64 x 64 drawing box onto a square of `size` centred on (cx, cy).
-struct Box {
-    Box(Canvas& c, double cx, double cy, double size) : cr(c.cr()) {
-        cairo_save(cr);
-        cairo_translate(cr, cx - size / 2, cy - size / 2);
-        cairo_scale(cr, size / 64.0, size / 64.0);
-    }
-    ~Box() { cairo_restore(cr); }
-    cairo_t* cr;
-};
-
 void outlineStroke(cairo_t* cr, Rgb c, double width) {
     setColor(cr, c);
     cairo_set_line_width(cr, width);

@@ -59,8 +59,25 @@ void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 // Vertical two-colour gradient from y0 to y1 as the current source.
 void setVertical(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom, double alpha = 1.0);
 
+// A path builder: adds a closed outline to the context.
+using Shape = std::function<void(cairo_t*)>;
+
+// Maps a 64 x 64 drawing box onto a square of `size` centred on (cx, cy)
+// for as long as it lives; pieces are drawn once in box units.
+struct Box {
+    Box(Canvas& c, double cx, double cy, double size) : cr(c.cr()) {
+        cairo_save(cr);
+        cairo_translate(cr, cx - size / 2, cy - size / 2);
+        cairo_scale(cr, size / 64.0, size / 64.0);
+    }
+    ~Box() { cairo_restore(cr); }
+    Box(const Box&) = delete;
+    Box& operator=(const Box&) = delete;
+    cairo_t* cr;
+};
+
 // Paints a soft, blurred shadow of whatever `shape` fills, offset by (dx, dy).
-void softShadow(Canvas& canvas, const std::function<void(cairo_t*)>& shape, double dx, double dy, int blur,
+void softShadow(Canvas& canvas, const Shape& shape, double dx, double dy, int blur,
                 double alpha, Rgb color = {0, 0, 0});
 // Soft round glow of a colour around a centre (radial fade to transparent).
 void glow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha);

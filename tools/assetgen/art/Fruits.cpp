@@ -9,19 +9,6 @@ namespace assetgen::art {
 
 namespace {
 
-using Shape = std::function<void(cairo_t*)>;
-
-// Everything below draws in a 64 x 64 box; this maps the box onto the target square.
-struct Box {
-    Box(Canvas& c, double cx, double cy, double size) : cr(c.cr()) {
-        cairo_save(cr);
-        cairo_translate(cr, cx - size / 2, cy - size / 2);
-        cairo_scale(cr, size / 64.0, size / 64.0);
-    }
-    ~Box() { cairo_restore(cr); }
-    cairo_t* cr;
-};
-
 // Shadow, body gradient and outline of a jelly shape whose light centre is near (lx, ly).
 void jellyBody(Canvas& c, const Shape& shape, Rgb base, double lx, double ly, double r, bool shadow = true) {
     cairo_t* cr = c.cr();

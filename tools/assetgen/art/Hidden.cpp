@@ -8,8 +8,6 @@ namespace assetgen::art {
 
 namespace {
 
-using Shape = std::function<void(cairo_t*)>;
-
 void backdrop(Canvas& c, Rgb color) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();

@@ -11,8 +11,6 @@ namespace assetgen::art {
 
 namespace {
 
-using Shape = std::function<void(cairo_t*)>;
-
 void bar(Output& out, const std::string& folder, const std::string& name, int w, int h, Rgb color,
          bool track) {
     Canvas c(w, h);

@@ -13,8 +13,6 @@ namespace assetgen::art {
 
 namespace {
 
-using Shape = std::function<void(cairo_t*)>;
-
 struct Theme {
     const char* name;
     Rgb sky, ground;

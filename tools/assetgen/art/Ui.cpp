@@ -9,8 +9,6 @@ namespace assetgen::art {
 
 namespace {
 
-using Shape = std::function<void(cairo_t*)>;
-
 // Icons are built as fill paths in a 100 x 100 box centred on the origin.
 void iconPath(cairo_t* cr, Icon icon) {
     switch (icon) {
