@@ -1,6 +1,8 @@
 // The one application object: launch sequence, background and foreground handlers.
 #include "app/GameApplication.h"
 
+#include <algorithm>
+
 #include "app/GameStore.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
@@ -18,6 +20,14 @@ namespace {
 constexpr const char* kLoadScene = "LOADSCENE";
 constexpr const char* kGameScene = "GAMESCENE";
 constexpr const char* kStoreFile = "velmora.db";
+constexpr int kChapterCount = 5;
+constexpr int kPlayedLevelCount = 350;
+
+// Chapter of a played level: chapters hold BigLevelCount levels each, the
+// last one the rest.
+int chapterOfLevel(int level) {
+    return std::min(kChapterCount, (level - 1) / Tarn_AdSDK::BigLevelCount + 1);
+}
 
 GameApplication::PauseDialogFactory& pauseDialogFactory() {
     static GameApplication::PauseDialogFactory factory;
@@ -78,7 +88,12 @@ void GameApplication::setPauseDialogFactory(PauseDialogFactory factory) {
 }
 
 void GameApplication::openLevel(int level) {
-    if (levelRowIndex(level) >= 0) GameStore::setInt(GameKeys::kCurrentLevel, level);
+    if (levelRowIndex(level) >= 0) {
+        GameStore::setInt(GameKeys::kCurrentLevel, level);
+        // A level opened by number also names its chapter, as choosing it in
+        // the level selection does, so the HUD reads chapter-level.
+        if (level <= kPlayedLevelCount) GameStore::setInt(GameKeys::kCurrentBigLevel, chapterOfLevel(level));
+    }
     // A missing or unknown stored level would send the set-up past the
     // end of the level tables; level 1 opens instead.
     int stored = GameStore::getInt(GameKeys::kCurrentLevel, -1);

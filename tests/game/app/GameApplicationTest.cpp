@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -228,4 +229,19 @@ TEST_F(GameApplicationTest, TheTestLauncherReachesTheGameLayerOfEachLevel) {
     EXPECT_EQ(second->CurLevel, 69);
     EXPECT_FLOAT_EQ(second->VisibleSize.height, 1040);
     EXPECT_EQ(engine::FileUtils::instance().getSearchPaths().size(), 22u);
+}
+
+TEST_F(GameApplicationTest, ALevelOpenedByNumberAlsoNamesItsChapter) {
+    struct Case {
+        int level, chapter;
+        const char* label;
+    };
+    for (const Case& c : {Case{35, 1, "1-35"}, Case{69, 2, "2-5"}, Case{320, 5, "5-64"}, Case{350, 5, "5-94"}}) {
+        GameScene_Jelly* game = launchLevel(c.level);
+        ASSERT_NE(game, nullptr) << c.level;
+        EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentBigLevel, -1), c.chapter) << c.level;
+        auto* label = dynamic_cast<engine::Text*>(game->nodeDing->getChildByName("lbLevel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.label) << c.level;
+    }
 }
