@@ -11,6 +11,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   libcairo2-dev libfreetype-dev fonts-comfortaa
   libmp3lame-dev libvorbis-dev
+  tiled
 )
 
 missing=()
