@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto sheet = engine::readSpriteSheet(*root, &error);
     if (sheet) {
         for (const auto& f : sheet->frames) {
-            if (f.rect.size.width < 0 || f.rect.size.height < 0 || !std::isfinite(f.rect.origin.x)) std::abort();
+            if (f.rect.size.width < 0 || f.rect.size.height < 0 || !std::isfinite(f.rect.origin.x))
+                std::abort();
         }
     } else if (error.empty()) {
         std::abort();

@@ -16,12 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What a successful parse promises its users.
     if (map->width() < 1 || map->height() < 1 || map->tileWidth() < 1 || map->tileHeight() < 1) std::abort();
     for (const auto& layer : map->layers()) {
-        if (layer.gids.size() != static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height)) {
+        if (layer.gids.size() !=
+            static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height)) {
             std::abort();
         }
         for (int r = -1; r <= layer.height; ++r) {
             for (int c = -1; c <= layer.width; c += (r < 0 || r == layer.height) ? 1 : layer.width + 1) {
-                if ((c < 0 || r < 0 || c >= layer.width || r >= layer.height) && layer.tileAt(c, r) != 0) std::abort();
+                if ((c < 0 || r < 0 || c >= layer.width || r >= layer.height) && layer.tileAt(c, r) != 0)
+                    std::abort();
             }
         }
         if (map->layer(layer.name) == nullptr) std::abort();

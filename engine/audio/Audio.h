@@ -11,7 +11,7 @@ namespace engine {
 // Audio::instance().playEffect("effect-button_jelly.mp3"). Silent until a
 // platform or a test installs a backend. Main thread only.
 class Audio {
-  public:
+public:
     static Audio& instance();
 
     // Installs the backend every later call goes to (null installs silence).
@@ -36,7 +36,7 @@ class Audio {
     float effectsVolume() const { return backend_->effectsVolume(); }
     void unloadEffect(const std::string& file) { backend_->unloadEffect(file); }
 
-  private:
+private:
     Audio();
     std::unique_ptr<AudioBackend> backend_;
 };

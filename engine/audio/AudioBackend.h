@@ -12,7 +12,7 @@ namespace engine {
 // volumes are separate. File names are bare asset names; a backend resolves
 // them, logs a file it cannot play and carries on. Main thread only.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     // Loads a music file ahead of time so playing it starts at once.

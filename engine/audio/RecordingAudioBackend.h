@@ -38,7 +38,7 @@ struct AudioEvent {
 // Keeps the state a real backend would have (track, paused, volumes,
 // loaded effects) so tests can ask what is heard now.
 class RecordingAudioBackend : public AudioBackend {
-  public:
+public:
     void preloadMusic(const std::string& file) override;
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
@@ -74,7 +74,7 @@ class RecordingAudioBackend : public AudioBackend {
     // Forgets the calls recorded so far (effectsPlayed() too); the state stays.
     void clearEvents() { events_.clear(); }
 
-  private:
+private:
     void record(AudioEvent::Kind kind, const std::string& file = std::string());
 
     std::vector<AudioEvent> events_;

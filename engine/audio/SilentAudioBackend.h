@@ -10,7 +10,7 @@ namespace engine {
 // Remembers the volumes asked for and hands out effect ids; no track is
 // ever heard, so isMusicPlaying() stays false.
 class SilentAudioBackend : public AudioBackend {
-  public:
+public:
     void preloadMusic(const std::string&) override {}
     void playMusic(const std::string&, bool) override {}
     void stopMusic() override {}
@@ -30,7 +30,7 @@ class SilentAudioBackend : public AudioBackend {
     float effectsVolume() const override { return effectsVolume_; }
     void unloadEffect(const std::string&) override {}
 
-  private:
+private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     int lastEffectId_ = 0;

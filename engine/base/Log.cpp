@@ -14,8 +14,12 @@ std::mutex gSinkMutex;
 std::function<void(const std::string&)> gSink;
 }  // namespace
 
-void setLogEnabled(bool enabled) { gEnabled = enabled; }
-bool isLogEnabled() { return gEnabled; }
+void setLogEnabled(bool enabled) {
+    gEnabled = enabled;
+}
+bool isLogEnabled() {
+    return gEnabled;
+}
 
 void setLogSink(std::function<void(const std::string&)> sink) {
     std::lock_guard<std::mutex> lock(gSinkMutex);

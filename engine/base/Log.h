@@ -18,7 +18,7 @@ void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace engine
 
 // The arguments are not even evaluated while logging is off.
-#define VLOG(...)                                              \
-    do {                                                       \
+#define VLOG(...)                                                     \
+    do {                                                              \
         if (::engine::isLogEnabled()) ::engine::logLine(__VA_ARGS__); \
     } while (0)

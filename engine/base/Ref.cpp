@@ -29,7 +29,9 @@ AutoreleasePool& AutoreleasePool::current() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* obj) { pending_.push_back(obj); }
+void AutoreleasePool::add(Ref* obj) {
+    pending_.push_back(obj);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> batch;

@@ -31,7 +31,7 @@ bool isBlank(char c) {
 }
 
 class Line {
-  public:
+public:
     // Splits a line; false for an unterminated quote or a stray token.
     bool split(std::string_view line, std::string& why) {
         std::size_t i = 0;

@@ -15,7 +15,7 @@ namespace engine {
 // asset root. Search paths and the root are set by code and are trusted.
 // Thread-safe: the background picture loader reads through it too.
 class FileUtils {
-  public:
+public:
     // The process-wide instance.
     static FileUtils& instance();
     // Forgets root, search paths, writable folder and cache (tests).
@@ -58,7 +58,7 @@ class FileUtils {
     // Files above this size are refused rather than read into memory.
     static constexpr std::uintmax_t kMaxFileSize = 256u * 1024 * 1024;
 
-  private:
+private:
     FileUtils();
     std::string searchLocked(const std::string& name) const;
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Image {
-  public:
+public:
     enum class Format { Unknown, Png, Jpeg };
 
     // Pictures larger than this on either side are refused before any
@@ -35,7 +35,7 @@ class Image {
     // Why the last load failed; empty after a success.
     const std::string& error() const { return error_; }
 
-  private:
+private:
     bool fail(std::string message);
     bool decodePng(const uint8_t* data, std::size_t size);
     bool decodeJpeg(const uint8_t* data, std::size_t size);

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 class Reader {
-  public:
+public:
     Reader(const PlistValue& root, std::string* error) : root_(root), error_(error) {}
 
     // Reads a number (integer, real, or a string holding one) if present.
@@ -47,7 +47,7 @@ class Reader {
         return false;
     }
 
-  private:
+private:
     const PlistValue& root_;
     std::string* error_;
 };

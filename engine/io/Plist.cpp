@@ -66,13 +66,13 @@ const PlistValue* PlistValue::find(const std::string& key) const {
 namespace {
 
 class PlistReader {
-  public:
+public:
     PlistReader(const std::string& text, const PlistLimits& limits) : text_(text), limits_(limits) {}
 
     bool read(const pugi::xml_node& node, int depth, PlistValue& out);
     std::string error;
 
-  private:
+private:
     bool fail(const pugi::xml_node& node, const std::string& message) {
         const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug()));
         const auto end = text_.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text_.size()));

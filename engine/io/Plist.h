@@ -10,7 +10,7 @@
 namespace engine {
 
 class PlistValue {
-  public:
+public:
     enum class Type { Null, Dict, Array, String, Integer, Real, Boolean, Data, Date };
     using Member = std::pair<std::string, PlistValue>;
 
@@ -50,7 +50,7 @@ class PlistValue {
     void append(PlistValue v) { elements_.push_back(std::move(v)); }
     void insert(std::string key, PlistValue v) { members_.emplace_back(std::move(key), std::move(v)); }
 
-  private:
+private:
     explicit PlistValue(Type t) : type_(t) {}
     Type type_ = Type::Null;
     bool boolean_ = false;

@@ -15,7 +15,8 @@ class Texture : public Ref {
 public:
     // A new autoreleased texture over straight (not premultiplied) RGBA8
     // pixels, rows top first; null when the sizes do not match the pixels.
-    static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key);
+    static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                     const std::string& key);
     // A new autoreleased 2x2 transparent stand-in for a picture that could
     // not be loaded.
     static Texture* createPlaceholder(const std::string& key);

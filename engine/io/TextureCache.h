@@ -16,7 +16,7 @@ namespace engine {
 class Texture;
 
 class TextureCache {
-  public:
+public:
     // The process-wide cache.
     static TextureCache& instance();
     // Stops the loader thread, drops every texture and every call-back not
@@ -50,7 +50,7 @@ class TextureCache {
     // posted; the call-backs still run at the next MainQueue drain.
     void waitForQuiet();
 
-  private:
+private:
     struct State;
     struct Request {
         std::string name;

@@ -35,13 +35,13 @@ const TmxObjectGroup* TmxMap::objectGroup(const std::string& name) const {
 }
 
 class TmxParser {
-  public:
+public:
     explicit TmxParser(TmxMap& map) : map_(map) {}
 
     bool run(const pugi::xml_document& doc);
     std::string error;
 
-  private:
+private:
     bool fail(std::string message) {
         error = std::move(message);
         return false;

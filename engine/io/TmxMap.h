@@ -48,7 +48,7 @@ struct TmxTileset {
 };
 
 class TmxMap {
-  public:
+public:
     // Limits against hostile files.
     static constexpr int kMaxSide = 4096;                   // tiles per side
     static constexpr long long kMaxTiles = 1 << 22;         // per layer
@@ -80,7 +80,7 @@ class TmxMap {
     const std::vector<TmxTileset>& tilesets() const { return tilesets_; }
     const std::map<std::string, std::string>& properties() const { return properties_; }
 
-  private:
+private:
     friend class TmxParser;
     int width_ = 0, height_ = 0, tileWidth_ = 0, tileHeight_ = 0;
     std::vector<TmxLayer> layers_;

@@ -15,8 +15,16 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(Vec2 o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(Vec2 o) const { return !(*this == o); }
     float length() const { return std::sqrt(x * x + y * y); }
@@ -78,8 +86,8 @@ struct AffineTransform {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // The transform that applies `first` and then this one.
     constexpr AffineTransform operator*(const AffineTransform& first) const {
-        return {a * first.a + c * first.b,   b * first.a + d * first.b,
-                a * first.c + c * first.d,   b * first.c + d * first.d,
+        return {a * first.a + c * first.b,        b * first.a + d * first.b,
+                a * first.c + c * first.d,        b * first.c + d * first.d,
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     AffineTransform inverse() const {

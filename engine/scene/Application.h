@@ -13,9 +13,9 @@ struct SurfaceAttributes {
 
 // Start-up choices of the person running the program.
 struct LaunchSettings {
-    int level = 0;         // 0: normal start; else open this absolute level directly
-    std::string dataDir;   // where the store lives (also the engine's writable path)
-    std::string assetRoot; // the asset folder in use
+    int level = 0;          // 0: normal start; else open this absolute level directly
+    std::string dataDir;    // where the store lives (also the engine's writable path)
+    std::string assetRoot;  // the asset folder in use
     std::string bridge = "none";
 };
 

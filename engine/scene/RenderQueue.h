@@ -20,7 +20,7 @@ struct Vertex {
 struct RenderBatch {
     Texture* texture = nullptr;
     bool clipped = false;
-    Rect clip;  // design space, only when clipped
+    Rect clip;                     // design space, only when clipped
     std::vector<Vertex> vertices;  // three per triangle
 };
 

@@ -12,7 +12,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class Store {
-  public:
+public:
     // Opens (or creates) the store file at `path`. A file that cannot be used
     // (not a database, foreign schema, failed integrity check, cannot be
     // opened) is renamed to "<path>.corrupt-<n>" with a logged reason and a
@@ -47,7 +47,7 @@ class Store {
     // The file behind the store; empty for an in-memory store.
     const std::string& path() const { return path_; }
 
-  private:
+private:
     Store() = default;
     bool prepareStatements();
     void closeDatabase();

@@ -32,7 +32,6 @@ int round50(double v) {
     return static_cast<int>(std::lround(v / 50.0)) * 50;
 }
 
-
 struct Target {
     int code = 0;
     int amount = 0;
@@ -68,7 +67,7 @@ bool parseGivenRow(const std::string& row, int level, int* budget, int* colors, 
 }
 
 class Designer {
-  public:
+public:
     Designer(const PlanEntry& e, const Shape* shape, LevelDesign* out)
         : e_(e),
           d_(e.difficulty),
@@ -80,7 +79,7 @@ class Designer {
 
     bool run(std::string* error);
 
-  private:
+private:
     // ---- board queries ----
     bool cell(int x, int y) const {
         return x >= 0 && x < kCols && y >= 0 && y < kRows && glyph_[x][y] != '.';

@@ -24,7 +24,6 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-
 bool readInt(const std::string& s, int* out) {
     if (s.empty()) return false;
     char* end = nullptr;

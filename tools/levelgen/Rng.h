@@ -7,7 +7,7 @@ namespace levelgen {
 
 // splitmix64: tiny, well mixed, and identical on every platform and compiler.
 class Rng {
-  public:
+public:
     explicit Rng(uint64_t seed) : state_(seed) {}
 
     uint64_t next() {
@@ -22,7 +22,7 @@ class Rng {
     double real() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
     bool chance(double p) { return real() < p; }
 
-  private:
+private:
     uint64_t state_;
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 // Installs a fresh recorder on the process-wide facade for each test.
 class AudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto backend = std::make_unique<RecordingAudioBackend>();
         recorder_ = backend.get();

@@ -12,7 +12,7 @@ namespace {
 using engine::FileUtils;
 
 class FileUtilsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         FileUtils::reset();
         fu().setAssetRoot(dir.str());

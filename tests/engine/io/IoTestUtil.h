@@ -21,7 +21,7 @@ namespace iotest {
 
 // A fresh folder under the system temp folder, removed at the end.
 class TempDir {
-  public:
+public:
     TempDir() {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -47,7 +47,7 @@ class TempDir {
         return write(rel, std::vector<uint8_t>(text.begin(), text.end()));
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

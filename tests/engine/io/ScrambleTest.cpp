@@ -34,7 +34,7 @@ TEST(ScrambleTest, InvertsEverySecondByteOfTheLeadingBlockOnly) {
 }
 
 class ScrambledTextureTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::FileUtils::reset();
         engine::FileUtils::instance().setAssetRoot(dir.str());

@@ -17,7 +17,7 @@ using engine::Texture;
 using engine::TextureCache;
 
 class TextureCacheTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::FileUtils::reset();
         engine::FileUtils::instance().setAssetRoot(dir.str());

@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 
 class StoreFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

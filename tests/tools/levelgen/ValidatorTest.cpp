@@ -134,7 +134,8 @@ TEST(LevelBoards, EveryBoardFollowsTheFormat) {
         if (!(height >= 5 && height <= 9) && height != 18 && height != 27)
             LEVEL_FAIL(lv) << "height " << height << ": 5 to 9 rows, or 18 or 27 for a board that scrolls";
         // Eight cells of 60 units fill the 480-unit width of a portrait screen; a ninth is cut off.
-        if (lv.maxCol - lv.minCol + 1 > 8) LEVEL_FAIL(lv) << "board is " << lv.maxCol - lv.minCol + 1 << " columns wide: 8 at most";
+        if (lv.maxCol - lv.minCol + 1 > 8)
+            LEVEL_FAIL(lv) << "board is " << lv.maxCol - lv.minCol + 1 << " columns wide: 8 at most";
         for (int k = 0; k < 3; ++k)
             if (lv.count({42 + k}) && lv.colors < k + 1)
                 LEVEL_FAIL(lv) << "code " << 42 + k << " needs more colours";

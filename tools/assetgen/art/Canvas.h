@@ -77,8 +77,8 @@ struct Box {
 };
 
 // Paints a soft, blurred shadow of whatever `shape` fills, offset by (dx, dy).
-void softShadow(Canvas& canvas, const Shape& shape, double dx, double dy, int blur,
-                double alpha, Rgb color = {0, 0, 0});
+void softShadow(Canvas& canvas, const Shape& shape, double dx, double dy, int blur, double alpha,
+                Rgb color = {0, 0, 0});
 // Soft round glow of a colour around a centre (radial fade to transparent).
 void glow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha);
 // The jelly shine: an oval highlight that fades from white at the top.
