@@ -204,10 +204,11 @@ void GameScene_Jelly::populateCell(int x, int y) {
         int colour;
         if (c >= 1000)
             colour = colourAt(c - 1000);
-        else if (between(c, 142, 144))
-            colour = colourAt(c - 142);
         else
             colour = colourAt(ColorCount > 0 ? static_cast<int>(lrand48() % ColorCount) : 0);
+        // Fixed-colour cells still take their draw, so the rest of the board
+        // drawn from a seed does not depend on them.
+        if (between(c, 142, 144)) colour = colourAt(c - 142);
         addPiece(static_cast<FruitType_Jelly>(colour), true);
         if (c != 105 && c != 106 && c != 111 && c != 112) FruitMap[x][y] = colour;
         if (hidden) DiBlockMap[x][y] = addBlock(FT_HideImg, 1, 14);

@@ -318,3 +318,29 @@ TEST_F(PopulateTest, NumberTargetEntriesDrawFromTheirRange) {
     ASSERT_EQ(empty->vecNumberMuBiao.size(), 3u);
     for (JellyMuBiao* entry : empty->vecNumberMuBiao) EXPECT_EQ(entry->MuNumber, 4);
 }
+
+TEST_F(PopulateTest, FruitCellsBelowPathCodesTakeOneDrawEach) {
+    // Cells of a fixed colour still take their random draw.
+    struct Case {
+        int code, draws, colourIndex;  // colourIndex -1: any of the level's colours
+    } cases[] = {
+        {102, 1, -1}, {103, 1, -1}, {142, 1, 0},  {143, 1, 1},
+        {144, 1, 2},  {1000, 0, 0}, {1002, 0, 2}, {141, 0, -1},
+    };
+    useLevel("1[25#4|1:10]500", rect(0, 0, 3, 3));
+    GameScene_Jelly* g = start(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code));
+        g->FruitMap[8][26] = c.code;
+        srand48(4242);
+        g->populateCell(8, 26);
+        const long next = lrand48();
+        srand48(4242);
+        for (int i = 0; i < c.draws; ++i) lrand48();
+        EXPECT_EQ(next, lrand48());
+        if (c.colourIndex >= 0) {
+            ASSERT_NE(g->ModeMap[8][26], nullptr);
+            EXPECT_EQ(g->ModeMap[8][26]->GetType(), g->LevelColors[c.colourIndex]);
+        }
+    }
+}
