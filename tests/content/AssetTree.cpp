@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/GameApplication.h"
 #include "engine/io/Image.h"
 #include "engine/io/ParticleConfig.h"
 #include "engine/io/Scramble.h"
@@ -86,29 +87,7 @@ bool isScrambled(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& searchFolders() {
-    static const std::vector<std::string> folders = {"background",
-                                                     "levelimage",
-                                                     "load",
-                                                     "map",
-                                                     "number",
-                                                     "sound",
-                                                     "symbol",
-                                                     "tmx_level",
-                                                     "other",
-                                                     "effect",
-                                                     "csb_ui",
-                                                     "csb_ui/ui_ding",
-                                                     "csb_ui/ui_gameover",
-                                                     "csb_ui/ui_gif",
-                                                     "csb_ui/ui_help",
-                                                     "csb_ui/ui_menu",
-                                                     "csb_ui/ui_pause",
-                                                     "csb_ui/ui_pub",
-                                                     "csb_ui/ui_rate",
-                                                     "csb_ui/ui_target",
-                                                     "csb_ui/ui_video",
-                                                     "csb_ui/ui_win"};
-    return folders;
+    return GameApplication::searchPaths();
 }
 
 fs::path resolve(const fs::path& root, const std::string& name) {

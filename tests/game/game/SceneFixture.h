@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/GameStore.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Texture.h"
@@ -104,28 +105,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         engine::Director::getInstance().setView(engine::View::create("Velmora", engine::Size(480, 800)));
-        for (const char* path : {"background",
-                                 "levelimage",
-                                 "load",
-                                 "map",
-                                 "number",
-                                 "sound",
-                                 "symbol",
-                                 "tmx_level",
-                                 "other",
-                                 "effect",
-                                 "csb_ui",
-                                 "csb_ui/ui_ding",
-                                 "csb_ui/ui_gameover",
-                                 "csb_ui/ui_gif",
-                                 "csb_ui/ui_help",
-                                 "csb_ui/ui_menu",
-                                 "csb_ui/ui_pause",
-                                 "csb_ui/ui_pub",
-                                 "csb_ui/ui_rate",
-                                 "csb_ui/ui_target",
-                                 "csb_ui/ui_video",
-                                 "csb_ui/ui_win"})
+        for (const std::string& path : GameApplication::searchPaths())
             engine::FileUtils::instance().addSearchPath(path);
         LevelSource::setCurrent(&levels_);
     }
