@@ -731,21 +731,7 @@ void boardHelpers(Output& out) {
         // Tutorial hand; the fingertip is a little above and left of the centre.
         Canvas c(88, 100);
         cairo_t* cr = c.cr();
-        Shape hand = [](cairo_t* k) {
-            cairo_move_to(k, 30, 28);
-            cairo_curve_to(k, 30, 20, 40, 20, 40, 28);
-            cairo_line_to(k, 41, 52);
-            cairo_curve_to(k, 44, 46, 52, 47, 53, 54);
-            cairo_curve_to(k, 56, 49, 64, 50, 65, 58);
-            cairo_curve_to(k, 68, 54, 76, 56, 76, 64);
-            cairo_line_to(k, 75, 78);
-            cairo_curve_to(k, 73, 90, 64, 96, 52, 96);
-            cairo_curve_to(k, 40, 96, 34, 90, 28, 80);
-            cairo_line_to(k, 17, 63);
-            cairo_curve_to(k, 13, 57, 20, 51, 26, 56);
-            cairo_line_to(k, 31, 62);
-            cairo_close_path(k);
-        };
+        Shape hand = [](cairo_t* k) { handPath(k); };
         softShadow(c, hand, 3, 4, 4, 0.35);
         hand(cr);
         setVertical(cr, 20, {1, 1, 1}, 96, hex(0xe6e9f5));

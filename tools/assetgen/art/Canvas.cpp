@@ -125,6 +125,22 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     cairo_close_path(cr);
 }
 
+void handPath(cairo_t* cr) {
+    cairo_move_to(cr, 30, 28);
+    cairo_curve_to(cr, 30, 20, 40, 20, 40, 28);
+    cairo_line_to(cr, 41, 52);
+    cairo_curve_to(cr, 44, 46, 52, 47, 53, 54);
+    cairo_curve_to(cr, 56, 49, 64, 50, 65, 58);
+    cairo_curve_to(cr, 68, 54, 76, 56, 76, 64);
+    cairo_line_to(cr, 75, 78);
+    cairo_curve_to(cr, 73, 90, 64, 96, 52, 96);
+    cairo_curve_to(cr, 40, 96, 34, 90, 28, 80);
+    cairo_line_to(cr, 17, 63);
+    cairo_curve_to(cr, 13, 57, 20, 51, 26, 56);
+    cairo_line_to(cr, 31, 62);
+    cairo_close_path(cr);
+}
+
 void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy + s * 0.42);

@@ -54,6 +54,8 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
               double turnDeg = -90);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
+// The pointing hand's outline in an 88 x 100 box, fingertip near (35, 22).
+void handPath(cairo_t* cr);
 
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 // Vertical two-colour gradient from y0 to y1 as the current source.

@@ -415,19 +415,7 @@ struct Tip {
         cairo_translate(cr, x - 14, y - 12);
         cairo_scale(cr, 0.45, 0.45);
         // A tiny pointing hand.
-        cairo_move_to(cr, 30, 28);
-        cairo_curve_to(cr, 30, 20, 40, 20, 40, 28);
-        cairo_line_to(cr, 41, 52);
-        cairo_curve_to(cr, 44, 46, 52, 47, 53, 54);
-        cairo_curve_to(cr, 56, 49, 64, 50, 65, 58);
-        cairo_curve_to(cr, 68, 54, 76, 56, 76, 64);
-        cairo_line_to(cr, 75, 78);
-        cairo_curve_to(cr, 73, 90, 64, 96, 52, 96);
-        cairo_curve_to(cr, 40, 96, 34, 90, 28, 80);
-        cairo_line_to(cr, 17, 63);
-        cairo_curve_to(cr, 13, 57, 20, 51, 26, 56);
-        cairo_line_to(cr, 31, 62);
-        cairo_close_path(cr);
+        handPath(cr);
         setColor(cr, {1, 1, 1});
         cairo_fill_preserve(cr);
         setColor(cr, hex(0x4a4f66));
