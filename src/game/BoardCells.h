@@ -1,0 +1,23 @@
+// Cell helpers shared by the board concerns: the neighbour order and the window test.
+#pragma once
+
+#include "game/GameScene_Jelly.h"
+
+namespace board {
+
+// The eight neighbours of a cell, in the order every search walks them:
+// left, upper left, up, upper right, right, lower right, down, lower left.
+constexpr int kNeighbourDx[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int kNeighbourDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+// The cell lies on the grids (9 columns by 27 rows).
+inline bool onGrid(int x, int y) {
+    return x >= 0 && x < GameScene_Jelly::kCols && y >= 0 && y < GameScene_Jelly::kRows;
+}
+
+// The cell lies inside the level's playable window.
+inline bool inWindow(const GameScene_Jelly& game, int x, int y) {
+    return x >= game.MinCol && x <= game.MaxCol && y >= game.MinRow && y <= game.MaxRow;
+}
+
+}  // namespace board
