@@ -285,4 +285,14 @@ public:
     void scrollToTop();
     // Road sprites along one path.
     void drawRoads(const std::vector<engine::Vec2>& path);
+
+    // --- clear: calls into prop firing ---
+    // Fires one prop preview standing on the cleared piece's cell.
+    void FireDaoJu_Jelly(DaoJu_Jelly* preview, JellyMode* piece);
+
+    // --- props: obstacles ---
+    // Floor damage under the piece cleared at (x, y); a covered cell's floor is spared.
+    void ProcessDiBlock_Jelly(int x, int y);
+    // Damage to the fences on the four edges of cell (x, y) when the clear passes it.
+    void ProcessShuXian_Jelly(int x, int y);
 };

@@ -31,26 +31,6 @@ JellyMode* GameScene_Jelly::GetDaoJuVec() {
 void GameScene_Jelly::RunFly_Score(int, const engine::Vec2&, FruitType_Jelly, float) {}
 void GameScene_Jelly::updateMuBiao(FruitType_Jelly) {}
 void GameScene_Jelly::RunFlyClearNode(const std::string&, engine::Node*, JellyMuBiao*) {}
-JellyMode* GameScene_Jelly::GetFruitFromVec(const engine::Vec2&, FruitDJ_Jelly, FruitType_Jelly) {
-    return nullptr;
-}
-void GameScene_Jelly::Test_MaoClear() {}
-void GameScene_Jelly::RunMaoAction(float, float, int, int, int) {}
-void GameScene_Jelly::ProcessZhangAi_Jelly(int, int) {}
-void GameScene_Jelly::RunBing1Index2Action(FruitBlock_Jelly*) {}
-void GameScene_Jelly::RunBing1Index1Action(FruitBlock_Jelly*) {}
-void GameScene_Jelly::RunBing2Index2Action(FruitBlock_Jelly*) {}
-void GameScene_Jelly::RunBing2Index1Action(FruitBlock_Jelly*) {}
-void GameScene_Jelly::RunNiKuaiIndex2Action(FruitBlock_Jelly*) {}
-void GameScene_Jelly::RunNiKuaiIndex1Action(FruitBlock_Jelly*) {}
-void GameScene_Jelly::RunBlockIndex2Action(FruitBlock_Jelly*) {}
-void GameScene_Jelly::RunBlockIndex1Action(FruitBlock_Jelly*) {}
-void GameScene_Jelly::RunShuXianClearAction(const engine::Vec2&) {}
-void GameScene_Jelly::RunBingDuClearAction(const engine::Vec2&) {}
-bool GameScene_Jelly::Test_HideImgClear() {
-    return false;
-}
-void GameScene_Jelly::RunHideImg_Action(engine::Sprite*) {}
 void GameScene_Jelly::TianKongHang_Jelly() {}
 void GameScene_Jelly::RunDownAction(JellyMode*) {}
 void GameScene_Jelly::RunDownAction(JellyMode*, int, int, int, int) {}
