@@ -71,6 +71,29 @@ TEST_F(PropsTest, RowSweepHitsItsRowOnceWithEffectAndSound) {
     EXPECT_FLOAT_EQ(blast->getRotation(), 90);
 }
 
+TEST_F(PropsTest, RowSweepClearsOutwardAtItsSpread) {
+    GameScene_Jelly* g = board9x9();
+    chain(g, {{4, 2}, {4, 3}, {4, 4}});
+    preview(g, DJ_Heng, 4, 4);
+    fireAll(g);
+    if (g->ActionCount == 0) GTEST_SKIP() << "needs the piece clear";
+    std::vector<JellyMode*> swept(g->vecDJHitFruits.begin(), g->vecDJHitFruits.end());
+    std::vector<double> clearedAt(swept.size(), -1);
+    for (int frame = 1; frame <= 30; ++frame) {
+        step();
+        for (std::size_t i = 0; i < swept.size(); ++i)
+            if (clearedAt[i] < 0 && (!swept[i]->isVisible() || !swept[i]->getParent()))
+                clearedAt[i] = frame / 60.0;
+    }
+    for (std::size_t i = 0; i < swept.size(); ++i) {
+        const int c = swept[i]->GetX();
+        SCOPED_TRACE("column " + std::to_string(c));
+        const double due = std::abs(4 - c) * 0.072;
+        EXPECT_GE(clearedAt[i], due - 1e-6);
+        EXPECT_LE(clearedAt[i], due + 1.0 / 60 + 1e-6);
+    }
+}
+
 TEST_F(PropsTest, CrossAtOneCellClearsRowAndColumnEachPieceOnce) {
     GameScene_Jelly* g = board9x9();
     chain(g, {{2, 3}, {3, 3}, {4, 3}});
