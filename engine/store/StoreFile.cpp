@@ -182,6 +182,9 @@ std::string describeFailure(sqlite3* db, const std::string& path) {
     const std::string message = sqlite3_errmsg(db);
     const int systemError = sqlite3_system_errno(db);
     const std::string withCause = systemError ? message + ", " + std::strerror(systemError) : message;
+    // The system's own cause says more than SQLite's code for these.
+    if (systemError == ENOSPC || systemError == EDQUOT) return "the disk is full (" + withCause + ")";
+    if (systemError == EROFS) return "the file system is read-only (" + withCause + ")";
     switch (code & 0xff) {
         case SQLITE_READONLY:
             if (access(folderOf(path).c_str(), W_OK) != 0)
@@ -253,10 +256,12 @@ Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs
 }
 
 sqlite3* openForReading(const std::string& path, int writeWaitMs) {
-    // With no log beside it the file alone holds every value, and reading
-    // it as fixed creates nothing: a WAL reader would need a shared-memory
-    // file, which a folder that cannot be written does not allow either.
-    if (!exists(path + "-wal"))
+    // With no log beside it (or an empty one, as a full disk may leave) the
+    // file alone holds every value, and reading it as fixed creates nothing:
+    // a WAL reader would need a shared-memory file, which a folder that
+    // cannot be written or a full disk does not allow.
+    struct stat wal;
+    if (lstat((path + "-wal").c_str(), &wal) != 0 || (S_ISREG(wal.st_mode) && wal.st_size == 0))
         return readOnlyConnection(fileUri(path, "immutable=1"), SQLITE_OPEN_URI, path, writeWaitMs);
     return readOnlyConnection(path, 0, path, writeWaitMs);
 }

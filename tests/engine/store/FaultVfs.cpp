@@ -2,6 +2,7 @@
 #include "FaultVfs.h"
 
 #include <cassert>
+#include <cerrno>
 
 namespace {
 
@@ -50,9 +51,6 @@ int fileSectorSize(sqlite3_file* f) {
 int fileDeviceCharacteristics(sqlite3_file* f) {
     return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
 }
-int fileShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-    return realOf(f)->pMethods->xShmMap(realOf(f), page, size, extend, out);
-}
 int fileShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
 }
@@ -79,6 +77,7 @@ FaultVfs::FaultVfs() : real_(sqlite3_vfs_find(nullptr)), vfs_(*real_), methods_{
     vfs_.szOsFile = static_cast<int>(sizeof(FaultFile)) + real_->szOsFile;
     vfs_.xOpen = &FaultVfs::open;
     vfs_.xSleep = &FaultVfs::sleep;
+    vfs_.xGetLastError = &FaultVfs::lastError;
     methods_ = {3,
                 fileClose,
                 fileRead,
@@ -92,7 +91,7 @@ FaultVfs::FaultVfs() : real_(sqlite3_vfs_find(nullptr)), vfs_(*real_), methods_{
                 fileControl,
                 fileSectorSize,
                 fileDeviceCharacteristics,
-                fileShmMap,
+                &FaultVfs::shmMap,
                 fileShmLock,
                 fileShmBarrier,
                 fileShmUnmap,
@@ -126,4 +125,17 @@ int FaultVfs::sleep(sqlite3_vfs*, int micros) {
 int FaultVfs::write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
     if (active->writeError != SQLITE_OK) return active->writeError;
     return realOf(file)->pMethods->xWrite(realOf(file), data, amount, offset);
+}
+
+int FaultVfs::shmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
+    if (active->sharedMemoryFull) {
+        *out = nullptr;
+        return SQLITE_IOERR_SHMSIZE;
+    }
+    return realOf(file)->pMethods->xShmMap(realOf(file), page, size, extend, out);
+}
+
+int FaultVfs::lastError(sqlite3_vfs*, int size, char* text) {
+    if (active->sharedMemoryFull) return ENOSPC;
+    return active->real_->xGetLastError(active->real_, size, text);
 }

@@ -15,6 +15,9 @@ public:
     // Every write to any file fails with this code (SQLITE_FULL for a full
     // disk, SQLITE_IOERR_WRITE for a failing device); SQLITE_OK writes.
     int writeError = SQLITE_OK;
+    // Growing the shared-memory index fails as on a full disk: SQLite sees
+    // an I/O error whose system cause is ENOSPC (a full tmpfs does this).
+    bool sharedMemoryFull = false;
     // Waits SQLite asked for (its busy handler sleeps through the file
     // layer while another connection holds a lock), in microseconds.
     long long sleptMicros = 0;
@@ -24,6 +27,8 @@ private:
     static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
     static int sleep(sqlite3_vfs* vfs, int micros);
     static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset);
+    static int shmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out);
+    static int lastError(sqlite3_vfs* vfs, int size, char* text);
 
     sqlite3_vfs* real_;
     sqlite3_vfs vfs_;

@@ -260,6 +260,29 @@ TEST_F(StoreFaultTest, NewFileOnAFullDiskIsCreatedOnceSpaceReturns) {
     EXPECT_EQ(Store::open(path)->getInteger("VelmoraSound", 1), 0);
 }
 
+TEST_F(StoreFaultTest, FullDiskAtLaunchStillShowsTheFilesValues) {
+    const std::string path = file();
+    writeStore(path, {{"VelmoraXing007Current", 3}});
+    const std::string before = readBytes(path);
+    FaultVfs vfs;
+    vfs.sharedMemoryFull = true;
+    auto store = Store::open(path);
+    ASSERT_TRUE(fs::exists(path + "-wal"));  // left empty by the attempt to write, as on a real disk
+    EXPECT_EQ(store->getInteger("VelmoraXing007Current", -1), 3);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_TRUE(logMentions("cannot write " + path + ": the disk is full")) << log_[0];
+    EXPECT_FALSE(store->setInteger("VelmoraCurrentLevel", 8));
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+
+    vfs.sharedMemoryFull = false;
+    EXPECT_TRUE(store->setInteger("VelmoraCurrentLevel", 9));
+    store.reset();
+    std::vector<std::pair<std::string, int>> saved = {{"VelmoraCurrentLevel", 9},
+                                                      {"VelmoraXing007Current", 3}};
+    EXPECT_EQ(Store::open(path)->entries(), saved);
+}
+
 // Another program holding the write lock: every write waits a few
 // milliseconds at most, and none is dropped.
 class StoreLockTest : public StoreFixture {
