@@ -29,7 +29,7 @@ namespace engine {
 // a write never holds up a frame.
 class Store {
 public:
-    static constexpr int kWriteWaitMs = 4;
+    static constexpr int kWriteWaitMs = 3;
     static constexpr int kCloseWaitMs = 250;
 
     // Opens (or creates) the store file at `path`. Only a file SQLite finds
