@@ -1,4 +1,4 @@
-// Reads and writes of the integer store; each write is its own transaction.
+// Reads and writes of the integer store; pending writes and their retries.
 #include "engine/store/Store.h"
 
 #include <sqlite3.h>
@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "engine/base/Log.h"
+#include "engine/store/StoreFile.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,14 @@ void Store::setShared(std::unique_ptr<Store> store) {
 }
 
 Store::~Store() {
+    if (!pending_.empty()) {
+        // Nothing waits on a frame any more: a lock gets a longer wait.
+        writeWaitMs_ = kCloseWaitMs;
+        if (db_ && writable_) sqlite3_busy_timeout(db_, writeWaitMs_);
+        if (!flushPending())
+            VLOG("Store: %zu writes could not be saved to %s: %s", pending_.size(), path_.c_str(),
+                 failure_.c_str());
+    }
     closeDatabase();
 }
 
@@ -62,6 +71,7 @@ void Store::closeDatabase() {
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    writable_ = false;
 }
 
 bool Store::prepareStatements() {
@@ -87,6 +97,8 @@ bool Store::prepareStatements() {
 }
 
 int Store::getInteger(const std::string& key, int defaultValue) const {
+    auto waiting = pending_.find(key);
+    if (waiting != pending_.end()) return waiting->second.value_or(defaultValue);
     if (!get_) return defaultValue;
     StatementUse use{get_};
     bindKey(get_, key);
@@ -103,44 +115,94 @@ int Store::getInteger(const std::string& key, int defaultValue) const {
 }
 
 bool Store::setInteger(const std::string& key, int value) {
-    if (!set_) return false;
-    StatementUse use{set_};
-    bindKey(set_, key);
-    sqlite3_bind_int64(set_, 2, value);
-    if (sqlite3_step(set_) != SQLITE_DONE) {
-        VLOG("Store: write of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
-        return false;
-    }
-    return true;
+    pending_[key] = value;
+    return flushPending();
 }
 
 bool Store::erase(const std::string& key) {
-    if (!erase_) return false;
-    StatementUse use{erase_};
-    bindKey(erase_, key);
-    if (sqlite3_step(erase_) != SQLITE_DONE) {
-        VLOG("Store: erase of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+    pending_[key] = std::nullopt;
+    return flushPending();
+}
+
+bool Store::flushPending() {
+    if (pending_.empty()) return true;
+    if (!writable_ && !reconnect()) return false;
+    std::string why;
+    if (!commitPending(&why)) {
+        noteFailure(why);
         return false;
     }
+    if (!failure_.empty()) {
+        VLOG("Store: %s can be written again; %zu waiting writes are saved", path_.c_str(), pending_.size());
+        failure_.clear();
+    }
+    pending_.clear();
     return true;
+}
+
+// One write commits by itself; several go in one transaction, so the file
+// takes all of them or none.
+bool Store::commitPending(std::string* why) {
+    const bool batch = pending_.size() > 1;
+    if (batch && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *why = storefile::describeFailure(db_, path_);
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [key, value] : pending_) {
+        sqlite3_stmt* stmt = value ? set_ : erase_;
+        StatementUse use{stmt};
+        bindKey(stmt, key);
+        if (value) sqlite3_bind_int64(stmt, 2, *value);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && batch) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        *why = storefile::describeFailure(db_, path_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
+}
+
+void Store::noteFailure(const std::string& why) {
+    if (why == failure_) return;
+    failure_ = why;
+    VLOG(
+        "Store: cannot write %s: %s; the file is kept as it is and %zu writes wait in memory, retried on "
+        "the next write",
+        path_.empty() ? "the in-memory store" : path_.c_str(), why.c_str(), pending_.size());
 }
 
 std::vector<std::pair<std::string, int>> Store::entries() const {
     std::vector<std::pair<std::string, int>> out;
-    if (!all_) return out;
-    StatementUse use{all_};
-    int rc;
-    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
-        std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all_, 0)));
-        int value = 0;
-        if (readInteger(all_, 1, &value)) {
-            out.emplace_back(std::move(key), value);
-        } else {
-            VLOG("Store: \"%s\" does not hold a 32-bit integer", key.c_str());
+    auto waiting = pending_.begin();
+    // Pending writes up to `key` go in before it, in key order.
+    auto addPendingBefore = [&](const std::string* key) {
+        for (; waiting != pending_.end() && (!key || waiting->first < *key); ++waiting)
+            if (waiting->second) out.emplace_back(waiting->first, *waiting->second);
+    };
+    if (all_) {
+        StatementUse use{all_};
+        int rc;
+        while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+            std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all_, 0)));
+            addPendingBefore(&key);
+            if (waiting != pending_.end() && waiting->first == key)
+                continue;  // replaced by the pending write
+            int value = 0;
+            if (readInteger(all_, 1, &value)) {
+                out.emplace_back(std::move(key), value);
+            } else {
+                VLOG("Store: \"%s\" does not hold a 32-bit integer", key.c_str());
+            }
         }
+        if (rc != SQLITE_DONE) VLOG("Store: listing failed: %s", sqlite3_errmsg(db_));
     }
-    if (rc != SQLITE_DONE) VLOG("Store: listing failed: %s", sqlite3_errmsg(db_));
+    addPendingBefore(nullptr);
     return out;
 }
 

@@ -1,7 +1,10 @@
 // Persistent integers under string keys, kept in one SQLite file.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,13 +14,32 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// Writing: a write joins a set of pending writes, and the whole set is
+// committed to the file in one transaction before the call returns. When
+// that commit cannot happen (the file or its folder is read-only, the disk
+// is full, an I/O error, another process holds the write lock, no
+// permission) the file is left exactly as it is, the writes stay pending in
+// memory, reads see them, and one line says why and where (again only when
+// the reason changes). Pending writes are retried, all of them together:
+//   - on every later setInteger() or erase(),
+//   - whenever flushPending() is called,
+//   - one last time when the store is destroyed (waiting up to
+//     kCloseWaitMs for a lock, since no frame is waiting then).
+// A file held locked is waited on for at most kWriteWaitMs per attempt, so
+// a write never holds up a frame.
 class Store {
 public:
-    // Opens (or creates) the store file at `path`. A file that cannot be used
-    // (not a database, foreign schema, failed integrity check, cannot be
-    // opened) is renamed to "<path>.corrupt-<n>" with a logged reason and a
-    // fresh store starts there. When even that fails the store lives in
-    // memory for this run (see isPersistent()). Never returns null.
+    static constexpr int kWriteWaitMs = 3;
+    static constexpr int kCloseWaitMs = 250;
+
+    // Opens (or creates) the store file at `path`. Only a file SQLite finds
+    // damaged (not a database, failed integrity check) or some other
+    // program's database is renamed to "<path>.corrupt-<n>", with a logged
+    // reason, and a fresh store starts there. A file that cannot be written
+    // is kept and read as it is while writes wait (see above). Something
+    // other than a regular file at `path` is refused, left alone, and the
+    // store lives in memory for this run (see isPersistent()). Never
+    // returns null.
     static std::unique_ptr<Store> open(const std::string& path);
     // A store that lives only as long as the object (tests, simulator).
     static std::unique_ptr<Store> openInMemory();
@@ -31,33 +53,50 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // The value under `key`, or `defaultValue` when the key was never written
-    // or cannot be read.
+    // The value under `key` (a pending write included), or `defaultValue`
+    // when the key was never written or cannot be read.
     int getInteger(const std::string& key, int defaultValue) const;
-    // Writes `value` under `key`; committed to the file when this returns.
-    // False (and a log line) when the write failed.
+    // Writes `value` under `key`. True when it (and every earlier pending
+    // write) is committed to the file when this returns; false when it is
+    // pending, to be retried as described above.
     bool setInteger(const std::string& key, int value);
-    // Removes `key`; true when the store no longer holds it.
+    // Removes `key`, with the same meaning of the result as setInteger().
     bool erase(const std::string& key);
-    // Every key and its value, sorted by key (byte order).
+    // Commits the pending writes now; true when none are left.
+    bool flushPending();
+    // The number of keys whose latest write is not in the file yet.
+    std::size_t pendingCount() const { return pending_.size(); }
+    // Every key and its value, pending writes included, sorted by key (byte
+    // order).
     std::vector<std::pair<std::string, int>> entries() const;
 
-    // False when the store fell back to memory and nothing will be kept.
+    // False when no file is behind the store (in memory, or the path was
+    // refused) and nothing will be kept.
     bool isPersistent() const { return persistent_; }
     // The file behind the store; empty for an in-memory store.
     const std::string& path() const { return path_; }
 
 private:
     Store() = default;
+    void useDatabase(sqlite3* db, bool writable);
     bool prepareStatements();
     void closeDatabase();
+    bool reconnect();
+    bool commitPending(std::string* why);
+    void noteFailure(const std::string& why);
 
-    sqlite3* db_ = nullptr;
+    sqlite3* db_ = nullptr;  // may be read-only, or null when the file cannot be read
+    bool writable_ = false;
+    bool checked_ = false;  // the file has passed the integrity check
+    int writeWaitMs_ = kWriteWaitMs;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+    // Writes not yet in the file; no value means erased.
+    std::map<std::string, std::optional<int>> pending_;
     std::string path_;
+    std::string failure_;  // why the last commit failed; empty while writes go through
     bool persistent_ = false;
 };
 

@@ -181,9 +181,18 @@ Json dumpState(const GameScene_Jelly& g, int64_t seed) {
                         {"downCount", g.DownCount}};
     out["board"] = boardChildren(g.nodeBoard);
 
-    Json store = Json::object();
-    for (const auto& [key, value] : engine::Store::shared().entries()) store[key] = value;
-    out["store"] = std::move(store);
+    out["store"] = dumpStore(engine::Store::shared());
+    return out;
+}
+
+Json dumpStore(const engine::Store& store) {
+    Json out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    auto entries = store.entries();
+    members.reserve(entries.size());
+    // The store lists each key once, in order: appending skips the ordered
+    // object's search for an existing key, which would cost a scan per key.
+    for (auto& [key, value] : entries) members.Json::object_t::Container::emplace_back(std::move(key), value);
     return out;
 }
 

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 class GameScene_Jelly;
+namespace engine {
+class Store;
+}
 
 namespace velmora::sim {
 
@@ -13,5 +16,7 @@ using Json = nlohmann::ordered_json;
 // The game layer's level, board, targets, HUD and flags, the board node's
 // children, and every key of the shared store.
 Json dumpState(const GameScene_Jelly& game, int64_t seed);
+// Every key of `store` and its value, in key order (the dump's "store").
+Json dumpStore(const engine::Store& store);
 
 }  // namespace velmora::sim

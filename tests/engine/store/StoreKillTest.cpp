@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -104,6 +105,13 @@ void readWithoutRecovery(const std::string& path, std::map<std::string, long lon
     sqlite3_close(db);
 }
 
+// VELMORA_KILL_ROUNDS asks for a longer run than the usual 40 rounds.
+int killRounds() {
+    const char* text = std::getenv("VELMORA_KILL_ROUNDS");
+    int rounds = text ? std::atoi(text) : 0;
+    return rounds > 0 ? rounds : 40;
+}
+
 }  // namespace
 
 using StoreKillTest = StoreFixture;
@@ -114,8 +122,10 @@ TEST_F(StoreKillTest, ReportedWritesSurviveKillAtRandomMoments) {
     std::uniform_int_distribution<int> delayMs(2, 100);
     std::map<int, int> reported;  // key -> last value the child said was written
     int totalReported = 0;
+    int lostKeys = 0;  // keys found behind their last report after a kill, summed over rounds
 
-    for (int round = 1; round <= 40; ++round) {
+    const int rounds = killRounds();
+    for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -142,14 +152,20 @@ TEST_F(StoreKillTest, ReportedWritesSurviveKillAtRandomMoments) {
 
         for (const auto& [key, value] : reported) {
             auto it = stored.find(keyName(key));
-            ASSERT_NE(it, stored.end()) << keyName(key);
             // At most one write was in flight at the kill, so the file may be
             // one write ahead of the reports, never behind.
-            EXPECT_GE(it->second, value) << keyName(key);
-            EXPECT_EQ(it->second % kPerRound % kKeys, key) << keyName(key);
+            bool kept = it != stored.end() && it->second >= value;
+            lostKeys += kept ? 0 : 1;
+            EXPECT_TRUE(kept) << keyName(key) << " last reported as " << value;
+            if (it != stored.end()) {
+                EXPECT_EQ(it->second % kPerRound % kKeys, key) << keyName(key);
+            }
         }
     }
-    EXPECT_GT(totalReported, 200);  // the rounds did write
+    EXPECT_GT(totalReported, 5 * rounds);  // the rounds did write
+    EXPECT_EQ(lostKeys, 0) << "of " << totalReported << " reported writes in " << rounds << " rounds";
+    RecordProperty("reportedWrites", totalReported);
+    RecordProperty("lostKeys", lostKeys);
     EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
     auto store = Store::open(path);
     EXPECT_TRUE(store->isPersistent());

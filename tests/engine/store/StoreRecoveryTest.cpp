@@ -71,16 +71,13 @@ TEST_F(StoreRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
         {"our table name in a foreign file",
          [](const std::string& p) { runSql(p, "CREATE TABLE entries(key TEXT, value INTEGER);"); },
          "foreign schema"},
-        {"directory in its place", [](const std::string& p) { fs::create_directory(p); },
-         "not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
         const std::string path = file(std::string(c.name) + ".db");
         c.make(path);
-        const bool wasDirectory = fs::is_directory(path);
-        const std::string before = wasDirectory ? "" : readBytes(path);
+        const std::string before = readBytes(path);
 
         auto store = Store::open(path);
         ASSERT_TRUE(store->isPersistent());
@@ -88,12 +85,7 @@ TEST_F(StoreRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
         EXPECT_TRUE(logMentions("moved aside to " + path + ".corrupt-1")) << (log_.empty() ? "" : log_[0]);
         EXPECT_TRUE(logMentions(c.reason)) << (log_.empty() ? "" : log_[0]);
         // The old content is kept, untouched, for whoever wants it back.
-        const std::string aside = path + ".corrupt-1";
-        if (wasDirectory) {
-            EXPECT_TRUE(fs::is_directory(aside));
-        } else {
-            EXPECT_EQ(readBytes(aside), before);
-        }
+        EXPECT_EQ(readBytes(path + ".corrupt-1"), before);
 
         ASSERT_TRUE(store->setInteger("VelmoraCurrentLevel", 9));
         store.reset();
@@ -117,14 +109,22 @@ TEST_F(StoreRecoveryTest, EarlierMovedAsideFilesAreNotOverwritten) {
     EXPECT_EQ(store->getInteger("k", 0), 1);
 }
 
-TEST_F(StoreRecoveryTest, FileThatCannotBeCreatedFallsBackToMemory) {
+TEST_F(StoreRecoveryTest, FileThatCannotBeCreatedKeepsWritesInMemoryUntilItCan) {
     const std::string path = file("missing-folder/store.db");
     auto store = Store::open(path);
-    EXPECT_FALSE(store->isPersistent());
-    EXPECT_TRUE(logMentions("in memory only"));
-    EXPECT_TRUE(store->setInteger("VelmoraSound", 0));
+    EXPECT_TRUE(logMentions("cannot write " + path));
+    EXPECT_FALSE(store->setInteger("VelmoraSound", 0));
     EXPECT_EQ(store->getInteger("VelmoraSound", 1), 0);
+    EXPECT_EQ(store->pendingCount(), 1u);
+    EXPECT_EQ(log_.size(), 1u);  // the same reason is not repeated
     EXPECT_FALSE(fs::exists(file("missing-folder")));
+
+    fs::create_directory(file("missing-folder"));
+    EXPECT_TRUE(store->setInteger("VelmoraMusic", 0));
+    store.reset();
+    auto reopened = Store::open(path);
+    EXPECT_EQ(reopened->getInteger("VelmoraSound", 1), 0);
+    EXPECT_EQ(reopened->getInteger("VelmoraMusic", 1), 0);
 }
 
 TEST_F(StoreRecoveryTest, EmptyFileBecomesAStore) {
