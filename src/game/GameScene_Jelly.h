@@ -285,4 +285,12 @@ public:
     void scrollToTop();
     // Road sprites along one path.
     void drawRoads(const std::vector<engine::Vec2>& path);
+
+    // --- clear: calls into prop firing ---
+    // Fires one previewed prop standing on the cleared piece's cell.
+    void FireDaoJu_Jelly(DaoJu_Jelly* preview, JellyMode* piece);
+
+    // --- clear: helpers ---
+    // Shows Score on lbScore and the star bar; lights the stars it passes.
+    void showScoreAndStars();
 };
