@@ -96,6 +96,19 @@ void fromModeArrival(GameScene_Jelly& g, JellyMode* p, int x, int y) {
     }
 }
 
+// A from-mode chain whose last piece stays covered: the from-mode piece
+// cannot land there, so it goes back to the cell the walk left.
+void fromModeReturn(GameScene_Jelly& g, JellyMode* p) {
+    if (g.vecSelFruits.empty() || p != g.vecSelFruits.back()) return;
+    JellyMode* from = g.vecSelFruits.front();
+    if (from->GetType() != FT_FromMode || !from->getParent()) return;
+    const int x = from->GetX(), y = from->GetY();
+    if (g.ModeMap[x][y]) return;
+    g.ModeMap[x][y] = from;
+    g.FruitMap[x][y] = kFromModeCell;
+    from->setPosition(Vec2(g.OriginX + x * g.CellWidth, g.OriginY + y * g.CellHeight));
+}
+
 void clearPiece(GameScene_Jelly& g, JellyMode* p, Node* timer) {
     const int x = p->GetX(), y = p->GetY();
     g.ClearDJTempAndNewDaoJu(p);
@@ -126,6 +139,7 @@ void clearPiece(GameScene_Jelly& g, JellyMode* p, Node* timer) {
         p->RunNoSelMode_Jelly();
         timer->setVisible(false);
         removeOldestSegment(g);
+        fromModeReturn(g, p);
     }
     damageFencesAround(g, x, y);
 }

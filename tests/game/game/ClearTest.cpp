@@ -373,3 +373,21 @@ TEST_F(ClearTest, CountedPiecesStayAndSpentCountDownPiecesCount) {
     EXPECT_EQ(g->vecModeCount.size(), 1u);
     EXPECT_EQ(g->Score, 5 + 10);
 }
+
+TEST_F(ClearTest, FromModePieceGoesBackWhenTheLastPieceStaysCovered) {
+    // The chain ends on a piece under link ice, which stays in its cell.
+    GameScene_Jelly* g = startBoard(kColourLevel, {{0, 1, 21}, {1, 1, 42}, {2, 1, 11}, {3, 1, 42}});
+    JellyMode* from = g->ModeMap[0][1];
+    const engine::Vec2 home = from->engine::Node::getPosition();
+    JellyMode* covered = g->ModeMap[2][1];
+    ASSERT_NE(g->BlockMap[2][1], nullptr);
+    selectChain(g, {Vec2(0, 1), Vec2(1, 1), Vec2(2, 1)});
+    g->Remove_SelFruits();
+    settle(g);
+    EXPECT_EQ(g->ModeMap[2][1], covered);
+    EXPECT_EQ(g->ModeMap[0][1], from);
+    EXPECT_EQ(g->FruitMap[0][1], 22);
+    EXPECT_EQ(from->GetX(), 0);
+    EXPECT_EQ(from->engine::Node::getPosition(), home);
+    EXPECT_TRUE(onBoard(from));
+}
