@@ -110,8 +110,8 @@ std::string simUsage() {
            "  --assets DIR   the asset folder (default: the build's generated assets)\n"
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"
-           "  clearIndex     chain pieces scored by the last clear; turnCount: turns since the last mao "
-           "piece\n";
+           "  clearIndex     chain pieces scored by the last clear\n"
+           "  turnCount      committed chains since the last mao piece\n";
 }
 
 }  // namespace velmora::sim
