@@ -15,7 +15,7 @@ class NewPropsTest : public BoardClearTest {};
 
 TEST_F(NewPropsTest, ClearUsesUpThePreviewsAndHintsOnItsCell) {
     GameScene_Jelly* g = startBoard(kLevel, rect(0, 0, 3, 1, 42));
-    JellyMode* piece = g->ModeMap[0][0];
+    engine::RefPtr<JellyMode> piece = g->ModeMap[0][0];  // looked at after it has gone
     const Vec2 here = piece->getPosition(), there = g->ModeMap[2][0]->getPosition();
     auto preview = [&](FruitDJ_Jelly dj, Vec2 at) {
         DaoJu_Jelly* d = DaoJu_Jelly::create(dj, piece->GetType());
@@ -38,7 +38,7 @@ TEST_F(NewPropsTest, ClearUsesUpThePreviewsAndHintsOnItsCell) {
     engine::RefPtr<engine::Node> used = hint(DJ_ZhouWei, here);
     engine::Node* kept = hint(DJ_Heng, there);
 
-    g->RunClearFruitsAction(piece, 0);
+    g->RunClearFruitsAction(piece.get(), 0);
     step();
     ASSERT_EQ(g->vecNewDaoJu.size(), 1u);
     EXPECT_EQ(g->vecNewDaoJu[0], elsewhere);
