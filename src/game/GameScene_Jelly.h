@@ -295,4 +295,8 @@ public:
     void ProcessDiBlock_Jelly(int x, int y);
     // Damage to the fences on the four edges of cell (x, y) when the clear passes it.
     void ProcessShuXian_Jelly(int x, int y);
+
+    // --- clear: helpers ---
+    // Shows Score on lbScore and the star bar; lights the stars it passes.
+    void showScoreAndStars();
 };

@@ -164,10 +164,8 @@ void GameScene_Jelly::ProcessShuXian_Jelly(int x, int y) {
         const int left = fence->GetIndex();
         if (left >= FruitLine_Jelly::kUnbreakable) continue;
         RunShuXianClearAction(fence->getPosition());
-        if (left > 0) {
-            *edges[i].layers = left;
-            continue;
-        }
+        // The map only records whether the edge is closed; it opens when the fence goes.
+        if (left > 0) continue;
         fence->removeFromParent();
         *edges[i].sprite = nullptr;
         *edges[i].layers = -1;

@@ -19,18 +19,6 @@ bool GameScene_Jelly::TestIsAdd(JellyMode*) {
 }
 void GameScene_Jelly::ProcessZhouWeiBianDJ(JellyMode*, bool) {}
 void GameScene_Jelly::DrawSelFruits() {}
-void GameScene_Jelly::Remove_SelFruits() {}
-void GameScene_Jelly::RunClearFruitsAction(JellyMode*, float) {}
-void GameScene_Jelly::RunClearFruitsActionOver(engine::Node*, bool) {}
-void GameScene_Jelly::ClearDJTempAndNewDaoJu(JellyMode*) {}
-void GameScene_Jelly::ProcessNewDJ(float, float) {}
-void GameScene_Jelly::RunFlyAddDJ(const engine::Vec2&, FruitDJ_Jelly, int, int) {}
-JellyMode* GameScene_Jelly::GetDaoJuVec() {
-    return nullptr;
-}
-void GameScene_Jelly::RunFly_Score(int, const engine::Vec2&, FruitType_Jelly, float) {}
-void GameScene_Jelly::updateMuBiao(FruitType_Jelly) {}
-void GameScene_Jelly::RunFlyClearNode(const std::string&, engine::Node*, JellyMuBiao*) {}
 void GameScene_Jelly::TianKongHang_Jelly() {}
 void GameScene_Jelly::RunDownAction(JellyMode*) {}
 void GameScene_Jelly::RunDownAction(JellyMode*, int, int, int, int) {}

@@ -115,6 +115,12 @@ Json boardChildren(const engine::Node* board) {
     return out;
 }
 
+// The clear's own counters.
+void addClearFields(Json& out, const GameScene_Jelly& g) {
+    out["clearIndex"] = g.ClearIndex;
+    out["turnCount"] = g.TurnCount;
+}
+
 }  // namespace
 
 Json dumpState(const GameScene_Jelly& g, int64_t seed) {
@@ -180,6 +186,7 @@ Json dumpState(const GameScene_Jelly& g, int64_t seed) {
                         {"actionCount", g.ActionCount},
                         {"downCount", g.DownCount}};
     out["board"] = boardChildren(g.nodeBoard);
+    addClearFields(out, g);
 
     out["store"] = dumpStore(engine::Store::shared());
     return out;

@@ -107,7 +107,11 @@ std::string simUsage() {
            "  --no-advance   dump right after the set-up, before the target intro closes\n"
            "  --dump         print the whole state as one JSON object\n"
            "  --all          set up every level in turn and print one JSON line each\n"
-           "  --assets DIR   the asset folder (default: the build's generated assets)\n";
+           "  --assets DIR   the asset folder (default: the build's generated assets)\n"
+           "dump fields (all in docs/sim.md) include:\n"
+           "  events         every sound played and bridge call since the start, in order\n"
+           "  clearIndex     chain pieces scored by the last clear\n"
+           "  turnCount      committed chains since the last mao piece\n";
 }
 
 }  // namespace velmora::sim

@@ -4,7 +4,6 @@
 #include "app/GameApplication.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Clock.h"
@@ -51,8 +50,9 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
         engine::Store::setShared(nullptr);
     else
         engine::Store::setShared(engine::Store::open(options.storePath));
-    engine::Audio::instance().setBackend(std::make_unique<engine::SilentAudioBackend>());
-    Tarn_AdSDK::setBackend(nullptr);
+    events_ = std::make_shared<SimEventLog>();
+    engine::Audio::instance().setBackend(std::make_unique<SimAudioRecorder>(events_));
+    Tarn_AdSDK::setBackend(std::make_unique<SimBridgeRecorder>(events_));
 
     GameApplication& app = GameApplication::startNative();
     engine::LaunchSettings launch;

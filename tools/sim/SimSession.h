@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "tools/sim/SimEvents.h"
 #include "tools/sim/SimOptions.h"
 
 namespace engine {
@@ -14,8 +15,9 @@ class GameScene_Jelly;
 namespace velmora::sim {
 
 // Builds a fresh engine world (director on a manual clock whose wall time is
-// the seed, a view of the chosen frame, the asset tree, the store, silence,
-// no Java side), launches the game on a level and finds its game layer.
+// the seed, a view of the chosen frame, the asset tree, the store, sound and
+// Java side recorded into one event log, every bridge query answering 0),
+// launches the game on a level and finds its game layer.
 class SimSession {
 public:
     SimSession() = default;
@@ -35,8 +37,11 @@ public:
     GameScene_Jelly* game() const;
     int level() const { return level_; }
     int64_t seed() const { return seed_; }
+    // Every sound played and bridge call made since the start, in order.
+    const SimEventLog& events() const { return *events_; }
 
 private:
+    std::shared_ptr<SimEventLog> events_ = std::make_shared<SimEventLog>();
     std::shared_ptr<engine::ManualClock> clock_;
     int level_ = 0;
     int64_t seed_ = 0;

@@ -22,6 +22,7 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
     }
     if (options.advance) session.advanceUntilPlay();
     Json state = dumpState(*session.game(), options.seed);
+    state["events"] = session.events().events();
     std::cout << (oneLine ? state.dump() : state.dump(2)) << '\n';
     return true;
 }

@@ -133,7 +133,7 @@ TEST_F(ObstaclesTest, FencesLoseALayerPerPassAndOpenAtZero) {
 
     g->ProcessShuXian_Jelly(4, 4);
     EXPECT_EQ(top->GetIndex(), 1);
-    EXPECT_EQ(g->HengLineMap[4][4], 1);
+    EXPECT_EQ(g->HengLineMap[4][4], 2);  // still closed: the map follows only when a fence goes
     EXPECT_EQ(g->HengLineSprites[4][3], nullptr);
     EXPECT_EQ(bottom->getParent(), nullptr);
     EXPECT_EQ(g->HengLineMap[4][3], -1);

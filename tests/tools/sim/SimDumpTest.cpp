@@ -44,7 +44,7 @@ const char* const kFields[] = {
     "targetScore",   "starScore", "score",      "starCount",    "targetCount",   "window",    "originX",
     "originY",       "cellWidth", "cellHeight", "boardScale",   "boardPosition", "cells",     "targets",
     "numberTargets", "paths",     "portals",    "hideImgCells", "helpCells",     "helpFiles", "hud",
-    "flags",         "board",     "store",
+    "flags",         "board",     "store",      "clearIndex",   "turnCount",
 };
 
 // Checks the shape every dump has, and that each piece sits in the cell it is listed at.
@@ -173,4 +173,47 @@ TEST_F(SimDump, TheFrameSizeSetsTheDesignArea) {
     EXPECT_NEAR(normal["boardPosition"][1].get<float>(), 8.0f, 0.01f);
     EXPECT_NEAR(tall["boardPosition"][1].get<float>(), 10.4f, 0.01f);
     EXPECT_NEAR(tall["boardPosition"][0].get<float>(), 4.8f, 0.01f);
+}
+
+// Sounds and bridge calls in the order they happened, and the clear's counters.
+namespace {
+int countOf(const Json& events, const Json& event) {
+    int n = 0;
+    for (const Json& e : events) n += e == event ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(SimDump, ClearOfAChainShowsInEventsAndCounters) {
+    SimSession session;
+    std::string error;
+    ASSERT_TRUE(session.start(SimOptions{}, 1, error)) << error;
+    session.advanceUntilPlay();
+    GameScene_Jelly* g = session.game();
+    ASSERT_NE(g, nullptr);
+    ASSERT_FALSE(GameScene_Jelly::blPause);
+
+    // Three neighbours of the bottom row made one colour, released as a chain.
+    const int y = g->MinRow;
+    for (int x = g->MinCol; x < g->MinCol + 3; ++x) {
+        JellyMode* p = g->ModeMap[x][y];
+        ASSERT_NE(p, nullptr);
+        p->Type = FT_Fruit1;
+        g->FruitMap[x][y] = FT_Fruit1;
+        g->vecSelFruits.pushBack(p);
+    }
+    const std::size_t before = session.events().events().size();
+    g->Remove_SelFruits();
+    session.step(120);
+
+    Json state = dumpState(*g, 1);
+    EXPECT_EQ(state["clearIndex"], 3);
+    EXPECT_EQ(state["turnCount"], 1);
+    const Json& events = session.events().events();
+    ASSERT_GT(events.size(), before);
+    EXPECT_EQ(events[before], (Json{{"sound", "fruitclear_jelly.mp3"}}));
+    EXPECT_EQ(countOf(events, Json{{"sound", "fruitclear_jelly.mp3"}}), 3);
+    // The set-up reported the level's start before any of it.
+    EXPECT_EQ(countOf(events, Json{{"bridge", "RunGameStart"}, {"args", Json::array({1})}}), 1);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -45,4 +46,10 @@ TEST(SimProgram, DumpPrintsOneJsonObjectOnStdout) {
     EXPECT_EQ(state["level"], 35);
     EXPECT_EQ(state["seed"], 42);
     EXPECT_EQ(state["cells"].size(), 243u);
+    EXPECT_EQ(state["clearIndex"], 0);
+    EXPECT_EQ(state["turnCount"], 0);
+    ASSERT_TRUE(state["events"].is_array());
+    nlohmann::json start = {{"bridge", "RunGameStart"}, {"args", {35}}};
+    EXPECT_NE(std::find(state["events"].begin(), state["events"].end(), start), state["events"].end())
+        << state["events"].dump();
 }

@@ -1,0 +1,49 @@
+// The sounds and bridge calls of a run, recorded in the order they happened.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RecordingBridgeBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "tools/sim/SimDump.h"
+
+namespace velmora::sim {
+
+// One list for both recorders, so sounds and bridge calls keep their order.
+class SimEventLog {
+public:
+    void sound(const std::string& file);
+    void music(const std::string& file, bool loop);
+    void bridge(const std::string& method, const std::vector<BridgeArg>& args);
+    // Every event so far (format in docs/sim.md).
+    const Json& events() const { return events_; }
+
+private:
+    Json events_ = Json::array();
+};
+
+// The recording audio backend, also writing every effect and track played to the log.
+class SimAudioRecorder : public engine::RecordingAudioBackend {
+public:
+    explicit SimAudioRecorder(std::shared_ptr<SimEventLog> log) : log_(std::move(log)) {}
+    int playEffect(const std::string& file) override;
+    void playMusic(const std::string& file, bool loop) override;
+
+private:
+    std::shared_ptr<SimEventLog> log_;
+};
+
+// The recording bridge backend (every query answers 0), also writing every call to the log.
+class SimBridgeRecorder : public RecordingBridgeBackend {
+public:
+    explicit SimBridgeRecorder(std::shared_ptr<SimEventLog> log) : log_(std::move(log)) {}
+    int callStatic(const std::string& className, const std::string& method, const std::string& signature,
+                   const std::vector<BridgeArg>& args) override;
+
+private:
+    std::shared_ptr<SimEventLog> log_;
+};
+
+}  // namespace velmora::sim
