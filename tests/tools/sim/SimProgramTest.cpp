@@ -1,10 +1,14 @@
 // The velmora-sim program: exit codes, one-line errors, JSON on stdout.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/game/MapFaultAssets.h"
 
 namespace {
 
@@ -45,4 +49,22 @@ TEST(SimProgram, DumpPrintsOneJsonObjectOnStdout) {
     EXPECT_EQ(state["level"], 35);
     EXPECT_EQ(state["seed"], 42);
     EXPECT_EQ(state["cells"].size(), 243u);
+}
+
+TEST(SimProgram, ALevelWhoseMapIsMissingOrBrokenExitsWithOneAndTheReason) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("velmora-sim-maps-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string assets = " --assets '" + makeAssetsWithMapFaults(dir).string() + "'";
+    for (const char* level : {"35", "36"}) {
+        Outcome r = run(std::string("--level ") + level + " --dump" + assets, true);
+        EXPECT_EQ(r.code, 1) << level;
+        EXPECT_NE(r.out.find(std::string("velmora-sim: level ") + level + " cannot be set up: Lev0" + level +
+                             ".tmx"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find('{'), std::string::npos) << "no state: " << r.out;
+    }
+    EXPECT_EQ(run("--level 37 --dump" + assets, false).code, 0);
+    fs::remove_all(dir);
 }
