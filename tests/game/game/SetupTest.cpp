@@ -97,6 +97,19 @@ TEST_F(SetupTest, AStoredChapterThatDoesNotHoldTheLevelGivesWayToTheLevelsOwn) {
     }
 }
 
+TEST_F(SetupTest, TheScalingLinesOfASetUpAreLoggedOnlyTheFirstTime) {
+    // A frame no other test here uses, so these values are new to the helpers.
+    engine::View* view = engine::View::create("Velmora", engine::Size(480, 1000));
+    view->setDesignResolutionSize(480, 1000, engine::ResolutionPolicy::SHOW_ALL);
+    engine::Director::getInstance().setView(view);
+    start(35);
+    EXPECT_GT(logCount("x:1.000000  y:1.250000"), 0);
+    log_.clear();
+    start(35);
+    start(36);
+    EXPECT_EQ(logCount("x:"), 0);
+}
+
 TEST_F(SetupTest, BoardGeometryCentresColumnsAndKeepsClearOfTheHud) {
     struct Case {
         int rows;
