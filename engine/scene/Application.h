@@ -37,9 +37,16 @@ public:
     // Handed over by the platform before launching.
     void setLaunchSettings(const LaunchSettings& settings) { launchSettings_ = settings; }
     const LaunchSettings& launchSettings() const { return launchSettings_; }
+    // Why the latest launch returned false, for the platform's message;
+    // empty when it gave no reason.
+    const std::string& startFailure() const { return startFailure_; }
+
+protected:
+    void setStartFailure(const std::string& why) { startFailure_ = why; }
 
 private:
     LaunchSettings launchSettings_;
+    std::string startFailure_;
 };
 
 }  // namespace engine

@@ -67,6 +67,11 @@ void applySurfaceAttributes(const engine::SurfaceAttributes& a) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
 }
 
+// The line to stop with when the launch fails.
+std::string launchFailure(const engine::Application& app) {
+    return app.startFailure().empty() ? "the application did not start" : app.startFailure();
+}
+
 }  // namespace
 
 void requestQuit() {
@@ -113,7 +118,7 @@ int runOffscreen(engine::Application& app, const Settings& settings, std::string
     if (!director.getView()) director.setView(engine::View::create("Velmora", frame));
     prepare(app, settings);
     if (!app.applicationDidFinishLaunching()) {
-        error = "the application did not start";
+        error = launchFailure(app);
         return 1;
     }
 
@@ -253,7 +258,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             }
 
         if (!app.applicationDidFinishLaunching()) {
-            error = "the application did not start";
+            error = launchFailure(app);
             result = 1;
         }
         updateMapping(resizedEarly);

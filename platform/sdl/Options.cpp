@@ -53,12 +53,13 @@ ParseResult fail(std::string message) {
 }  // namespace
 
 std::string defaultDataDir(const EnvLookup& env) {
-    // The XDG rules ignore a relative XDG_DATA_HOME.
+    // The XDG rules ignore a relative XDG_DATA_HOME; a relative HOME would
+    // equally put the save under whatever folder the game started from.
     const char* xdg = env("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/velmora";
     const char* home = env("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/velmora";
-    return "velmora-data";
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/velmora";
+    return "";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& env) {
@@ -126,6 +127,10 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
     if (afterGiven && s.screenshotPath.empty())
         return fail("--after only makes sense with --screenshot FILE.png");
     if (s.dataDir.empty()) s.dataDir = defaultDataDir(env);
+    if (s.dataDir.empty() && !s.help)
+        return fail(
+            "no folder for the saved progress: neither HOME nor XDG_DATA_HOME is set to an absolute "
+            "path; pass --data-dir DIR");
     result.ok = true;
     return result;
 }

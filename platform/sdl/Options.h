@@ -35,7 +35,8 @@ using EnvLookup = std::function<const char*(const char*)>;
 // Parses argv[1..]; unknown or malformed options give ok == false.
 ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& env);
 
-// $XDG_DATA_HOME/velmora, else $HOME/.local/share/velmora, else ./velmora-data.
+// $XDG_DATA_HOME/velmora, else $HOME/.local/share/velmora (each only when
+// absolute); empty when neither is, and parseOptions then asks for --data-dir.
 std::string defaultDataDir(const EnvLookup& env);
 
 // The asset folder to use: the explicit one if given, else the first of the

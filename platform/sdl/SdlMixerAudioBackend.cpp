@@ -9,12 +9,18 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "platform/sdl/StderrHold.h"
 
 namespace velmora::desktop {
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string& error, Resolver resolver) {
+    // Probing for a device, ALSA prints its own lines (eight with no sound
+    // card). They are dropped when the open fails, since error then says it
+    // in one line; after a successful open they are passed on.
+    StderrHold probing;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
+        probing.release(false);
         return nullptr;
     }
     // Decoders missing here only matter for the files that need them.
@@ -23,8 +29,10 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string& er
         error = std::string("no audio device: ") + Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        probing.release(false);
         return nullptr;
     }
+    probing.release(true);
     Mix_AllocateChannels(kChannels);
     if (!resolver)
         resolver = [](const std::string& name) {

@@ -1,8 +1,7 @@
 // The one application object: launch sequence, background and foreground handlers.
 #include "app/GameApplication.h"
 
-#include <algorithm>
-
+#include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
@@ -20,15 +19,6 @@ namespace {
 constexpr const char* kLoadScene = "LOADSCENE";
 constexpr const char* kGameScene = "GAMESCENE";
 constexpr const char* kStoreFile = "velmora.db";
-constexpr int kChapterCount = 5;
-constexpr int kPlayedLevelCount = 350;
-
-// Chapter of a played level: chapters hold BigLevelCount levels each, the
-// last one the rest.
-int chapterOfLevel(int level) {
-    return std::min(kChapterCount, (level - 1) / Tarn_AdSDK::BigLevelCount + 1);
-}
-
 GameApplication::PauseDialogFactory& pauseDialogFactory() {
     static GameApplication::PauseDialogFactory factory;
     return factory;
@@ -87,12 +77,12 @@ void GameApplication::setPauseDialogFactory(PauseDialogFactory factory) {
     pauseDialogFactory() = std::move(factory);
 }
 
-void GameApplication::openLevel(int level) {
+bool GameApplication::openLevel(int level) {
     if (levelRowIndex(level) >= 0) {
         GameStore::setInt(GameKeys::kCurrentLevel, level);
         // A level opened by number also names its chapter, as choosing it in
         // the level selection does, so the HUD reads chapter-level.
-        if (level <= kPlayedLevelCount) GameStore::setInt(GameKeys::kCurrentBigLevel, chapterOfLevel(level));
+        GameStore::setInt(GameKeys::kCurrentBigLevel, chapterOfLevel(level));
     }
     // A missing or unknown stored level would send the set-up past the
     // end of the level tables; level 1 opens instead.
@@ -101,10 +91,14 @@ void GameApplication::openLevel(int level) {
         VLOG("no level %d, opening level 1", stored);
         GameStore::setInt(GameKeys::kCurrentLevel, 1);
     }
-    engine::Director::getInstance().runWithScene(GameScene_Jelly::createScene());
+    engine::Scene* scene = GameScene_Jelly::createScene();
+    if (!scene) return false;
+    engine::Director::getInstance().runWithScene(scene);
+    return true;
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    setStartFailure("");
     Tarn_AdSDK::on_ShowFullScreen();
 
     auto& director = engine::Director::getInstance();
@@ -128,8 +122,12 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     GameStore::setInt(GameKeys::kBackgroundMusic, 1);
 
-    // The loading scene is not there yet: the stored level opens directly.
-    openLevel(launchSettings().level);
+    // The loading scene is not there yet: the stored level opens directly,
+    // and a level that cannot be set up leaves nothing to show.
+    if (!openLevel(launchSettings().level)) {
+        setStartFailure(GameScene_Jelly::setupFailure());
+        return false;
+    }
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
     // 8/8/8/8 colour, 24 depth, 8 stencil.
     void initSurfaceAttributes(engine::SurfaceAttributes& attributes) override;
     // Full-screen advertisement, view, design resolution, frame rate,
-    // search paths, music key, first scene. Always true.
+    // search paths, music key, first scene. False (startFailure() says why)
+    // when the first level cannot be set up.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, unpauses a loading scene, pauses the music.
     void applicationDidEnterBackground() override;
@@ -38,8 +39,9 @@ public:
     static void setPauseDialogFactory(PauseDialogFactory factory);
 
     // Writes level as "VelmoraCurrentLevel" (when it names a level) and
-    // makes its game scene the running one.
-    static void openLevel(int level);
+    // makes its game scene the running one. False, with the running scene
+    // left as it was, when the level cannot be set up.
+    static bool openLevel(int level);
 
 private:
     GameApplication() = default;

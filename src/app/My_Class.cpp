@@ -1,7 +1,10 @@
 // Helpers every screen uses: scaling to the screen, time stamps, scrambled pictures, one-shot node files.
 #include "app/My_Class.h"
 
+#include <cstdio>
 #include <ctime>
+#include <set>
+#include <string>
 
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
@@ -20,6 +23,17 @@ engine::Size visible() {
     return engine::Director::getInstance().getVisibleSize();
 }
 
+// The scaling line, the first time a calling line sees these ratios (main
+// thread only, like every caller).
+void logRatiosOnce(const char* callerFile, int callerLine, float sx, float sy) {
+    if (!engine::isLogEnabled()) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "x:%f  y:%f", sx, sy);
+    static std::set<std::string> seen;
+    if (!seen.insert(std::string(callerFile) + ":" + std::to_string(callerLine) + " " + text).second) return;
+    VLOG("%s", text);
+}
+
 }  // namespace
 
 void My_Class::ScaleSprite(engine::Node* sprite) {
@@ -28,17 +42,17 @@ void My_Class::ScaleSprite(engine::Node* sprite) {
     sprite->setScale(sx > sy ? sx : sy);
 }
 
-void My_Class::ScaleSpriteX(engine::Node* sprite) {
+void My_Class::ScaleSpriteX(engine::Node* sprite, const char* callerFile, int callerLine) {
     engine::Size v = visible();
     float sx = v.width / kDesignWidth, sy = v.height / kDesignHeight;
-    VLOG("x:%f  y:%f", sx, sy);
+    logRatiosOnce(callerFile, callerLine, sx, sy);
     sprite->setScaleX(sx);
 }
 
-void My_Class::ScaleSpriteXY(engine::Node* sprite) {
+void My_Class::ScaleSpriteXY(engine::Node* sprite, const char* callerFile, int callerLine) {
     engine::Size v = visible();
     float sx = v.width / kDesignWidth, sy = v.height / kDesignHeight;
-    VLOG("x:%f  y:%f", sx, sy);
+    logRatiosOnce(callerFile, callerLine, sx, sy);
     sprite->setScaleX(sx);
     sprite->setScaleY(sy);
 }

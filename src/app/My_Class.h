@@ -17,10 +17,15 @@ public:
     // a 480x800 picture covers the visible area.
     static void ScaleSprite(engine::Node* sprite);
     // Horizontal scale visible width / 480 only.
-    static void ScaleSpriteX(engine::Node* sprite);
+    // Both this and ScaleSpriteXY log the two ratios ("x:%f  y:%f") once per
+    // calling line and pair of values: every level set-up calls them with the
+    // same ones. The caller's file and line fill themselves in.
+    static void ScaleSpriteX(engine::Node* sprite, const char* callerFile = __builtin_FILE(),
+                             int callerLine = __builtin_LINE());
     // Horizontal visible width / 480 and vertical visible height / 800: a
     // 480x800 picture fills the visible area exactly.
-    static void ScaleSpriteXY(engine::Node* sprite);
+    static void ScaleSpriteXY(engine::Node* sprite, const char* callerFile = __builtin_FILE(),
+                              int callerLine = __builtin_LINE());
     // A spacing made for 480:800, widened (d / 0.935) on frames taller than that.
     static float ConvertInt(float d);
     // Local time as YYYYMMDDHH, from the engine's wall clock.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/GameStore.h"
+#include "app/Chapters.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/TargeLayer_Jelly.h"
 #include "engine/ui/Button.h"
@@ -21,7 +21,7 @@ Text* textChild(Node* parent, const char* name) {
 
 void GameScene_Jelly::getNode() {
     if (!nodeDing) return;
-    int chapter = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);
+    const int chapter = storedChapterOfLevel(CurLevel);
 
     if (auto* pause = dynamic_cast<Button*>(nodeDing->getChildByName("btPause"))) {
         pause->setPressedActionEnabled(true);

@@ -1,6 +1,7 @@
 // The game layer: every piece of state of one running level, and the operations on it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,16 @@ public:
     static constexpr int kTargetCodes = 30;
 
     // A new scene named "GAMESCENE" holding a set-up game layer for the
-    // stored current level (no layer when the set-up fails).
+    // stored current level; null when the set-up fails (setupFailure() says
+    // why), so the caller can stay on the screen it is on.
     static engine::Scene* createScene();
+    // Why the latest set-up failed; empty after one that worked.
+    static const std::string& setupFailure();
 
     GameScene_Jelly();
     ~GameScene_Jelly() override;
-    // The set-up of a level; returns true.
+    // The set-up of a level; false (logged) when its map is missing or
+    // unusable, since the board would be played without its fences.
     bool init() override;
 
     // --- shared across instances ---
@@ -76,7 +81,11 @@ public:
                                    const std::string& close) const;
 
     // --- board population and map objects ---
-    // Fills the board grids and sprites from the layout row and the map.
+    // Reads the level's map into LevelMap; false (reason logged and kept for
+    // setupFailure()) when it is missing, does not parse or lacks a fence layer.
+    bool loadLevelMap();
+    // Fills the board grids and sprites from the layout row and LevelMap
+    // (read by loadLevelMap when it is not there yet), then drops the map.
     void add_Fruits();
     // Reads paths, portals, hidden pictures and tutorial steps of the map.
     void GetVec_FromTmxObj(const engine::TmxMap& map);
@@ -181,6 +190,9 @@ public:
     int MinCol = 0, MaxCol = 0;
     int MinRow = 0, MaxRow = 0;
     int TopRow = 0;
+
+    // The level's map, held from its reading until the population is done.
+    std::unique_ptr<engine::TmxMap> LevelMap;
 
     // Counters and flags of a running level.
     int CurLevel = 0;

@@ -54,8 +54,10 @@ void GameScene_Jelly::add_Fruits() {
             HengLineSprites[x][y] = ShuLineSprites[x][y] = nullptr;
         }
 
+    // Without its map the board would be played without its fences.
+    if (!LevelMap && !loadLevelMap()) return;
+    const TmxMap& map = *LevelMap;
     const LevelSource& source = LevelSource::current();
-    std::unique_ptr<TmxMap> map = source.loadMap(CurLevel);
 
     for (const std::string& cell : split(source.tileRow(CurLevel), "^")) {
         std::vector<std::string> f = split(cell, "#");
@@ -68,26 +70,26 @@ void GameScene_Jelly::add_Fruits() {
         FruitMap[x][y] = code + 100;
     }
 
-    const TmxLayer* heng = map ? map->layer("heng") : nullptr;
-    const TmxLayer* shu = map ? map->layer("shu") : nullptr;
-    if (!heng || !shu) VLOG("level %d: map without fence layers", CurLevel);
+    const TmxLayer* heng = map.layer("heng");
+    const TmxLayer* shu = map.layer("shu");
     for (int x = 0; x < kCols; ++x)
         for (int t = 0; t < kRows; ++t) {
             const int y = kRows - 1 - t;
             FenceTile fence;
             // A pair fence also sits on the bottom edge (the next cell down's top).
-            if (heng && fenceTile(heng->tileAt(x, t), 24, &fence)) {
+            if (fenceTile(heng->tileAt(x, t), 24, &fence)) {
                 HengLineMap[x][y] = fence.value;
                 if (fence.pair && inGrid(x, y - 1)) HengLineMap[x][y - 1] = fence.value;
             }
-            if (shu && fenceTile(shu->tileAt(x, t), 26, &fence)) {
+            if (fenceTile(shu->tileAt(x, t), 26, &fence)) {
                 ShuLineMap[x][y] = fence.value;
                 if (fence.pair && inGrid(x + 1, y)) ShuLineMap[x + 1][y] = fence.value;
             }
         }
 
     computeGeometry();
-    if (map) GetVec_FromTmxObj(*map);
+    GetVec_FromTmxObj(map);
+    LevelMap.reset();
     markPathCells();
     for (int x = 0; x < kCols; ++x)
         for (int y = 0; y < kRows; ++y) populateCell(x, y);

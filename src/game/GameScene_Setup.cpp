@@ -1,5 +1,6 @@
 // Creating the game layer and setting a level up, in the order play relies on.
 #include <cstdlib>
+#include <string>
 
 #include "app/GameStore.h"
 #include "app/My_Class.h"
@@ -8,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/io/TmxMap.h"
 #include "engine/label/Label.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/particles/ParticleSystem.h"
@@ -25,12 +27,39 @@ using namespace engine;
 bool GameScene_Jelly::blPause = false;
 bool GameScene_Jelly::blVideo = false;
 
+namespace {
+std::string& lastFailure() {
+    static std::string text;
+    return text;
+}
+}  // namespace
+
 Scene* GameScene_Jelly::createScene() {
+    GameScene_Jelly* layer = createAutoreleased<GameScene_Jelly>();
+    if (!layer) return nullptr;
     Scene* scene = Scene::create();
     scene->setName("GAMESCENE");
-    GameScene_Jelly* layer = createAutoreleased<GameScene_Jelly>();
-    if (layer) scene->addChild(layer);
+    scene->addChild(layer);
     return scene;
+}
+
+const std::string& GameScene_Jelly::setupFailure() {
+    return lastFailure();
+}
+
+bool GameScene_Jelly::loadLevelMap() {
+    const LevelSource& source = LevelSource::current();
+    LevelMap = source.loadMap(CurLevel);
+    std::string why = source.mapError().empty() ? "its map cannot be read" : source.mapError();
+    for (const char* fences : {"heng", "shu"})
+        if (LevelMap && !LevelMap->layer(fences)) {
+            why = std::string("its map has no \"") + fences + "\" layer";
+            LevelMap.reset();
+        }
+    if (LevelMap) return true;
+    lastFailure() = "level " + std::to_string(CurLevel) + " cannot be set up: " + why;
+    VLOG("%s", lastFailure().c_str());
+    return false;
 }
 
 GameScene_Jelly::GameScene_Jelly() = default;
@@ -45,6 +74,7 @@ GameScene_Jelly::~GameScene_Jelly() {
 }
 
 bool GameScene_Jelly::init() {
+    lastFailure().clear();
     if (!Layer::init()) return false;
 
     // One seed per level, from the engine's wall clock so runs can be replayed.
@@ -76,6 +106,7 @@ bool GameScene_Jelly::init() {
         VLOG("no level %d, playing level 1", CurLevel);
         CurLevel = 1;
     }
+    if (!loadLevelMap()) return false;
 
     const float w = VisibleSize.width, h = VisibleSize.height;
     if (Sprite* back = Sprite::create("gamebk1.jpg")) {

@@ -2,8 +2,9 @@
 #include "level/LevelSource.h"
 
 #include <cstdio>
+#include <string>
 
-#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/TmxMap.h"
 #include "level/LevelRows.h"
 #include "level/LevelTables.h"
@@ -28,13 +29,22 @@ std::string LevelSource::tileRow(int level) const {
 }
 
 std::unique_ptr<engine::TmxMap> LevelSource::loadMap(int level) const {
+    setMapError("");
     int number = levelMapNumber(level);
-    if (number < 0) return nullptr;
+    if (number < 0) {
+        setMapError("level " + std::to_string(level) + " has no map file");
+        return nullptr;
+    }
     char name[32];
     std::snprintf(name, sizeof name, "Lev%03d.tmx", number);
+    if (!engine::FileUtils::instance().isFileExist(name)) {
+        setMapError(std::string(name) + " not found");
+        return nullptr;
+    }
+    // The reader's messages start with the file name already.
     std::string error;
     auto map = engine::TmxMap::loadFile(name, &error);
-    if (!map) VLOG("level map %s: %s", name, error.c_str());
+    if (!map) setMapError(error);
     return map;
 }
 

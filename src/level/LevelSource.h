@@ -19,11 +19,20 @@ public:
     virtual std::string configRow(int level) const;
     // Cells "x#y#code" joined by "^"; empty when there is none.
     virtual std::string tileRow(int level) const;
-    // The level's map, or null (logged) when it cannot be read.
+    // The level's map, or null when it is missing or does not parse; the
+    // reason is then kept for mapError() and the caller reports it.
     virtual std::unique_ptr<engine::TmxMap> loadMap(int level) const;
+    // Why the latest loadMap of this source gave no map.
+    const std::string& mapError() const { return mapError_; }
 
     // The source in use.
     static const LevelSource& current();
     // Installs a source (kept, not owned); null restores the tables.
     static void setCurrent(const LevelSource* source);
+
+protected:
+    void setMapError(const std::string& why) const { mapError_ = why; }
+
+private:
+    mutable std::string mapError_;
 };

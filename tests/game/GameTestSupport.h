@@ -68,10 +68,12 @@ protected:
     }
 
     std::string storePath() const { return (dir_ / "velmora.db").string(); }
-    bool logHas(const std::string& text) const {
-        for (const auto& line : log_)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
+    bool logHas(const std::string& text) const { return logCount(text) > 0; }
+    // Lines of the log that contain text.
+    int logCount(const std::string& text) const {
+        int n = 0;
+        for (const auto& line : log_) n += line.find(text) != std::string::npos;
+        return n;
     }
     // Steps the director n frames of 1/60 s, moving the clock along.
     void step(int n = 1) {

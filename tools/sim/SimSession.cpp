@@ -59,7 +59,11 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
     launch.level = level;
     launch.assetRoot = engine::FileUtils::instance().getAssetRoot();
     app.setLaunchSettings(launch);
-    app.applicationDidFinishLaunching();
+    if (!app.applicationDidFinishLaunching()) {
+        error = app.startFailure().empty() ? "level " + std::to_string(level) + " cannot be set up"
+                                           : app.startFailure();
+        return false;
+    }
     if (!game()) {
         error = "level " + std::to_string(level) + " has no game layer (set-up failed)";
         return false;

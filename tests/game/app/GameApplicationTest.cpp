@@ -236,8 +236,8 @@ TEST_F(GameApplicationTest, ALevelOpenedByNumberAlsoNamesItsChapter) {
         int level, chapter;
         const char* label;
     };
-    for (const Case& c :
-         {Case{35, 1, "1-35"}, Case{69, 2, "2-5"}, Case{320, 5, "5-64"}, Case{350, 5, "5-94"}}) {
+    for (const Case& c : {Case{35, 1, "1-35"}, Case{69, 2, "2-5"}, Case{320, 5, "5-64"}, Case{350, 5, "5-94"},
+                          Case{451, 5, "5-195"}}) {
         GameScene_Jelly* game = launchLevel(c.level);
         ASSERT_NE(game, nullptr) << c.level;
         EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentBigLevel, -1), c.chapter) << c.level;

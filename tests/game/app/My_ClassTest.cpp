@@ -53,6 +53,30 @@ TEST_F(MyClassTest, ScalingFollowsTheVisibleArea) {
     EXPECT_TRUE(logHas("x:1.250000  y:1.000000"));
 }
 
+TEST_F(MyClassTest, TheScalingLineIsLoggedOncePerCallingLineAndValues) {
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    auto scaleFromTwoLines = [&] {
+        My_Class::ScaleSpriteX(node.get());
+        My_Class::ScaleSpriteXY(node.get());
+    };
+    useFrame(480, 1040);
+    for (int i = 0; i < 3; ++i) scaleFromTwoLines();
+    EXPECT_EQ(logCount("x:1.000000  y:1.300000"), 2);
+    // Other values from the same lines are new; the old ones stay quiet.
+    useFrame(1536, 2048);
+    for (int i = 0; i < 3; ++i) scaleFromTwoLines();
+    useFrame(480, 1040);
+    scaleFromTwoLines();
+    EXPECT_EQ(logCount("x:1.250000  y:1.000000"), 2);
+    EXPECT_EQ(logCount("x:1.000000  y:1.300000"), 2);
+    // The line itself is as it always was.
+    EXPECT_EQ(log_.back(), "x:1.250000  y:1.000000");
+    // Another calling line logs values already seen elsewhere.
+    My_Class::ScaleSpriteXY(node.get());
+    EXPECT_EQ(logCount("x:1.000000  y:1.300000"), 3);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 1.3f);
+}
+
 TEST_F(MyClassTest, SpacingsWidenOnlyOnFramesTallerThanTheDesign) {
     struct Case {
         float frameW, frameH, in, out;

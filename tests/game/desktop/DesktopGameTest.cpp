@@ -10,14 +10,22 @@
 
 #include "engine/io/Image.h"
 #include "engine/store/Store.h"
+#include "tests/game/MapFaultAssets.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int run(const std::string& args) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" VELMORA_EXE "' " + args + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
+// Runs the program; its standard error goes to *errors when given.
+int run(const std::string& args, std::string* errors = nullptr) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" VELMORA_EXE "' " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        if (errors) errors->append(buf, n);
+    int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -51,5 +59,30 @@ TEST(DesktopGame, LevelOptionOpensTheLevelAndTheSaveKeepsIt) {
     auto store = engine::Store::open(save.string());
     EXPECT_EQ(store->getInteger("VelmoraCurrentLevel", -1), 35);
     EXPECT_EQ(store->getInteger("VelmoraBackgroundMusic", -1), 1);
+    fs::remove_all(dir);
+}
+
+TEST(DesktopGame, ALevelWhoseMapIsMissingOrBrokenStopsWithTheReason) {
+    fs::path dir = fs::temp_directory_path() / ("velmora-desktop-maps-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::path assets = makeAssetsWithMapFaults(dir);
+    std::string common = " --assets '" + assets.string() + "' --data-dir '" + (dir / "data").string() +
+                         "' --screenshot '" + (dir / "shot.png").string() + "' --after 0.1";
+    struct Case {
+        int level;
+        const char* reason;
+    } cases[] = {{35, "Lev035.tmx not found"}, {36, "Lev036.tmx: "}};
+    for (const Case& c : cases) {
+        std::string errors;
+        EXPECT_EQ(run("--level " + std::to_string(c.level) + common, &errors), 1) << c.level;
+        // The program's own last line names the level and why.
+        std::string last = errors.substr(errors.rfind("velmora: "));
+        EXPECT_EQ(last.rfind("velmora: level " + std::to_string(c.level) + " cannot be set up: ", 0), 0u)
+            << errors;
+        EXPECT_NE(last.find(c.reason), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(dir / "shot.png"));
+    }
+    // The next level's map is there: it plays.
+    EXPECT_EQ(run("--level 37" + common), 0);
     fs::remove_all(dir);
 }

@@ -32,7 +32,9 @@ public:
     std::unique_ptr<engine::TmxMap> loadMap(int level) const override {
         if (config.empty()) return LevelSource::loadMap(level);
         std::string error;
-        return engine::TmxMap::parse(tmx, &error);
+        auto map = engine::TmxMap::parse(tmx, &error);
+        setMapError(error);
+        return map;
     }
 };
 

@@ -71,6 +71,45 @@ TEST_F(SetupTest, HudShowsLevelWithinItsChapter) {
     EXPECT_FLOAT_EQ(g->nodeDing->getContentSize().height, 160);
 }
 
+TEST_F(SetupTest, AStoredChapterThatDoesNotHoldTheLevelGivesWayToTheLevelsOwn) {
+    struct Case {
+        int level, stored;  // stored chapter; -100: the key is absent
+        const char* label;
+        bool logged;
+    } cases[] = {
+        {35, 0, "1-35", true},  {35, 9, "1-35", true},     {35, -1, "1-35", true},   {35, 2, "1-35", true},
+        {35, 1, "1-35", false}, {35, -100, "1-35", false}, {69, 1, "2-5", true},     {350, 4, "5-94", true},
+        {257, 5, "5-1", false}, {451, 1, "5-195", true},   {483, 5, "5-227", false}, {69, -100, "2-5", true},
+    };
+    for (const Case& c : cases) {
+        engine::Store::setShared(engine::Store::openInMemory());
+        if (c.stored != -100) GameStore::setInt(GameKeys::kCurrentBigLevel, c.stored);
+        log_.clear();
+        GameScene_Jelly* g = start(c.level);
+        ASSERT_NE(g, nullptr) << c.level;
+        auto* label = dynamic_cast<engine::Text*>(g->nodeDing->getChildByName("lbLevel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.label) << c.level << " in " << c.stored;
+        EXPECT_EQ(logCount("does not hold level " + std::to_string(c.level)), c.logged ? 1 : 0)
+            << c.level << " in " << c.stored;
+        // The key is read, not rewritten.
+        EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentBigLevel, -100), c.stored);
+    }
+}
+
+TEST_F(SetupTest, TheScalingLinesOfASetUpAreLoggedOnlyTheFirstTime) {
+    // A frame no other test here uses, so these values are new to the helpers.
+    engine::View* view = engine::View::create("Velmora", engine::Size(480, 1000));
+    view->setDesignResolutionSize(480, 1000, engine::ResolutionPolicy::SHOW_ALL);
+    engine::Director::getInstance().setView(view);
+    start(35);
+    EXPECT_GT(logCount("x:1.000000  y:1.250000"), 0);
+    log_.clear();
+    start(35);
+    start(36);
+    EXPECT_EQ(logCount("x:"), 0);
+}
+
 TEST_F(SetupTest, BoardGeometryCentresColumnsAndKeepsClearOfTheHud) {
     struct Case {
         int rows;

@@ -84,12 +84,35 @@ TEST(Options, RejectedCommandLinesSayWhy) {
 }
 
 TEST(Options, DataFolderFollowsXdg) {
-    EXPECT_EQ(defaultDataDir(envOf({{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/ann"}})),
-              "/x/data/velmora");
-    // A relative XDG_DATA_HOME is invalid and ignored.
-    EXPECT_EQ(defaultDataDir(envOf({{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/ann"}})),
-              "/home/ann/.local/share/velmora");
-    EXPECT_EQ(defaultDataDir(envOf({})), "velmora-data");
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* folder;  // empty: none, --data-dir is needed
+    } cases[] = {
+        {{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/ann"}}, "/x/data/velmora"},
+        {{{"XDG_DATA_HOME", "/x/data"}}, "/x/data/velmora"},
+        // A relative XDG_DATA_HOME is invalid and ignored.
+        {{{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/velmora"},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/velmora"},
+        // Nothing absolute: no folder relative to wherever the game started.
+        {{}, ""},
+        {{{"HOME", ""}}, ""},
+        {{{"HOME", "ann"}, {"XDG_DATA_HOME", "rel"}}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(defaultDataDir(envOf(c.env)), c.folder);
+        auto parsed = parseOptions({}, envOf(c.env));
+        EXPECT_EQ(parsed.ok, c.folder[0] != '\0') << c.folder;
+        if (parsed.ok) continue;
+        // Refused in one line that says what to do.
+        EXPECT_NE(parsed.error.find("HOME"), std::string::npos) << parsed.error;
+        EXPECT_NE(parsed.error.find("--data-dir DIR"), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+        // --data-dir needs no environment, and --help still answers.
+        auto given = parseOptions({"--data-dir", "/tmp/d"}, envOf(c.env));
+        ASSERT_TRUE(given.ok) << given.error;
+        EXPECT_EQ(given.settings.dataDir, "/tmp/d");
+        EXPECT_TRUE(parseOptions({"--help"}, envOf(c.env)).ok);
+    }
 }
 
 TEST(Options, AssetFolderChoice) {

@@ -92,6 +92,7 @@ TEST_F(Program, FailuresSayWhatWentWrongInOneLine) {
         {"no X server", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", common, 1, "--screenshot"},
         {"unwritable picture", "", "--screenshot '" + (dir / "nope" / "x.png").string() + "'" + common, 1,
          (dir / "nope" / "x.png").string()},
+        {"no home", "env -u HOME -u XDG_DATA_HOME", "--screenshot x.png", 2, "pass --data-dir DIR"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

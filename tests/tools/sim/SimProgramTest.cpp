@@ -1,11 +1,15 @@
 // The velmora-sim program: exit codes, one-line errors, JSON on stdout.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/game/MapFaultAssets.h"
 
 namespace {
 
@@ -52,4 +56,22 @@ TEST(SimProgram, DumpPrintsOneJsonObjectOnStdout) {
     nlohmann::json start = {{"bridge", "RunGameStart"}, {"args", {35}}};
     EXPECT_NE(std::find(state["events"].begin(), state["events"].end(), start), state["events"].end())
         << state["events"].dump();
+}
+
+TEST(SimProgram, ALevelWhoseMapIsMissingOrBrokenExitsWithOneAndTheReason) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("velmora-sim-maps-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string assets = " --assets '" + makeAssetsWithMapFaults(dir).string() + "'";
+    for (const char* level : {"35", "36"}) {
+        Outcome r = run(std::string("--level ") + level + " --dump" + assets, true);
+        EXPECT_EQ(r.code, 1) << level;
+        EXPECT_NE(r.out.find(std::string("velmora-sim: level ") + level + " cannot be set up: Lev0" + level +
+                             ".tmx"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find('{'), std::string::npos) << "no state: " << r.out;
+    }
+    EXPECT_EQ(run("--level 37 --dump" + assets, false).code, 0);
+    fs::remove_all(dir);
 }

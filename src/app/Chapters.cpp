@@ -1,0 +1,23 @@
+// Which chapter holds a level, and the stored current chapter checked against it.
+#include "app/Chapters.h"
+
+#include <algorithm>
+
+#include "app/GameStore.h"
+#include "app/Tarn_AdSDK.h"
+#include "engine/base/Log.h"
+
+int chapterOfLevel(int level) {
+    if (level < 1) return 1;
+    return std::min(kChapterCount, (level - 1) / Tarn_AdSDK::BigLevelCount + 1);
+}
+
+int storedChapterOfLevel(int level) {
+    const int own = chapterOfLevel(level);
+    const int stored = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);
+    if (stored == own) return own;
+    // A stray chapter would show the level as "9--477" and send the dialogs
+    // to a chapter that does not exist.
+    VLOG("chapter %d does not hold level %d, using chapter %d", stored, level, own);
+    return own;
+}

@@ -1,0 +1,13 @@
+// Which chapter holds a level, and the stored current chapter checked against it.
+#pragma once
+
+// Chapters 1 to 5; the last one holds every level from 257 up.
+constexpr int kChapterCount = 5;
+
+// The chapter of an absolute level: BigLevelCount levels a chapter, the last
+// chapter the rest (so the remapped levels above 450 are in chapter 5).
+int chapterOfLevel(int level);
+// "VelmoraCurrentBigLevel" when it is the chapter of level; otherwise (out of
+// 1..5, or another chapter) the level's own chapter, with one log line. The
+// key itself is left as it is.
+int storedChapterOfLevel(int level);
