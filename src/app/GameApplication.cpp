@@ -136,6 +136,8 @@ void GameApplication::applicationDidEnterBackground() {
     director.stopAnimation();
     if (runningSceneIs(kLoadScene)) director.resume();
     engine::Audio::instance().pauseMusic();
+    // The system may end a background app without warning: save what waits.
+    engine::Store::shared().flushPending();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -1,4 +1,6 @@
 // Launch sequence, fit rule, search paths and the background/foreground handlers.
+#include <sqlite3.h>
+
 #include "app/GameApplication.h"
 #include "app/GameStore.h"
 #include "engine/io/FileUtils.h"
@@ -245,4 +247,20 @@ TEST_F(GameApplicationTest, ALevelOpenedByNumberAlsoNamesItsChapter) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), c.label) << c.level;
     }
+}
+
+TEST_F(GameApplicationTest, BackgroundSavesWritesThatALockHeldBack) {
+    // Another connection holds the file while the game writes.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GameStore::setInt("VelmoraScore035", 120);
+    EXPECT_EQ(engine::Store::shared().pendingCount(), 1u);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    app().applicationDidEnterBackground();
+    EXPECT_EQ(engine::Store::shared().pendingCount(), 0u);
+    engine::Store::setShared(engine::Store::open(storePath()));
+    EXPECT_EQ(GameStore::getInt("VelmoraScore035", 0), 120);
 }
