@@ -285,4 +285,11 @@ public:
     void scrollToTop();
     // Road sprites along one path.
     void drawRoads(const std::vector<engine::Vec2>& path);
+
+    // --- link: helpers ---
+    // Schedule key of the one-second countdown of a time-limited level,
+    // started by the first touch that lands on a selectable piece.
+    static constexpr const char* kCountdownKey = "UpdateCountdown";
+    // One tick of that countdown (the elapsed time is not read).
+    void UpdateCountdown(float elapsed);
 };

@@ -14,4 +14,7 @@ using Json = nlohmann::ordered_json;
 // children, and every key of the shared store.
 Json dumpState(const GameScene_Jelly& game, int64_t seed);
 
+// Adds chain, previews and hints of the chain being selected.
+void addLinkState(Json& out, const GameScene_Jelly& game);
+
 }  // namespace velmora::sim
