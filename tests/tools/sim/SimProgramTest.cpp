@@ -46,3 +46,14 @@ TEST(SimProgram, DumpPrintsOneJsonObjectOnStdout) {
     EXPECT_EQ(state["seed"], 42);
     EXPECT_EQ(state["cells"].size(), 243u);
 }
+
+TEST(SimProgram, AHeldDragIsDumpedAsTheLiveChain) {
+    Outcome r = run("--level 5 --seed 42 --drag \"2,0\" --hold --dump", false);
+    ASSERT_EQ(r.code, 0);
+    nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["chain"], nlohmann::json::parse("[[2, 0]]"));
+    EXPECT_EQ(state["previews"], nlohmann::json::array());
+    EXPECT_EQ(state["hints"], nlohmann::json::array());
+    EXPECT_EQ(state["stuck"], false);
+}
