@@ -292,4 +292,7 @@ public:
     static constexpr const char* kCountdownKey = "UpdateCountdown";
     // One tick of that countdown (the elapsed time is not read).
     void UpdateCountdown(float elapsed);
+    // Previews of the last preview rebuild, while the next one decides
+    // which of them stay on the board.
+    engine::RefVector<DaoJu_Jelly> vecOldDaoJu;
 };

@@ -1,6 +1,8 @@
 // The chain's preview while the finger is down: hints where new props will be earned, the
 // props that will fire with their firing cells, and the cells they will reach.
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/My_Class.h"
 #include "game/BoardCells.h"
@@ -26,20 +28,42 @@ bool earnsAreaProp(std::size_t i) {
     return i == 10 || i == 18 || i == 26 || i == 32;
 }
 
+// The cell index nearest to a board coordinate.
+int cellOf(float v, float origin, float size) {
+    return static_cast<int>(std::lround((v - origin) / size));
+}
+
 bool isLineOrArea(FruitDJ_Jelly dj) {
     return dj == DJ_Heng || dj == DJ_Shu || dj == DJ_ZhouWei;
 }
 
-// A preview of dj for a piece of that colour, standing at the cell of piece at.
+// A preview of dj for a piece of that colour, standing at the cell of piece
+// at. The same preview of the rebuild before is kept on the board as it is.
 DaoJu_Jelly* addPreview(GameScene_Jelly& g, FruitDJ_Jelly dj, FruitType_Jelly colour, const JellyMode* at) {
+    const int x = at->GetX(), y = at->GetY();
+    for (std::size_t i = 0; i < g.vecOldDaoJu.size(); ++i) {
+        DaoJu_Jelly* old = g.vecOldDaoJu[i];
+        if (old->DJKind == dj && old->DJColor == colour && old->DJX == x && old->DJY == y) {
+            g.vecNewDaoJu.pushBack(old);
+            g.vecOldDaoJu.erase(i);
+            return g.vecNewDaoJu.back();
+        }
+    }
     DaoJu_Jelly* preview = DaoJu_Jelly::create(dj, colour);
     if (!preview) return nullptr;
-    preview->DJX = at->GetX();
-    preview->DJY = at->GetY();
+    preview->DJX = x;
+    preview->DJY = y;
     preview->setPosition(at->getPosition());
     g.nodeBoard->addChild(preview, kPreviewZ);
     g.vecNewDaoJu.pushBack(preview);
     return preview;
+}
+
+// Takes the previews of the rebuild before off the board when no new one
+// matched them.
+void dropOldPreviews(GameScene_Jelly& g) {
+    for (DaoJu_Jelly* old : g.vecOldDaoJu) old->removeFromParentAndCleanup(true);
+    g.vecOldDaoJu.clear();
 }
 
 // The placeholder already standing on a block cell, if any.
@@ -83,7 +107,8 @@ void GameScene_Jelly::DrawSelectDJ() {
             JellyMode* owner = ModeMap[preview->DJX][preview->DJY];
             if (owner && owner->GetDJType() != DJ_None) owner->SetDaoJuVisible(true);
         }
-        preview->removeFromParentAndCleanup(true);
+        // Kept until the new previews are known: an unchanged one stays.
+        vecOldDaoJu.pushBack(preview);
     }
     vecNewDaoJu.clear();
     for (JellyMode* p : vecDJFruits)
@@ -91,7 +116,10 @@ void GameScene_Jelly::DrawSelectDJ() {
     vecDJFruits.clear();
 
     const std::size_t n = vecSelFruits.size();
-    if (n == 0) return;
+    if (n == 0) {
+        dropOldPreviews(*this);
+        return;
+    }
 
     // Line and area props move toward the end of the chain (before the win):
     // two line props per cell from the last one back, one area prop per cell.
@@ -113,8 +141,9 @@ void GameScene_Jelly::DrawSelectDJ() {
         }
     }
 
-    for (Node* highlight : vecSelDJSprites) highlight->removeFromParentAndCleanup(true);
-    vecSelDJSprites.clear();
+    // Highlights are matched to the new reach by cell after the walk.
+    RefVector<Node> oldHighlights;
+    oldHighlights.swap(vecSelDJSprites);
 
     // Previews added on the way are walked too: that is the chain reaction.
     FruitType_Jelly colour = FT_None;
@@ -144,12 +173,29 @@ void GameScene_Jelly::DrawSelectDJ() {
         }
     }
 
+    dropOldPreviews(*this);
+
+    // A cell still reached keeps its highlight running; the others get new ones.
+    std::vector<Node*> oldAt(kCols * kRows, nullptr);
+    auto slot = [&](const Vec2& at) -> Node** {
+        const int x = cellOf(at.x, OriginX, CellWidth), y = cellOf(at.y, OriginY, CellHeight);
+        return board::onGrid(x, y) ? &oldAt[static_cast<std::size_t>(x * kRows + y)] : nullptr;
+    };
+    for (Node* h : oldHighlights)
+        if (Node** s = slot(h->getPosition()); s && !*s) *s = h;
     for (JellyMode* reached : vecDJFruits) {
         const Vec2 at = reached->getPosition() - Vec2(0, CellHeight * reached->getAnchorPoint().y);
-        Node* highlight =
-            My_Class::RunCsbAction(nodeBoard, kReachFile, at, true, 0, 1, kReachZ, 0, nullptr, nullptr);
-        vecSelDJSprites.pushBack(highlight);
+        Node** s = slot(at);
+        if (s && *s && (*s)->getPosition() == at) {
+            vecSelDJSprites.pushBack(*s);
+            *s = nullptr;
+        } else {
+            vecSelDJSprites.pushBack(
+                My_Class::RunCsbAction(nodeBoard, kReachFile, at, true, 0, 1, kReachZ, 0, nullptr, nullptr));
+        }
     }
+    for (Node* h : oldHighlights)
+        if (!vecSelDJSprites.contains(h)) h->removeFromParentAndCleanup(true);
 }
 
 FruitDJ_Jelly GameScene_Jelly::ConvertDJ(FruitDJ_Jelly dj, int x, int y, bool preview) {

@@ -42,6 +42,14 @@ protected:
     void expectMarkedOnce() const {
         EXPECT_EQ(reached().size(), g_->vecDJFruits.size());
         EXPECT_EQ(g_->vecSelDJSprites.size(), g_->vecDJFruits.size());
+        // Nothing of an earlier rebuild is left on the board.
+        std::size_t highlights = 0, shown = 0;
+        for (const Node* n : g_->nodeBoard->getChildren()) {
+            highlights += n->getLocalZOrder() == 27;
+            shown += n->getLocalZOrder() == 26;
+        }
+        EXPECT_EQ(highlights, g_->vecSelDJSprites.size());
+        EXPECT_EQ(shown, g_->vecNewDaoJu.size());
     }
     bool iconVisible(int x, int y) const {
         Node* icon = g_->ModeMap[x][y]->getChildByTag(JellyMode::kDaoJuEffectTag);
