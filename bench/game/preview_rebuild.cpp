@@ -1,5 +1,4 @@
-// Time of one rebuild of the chain preview (DrawSelectDJ) on a full 9 x 9 window, for a chain holding a
-// colour prop whose reach sets off line and area props all over the board.
+// One rebuild of the chain preview on a full 9 x 9 window, a colour prop setting off props all over it.
 #include <benchmark/benchmark.h>
 
 #include <memory>

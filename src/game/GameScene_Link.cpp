@@ -1,5 +1,4 @@
-// Link selection: hit tests for the start piece and the next piece, the fence rule, join rules,
-// rim-prop recolouring and the segment line between chain pieces.
+// Link selection: start and neighbour hit tests, the fence rule, join rules, rim recolouring, segments.
 #include <algorithm>
 
 #include "app/My_Class.h"

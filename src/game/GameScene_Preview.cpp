@@ -1,5 +1,4 @@
-// The chain's preview while the finger is down: hints where new props will be earned, the
-// props that will fire with their firing cells, and the cells they will reach.
+// The chain's preview while the finger is down: new-prop hints, props to fire and the cells they reach.
 #include <cmath>
 #include <cstdlib>
 #include <vector>

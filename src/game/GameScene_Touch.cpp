@@ -1,5 +1,4 @@
-// The one-finger handlers: finger down starts a chain, drags grow it or undo its last step,
-// lifting hands it to the clear.
+// The one-finger handlers: down starts a chain, drags grow it or undo a step, lifting hands it on.
 #include <cstdio>
 #include <string>
 

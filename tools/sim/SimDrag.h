@@ -1,5 +1,4 @@
-// Playing chains headless: a drag over cells through the real touch dispatch, and waiting for the board to
-// settle.
+// Playing chains headless: drags over cells through the touch dispatch, and waiting for the board.
 #pragma once
 
 #include <string>

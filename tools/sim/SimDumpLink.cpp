@@ -1,4 +1,4 @@
-// The dump's fields for a chain being selected: its cells, the previewed props and the new-prop hints.
+// The dump's fields of the chain being selected: its cells, the props it will fire, the new-prop hints.
 #include <cmath>
 
 #include "game/GameScene_Jelly.h"

@@ -1,5 +1,4 @@
-// A board ready for chains: a 9 x 9 level in play, pieces and blocks placed by hand, a finger driven through
-// the touch dispatch.
+// A 9 x 9 board in play with pieces and blocks placed by hand and a finger sent through the touch dispatch.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// Link selection through the real touch handlers: gates, hit tests, the fence rule, join rules,
-// backtracking, rim recolouring, segments and select sounds.
+// Link selection through the real touch handlers: gates, hit tests, fences, join rules, undo, segments.
 #include <memory>
 
 #include "engine/events/Touch.h"

@@ -1,5 +1,4 @@
-// The chain preview: new-prop hints, where each prop fires, what it reaches with chain
-// reactions, placeholders on obstacle cells, and undoing it all.
+// The chain preview: new-prop hints, firing cells, reach with chain reactions, placeholders, undo.
 #include <algorithm>
 #include <set>
 

@@ -1,4 +1,4 @@
-// Chains played through the simulator: drags over cells through the touch dispatch, holding, settling, and the chain fields of the dump.
+// Chains played through the simulator: drags, holding, settling and the chain fields of the dump.
 #include <gtest/gtest.h>
 
 #include "engine/actions/Actions.h"
@@ -67,8 +67,9 @@ TEST_F(SimDrag, ALineCrossingAPropShowsBothPreviews) {
     g_->ModeMap[cells[0].first][cells[0].second]->SetDaoJu_Jelly(DJ_Heng, true, nullptr);
     g_->ModeMap[g_->MaxCol][g_->MinRow]->SetDaoJu_Jelly(DJ_ZhouWei, true, nullptr);
     sendDrag(session_, cells, true);
-    EXPECT_EQ(dump()["previews"], (Json::array({Json{{"x", cells[1].first}, {"y", cells[1].second}, {"dj", 1}},
-                                                Json{{"x", g_->MaxCol}, {"y", g_->MinRow}, {"dj", 3}}})));
+    EXPECT_EQ(dump()["previews"],
+              (Json::array({Json{{"x", cells[1].first}, {"y", cells[1].second}, {"dj", 1}},
+                            Json{{"x", g_->MaxCol}, {"y", g_->MinRow}, {"dj", 3}}})));
 }
 
 TEST_F(SimDrag, SettlingWaitsForTheCountersAndForActionsThatEnd) {
