@@ -101,6 +101,14 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
         std::count_if(e->actions.begin(), e->actions.end(), [](const RefPtr<Action>& a) { return bool(a); }));
 }
 
+std::vector<Action*> ActionManager::getActionsInTarget(const Node* target) const {
+    std::vector<Action*> out;
+    if (Element* e = find(target))
+        for (const RefPtr<Action>& a : e->actions)
+            if (a) out.push_back(a.get());
+    return out;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Element* e = find(target)) e->paused = true;
 }

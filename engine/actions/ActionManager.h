@@ -38,6 +38,8 @@ public:
     // The first running action of target with this tag, or null.
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // The running actions of target, in the order they were run.
+    std::vector<Action*> getActionsInTarget(const Node* target) const;
     // Freezes and thaws the actions of one target (nodes out of the running
     // scene are paused).
     void pauseTarget(Node* target);

@@ -1,19 +1,11 @@
-// Input and dialog hand-over handlers the set-up binds. Link selection and
-// the pause dialog are not part of the game yet: touches are not taken and
-// the pause button only passes its gate.
+// Pause, back-key and dialog hand-over handlers the set-up binds (the touch
+// handlers live with link selection). The pause dialog is not part of the
+// game yet: the pause button only passes its gate.
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/GameScene_Jelly.h"
 
 using namespace engine;
-
-bool GameScene_Jelly::onTouch(Touch*, Event*) {
-    return false;
-}
-
-void GameScene_Jelly::onMove(Touch*, Event*) {}
-
-void GameScene_Jelly::onEnd(Touch*, Event*) {}
 
 void GameScene_Jelly::onPause(Ref*) {
     VLOG("onPause");

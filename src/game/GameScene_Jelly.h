@@ -311,4 +311,14 @@ public:
     // --- clear: helpers ---
     // Shows Score on lbScore and the star bar; lights the stars it passes.
     void showScoreAndStars();
+
+    // --- link: helpers ---
+    // Schedule key of the one-second countdown of a time-limited level,
+    // started by the first touch that lands on a selectable piece.
+    static constexpr const char* kCountdownKey = "UpdateCountdown";
+    // One tick of that countdown (the elapsed time is not read).
+    void UpdateCountdown(float elapsed);
+    // Previews of the last preview rebuild, while the next one decides
+    // which of them stay on the board.
+    engine::RefVector<DaoJu_Jelly> vecOldDaoJu;
 };

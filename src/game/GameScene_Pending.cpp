@@ -5,20 +5,6 @@
 
 using namespace engine;
 
-JellyMode* GameScene_Jelly::getSelModeFromAll(const engine::Vec2&) {
-    return nullptr;
-}
-JellyMode* GameScene_Jelly::getSelModeFromZhouWei(const engine::Vec2&) {
-    return nullptr;
-}
-bool GameScene_Jelly::Test_LineLink(const engine::Vec2&, const engine::Vec2&) {
-    return false;
-}
-bool GameScene_Jelly::TestIsAdd(JellyMode*) {
-    return false;
-}
-void GameScene_Jelly::ProcessZhouWeiBianDJ(JellyMode*, bool) {}
-void GameScene_Jelly::DrawSelFruits() {}
 void GameScene_Jelly::TianKongHang_Jelly() {}
 void GameScene_Jelly::RunDownAction(JellyMode*) {}
 void GameScene_Jelly::RunDownAction(JellyMode*, int, int, int, int) {}
@@ -45,9 +31,5 @@ int GameScene_Jelly::ProcessFruitCount_Jelly(bool) {
 }
 void GameScene_Jelly::DrawNumberPaddle(const engine::Vec2&) {}
 void GameScene_Jelly::ProcessNumber_Paddle() {}
-void GameScene_Jelly::DrawNewDaoJu() {}
-void GameScene_Jelly::DrawSelectDJ() {}
-FruitDJ_Jelly GameScene_Jelly::ConvertDJ(FruitDJ_Jelly dj, int, int, bool) {
-    return dj;
-}
-void GameScene_Jelly::AddFruitFromVec(const engine::Vec2&, FruitDJ_Jelly, FruitType_Jelly) {}
+// The one-second countdown of a time-limited level (level flow).
+void GameScene_Jelly::UpdateCountdown(float) {}

@@ -185,6 +185,7 @@ Json dumpState(const GameScene_Jelly& g, int64_t seed) {
                         {"blShowGif", g.blShowGif},
                         {"actionCount", g.ActionCount},
                         {"downCount", g.DownCount}};
+    addLinkState(out, g);
     out["board"] = boardChildren(g.nodeBoard);
     addClearFields(out, g);
 

@@ -19,4 +19,7 @@ Json dumpState(const GameScene_Jelly& game, int64_t seed);
 // Every key of `store` and its value, in key order (the dump's "store").
 Json dumpStore(const engine::Store& store);
 
+// Adds chain, previews and hints of the chain being selected.
+void addLinkState(Json& out, const GameScene_Jelly& game);
+
 }  // namespace velmora::sim

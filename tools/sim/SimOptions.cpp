@@ -78,6 +78,14 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--assets") {
             if (!value(v) || v.empty()) return fail("--assets needs a folder");
             o.assetRoot = v;
+        } else if (a == "--drag") {
+            DragCells cells;
+            std::string error;
+            if (!value(v)) return fail("--drag needs cells \"x,y x,y ...\"");
+            if (!parseDragCells(v, cells, error)) return fail(error);
+            o.drags.push_back(std::move(cells));
+        } else if (a == "--hold") {
+            o.hold = true;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }
@@ -86,6 +94,7 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         r.ok = true;
         return r;
     }
+    if (o.hold && o.drags.empty()) return fail("--hold keeps the last --drag down; give a --drag");
     if (o.all) {
         if (levelGiven) return fail("--all sets up every level; leave out --level");
         if (!o.storePath.empty()) return fail("--all starts each level on a fresh store; leave out --store");
@@ -98,7 +107,8 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
 }
 
 std::string simUsage() {
-    return "usage: velmora-sim --level N [--seed S] [--store FILE] [--size WxH] [--no-advance] --dump\n"
+    return "usage: velmora-sim --level N [--seed S] [--store FILE] [--size WxH] [--no-advance]\n"
+           "                   [--drag \"x,y x,y ...\"]... [--hold] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
            "  --seed S       wall-clock milliseconds at set-up; fixes colours and draws (default 1)\n"
@@ -108,6 +118,9 @@ std::string simUsage() {
            "  --dump         print the whole state as one JSON object\n"
            "  --all          set up every level in turn and print one JSON line each\n"
            "  --assets DIR   the asset folder (default: the build's generated assets)\n"
+           "  --drag CELLS   play a chain over the cells \"x,y x,y ...\" through the touch dispatch,\n"
+           "                 then run until the board settles (at most 30 s); repeatable, in order\n"
+           "  --hold         leave the last drag's finger down (the dump shows the live chain)\n"
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"
            "  clearIndex     chain pieces scored by the last clear\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/sim/SimDrag.h"
+
 namespace velmora::sim {
 
 struct SimOptions {
@@ -18,6 +20,8 @@ struct SimOptions {
     bool advance = true;    // run until the target intro has closed
     bool all = false;       // developer check: every level with a row, one JSON line each
     bool help = false;
+    std::vector<DragCells> drags;  // chains to play, in order
+    bool hold = false;             // the last drag keeps its finger down
 };
 
 struct SimParse {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "level/LevelRows.h"
+#include "tools/sim/SimDrag.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimSession.h"
@@ -11,6 +12,18 @@
 using namespace velmora::sim;
 
 namespace {
+
+// Plays the drags in order, letting the board settle after each one that
+// lifts its finger; false when one of them did not settle in 30 s.
+bool playDrags(SimSession& session, const SimOptions& options) {
+    bool settled = true;
+    for (std::size_t i = 0; i < options.drags.size() && session.game(); ++i) {
+        const bool hold = options.hold && i + 1 == options.drags.size();
+        sendDrag(session, options.drags[i], hold);
+        if (!hold && !settle(session)) settled = false;
+    }
+    return settled;
+}
 
 // Sets one level up and prints its state; false (reported) when it fails.
 bool runLevel(const SimOptions& options, int level, bool oneLine) {
@@ -21,8 +34,10 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
         return false;
     }
     if (options.advance) session.advanceUntilPlay();
+    const bool stuck = !playDrags(session, options);
     Json state = dumpState(*session.game(), options.seed);
     state["events"] = session.events().events();
+    state["stuck"] = stuck;
     std::cout << (oneLine ? state.dump() : state.dump(2)) << '\n';
     return true;
 }

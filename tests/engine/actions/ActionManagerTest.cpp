@@ -1,5 +1,6 @@
 // Running, stopping and tagging actions, and changes made from call-backs.
 #include <string>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
@@ -29,8 +30,10 @@ TEST_F(ActionManagerTest, FinishedActionsLeaveAndTagsFindRunningOnes) {
     spin->setTag(4);
     EXPECT_EQ(node->getActionByTag(3), move.get());
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(node->getActionManager()->getActionsInTarget(node), (std::vector<Action*>{move.get(), spin}));
     frames(6);
     EXPECT_EQ(node->getActionByTag(3), nullptr);
+    EXPECT_EQ(node->getActionManager()->getActionsInTarget(node), (std::vector<Action*>{spin}));
     EXPECT_TRUE(move->isDone());
     node->stopActionByTag(4);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);

@@ -227,19 +227,20 @@ TEST_F(ClearTest, CoveredPieceStaysButItsFencesAreHit) {
 }
 
 TEST_F(ClearTest, FloorUnderAClearedPieceLosesALayer) {
-    // (0, 0) land of two layers, (1, 0) land of one, (2, 0) ice over land.
-    GameScene_Jelly* g = startBoard(kScoreLevel, {{0, 0, 4}, {1, 0, 3}, {2, 0, 7}, {3, 0, 42}});
+    // (0, 0) land of two layers, (1, 0) land of one, (3, 0) ice over land,
+    // away from the others so that no neighbour's clear breaks its ice first.
+    GameScene_Jelly* g = startBoard(kScoreLevel, {{0, 0, 4}, {1, 0, 3}, {3, 0, 7}, {4, 0, 42}});
     FruitBlock_Jelly* twoLayers = g->DiBlockMap[0][0];
-    FruitBlock_Jelly* underIce = g->DiBlockMap[2][0];
+    FruitBlock_Jelly* underIce = g->DiBlockMap[3][0];
     ASSERT_NE(twoLayers, nullptr);
     ASSERT_NE(underIce, nullptr);
-    for (int x = 0; x < 3; ++x) g->RunClearFruitsAction(g->ModeMap[x][0], 0);
+    for (int x : {0, 1, 3}) g->RunClearFruitsAction(g->ModeMap[x][0], 0);
     step();
     EXPECT_EQ(g->DiBlockMap[0][0], twoLayers);
     EXPECT_EQ(twoLayers->GetIndex(), 1);
     EXPECT_EQ(g->DiBlockMap[1][0], nullptr);
     EXPECT_EQ(underIce->GetIndex(), 1);
-    EXPECT_EQ(g->DiBlockMap[2][0], underIce);
+    EXPECT_EQ(g->DiBlockMap[3][0], underIce);
 }
 
 TEST_F(ClearTest, ClearedPiecesFlyToTheirCounterAndCountOnArrival) {

@@ -75,3 +75,14 @@ TEST(SimProgram, ALevelWhoseMapIsMissingOrBrokenExitsWithOneAndTheReason) {
     EXPECT_EQ(run("--level 37 --dump" + assets, false).code, 0);
     fs::remove_all(dir);
 }
+
+TEST(SimProgram, AHeldDragIsDumpedAsTheLiveChain) {
+    Outcome r = run("--level 5 --seed 42 --drag \"2,0\" --hold --dump", false);
+    ASSERT_EQ(r.code, 0);
+    nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["chain"], nlohmann::json::parse("[[2, 0]]"));
+    EXPECT_EQ(state["previews"], nlohmann::json::array());
+    EXPECT_EQ(state["hints"], nlohmann::json::array());
+    EXPECT_EQ(state["stuck"], false);
+}

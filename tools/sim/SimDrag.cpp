@@ -1,0 +1,123 @@
+// Playing chains headless: drags over cells through the touch dispatch, and waiting for the board.
+#include "tools/sim/SimDrag.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodefile/Timeline.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+#include "game/GameScene_Jelly.h"
+#include "tools/sim/SimSession.h"
+
+namespace velmora::sim {
+
+namespace {
+
+constexpr int kFinger = 0;
+
+bool parseInt(const std::string& text, int min, int max, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Where a finger on cell (x, y) lands, in design points: the centre of the
+// piece there (else of the cell), through the board node's transform, then
+// to the frame's pixels and back as the platform would report it.
+engine::Vec2 touchPoint(const GameScene_Jelly& g, int x, int y) {
+    engine::Vec2 onBoard(g.OriginX + x * g.CellWidth, g.OriginY + y * g.CellHeight);
+    if (const JellyMode* piece = g.ModeMap[x][y]) {
+        // The middle of the picture, whatever the piece's anchor.
+        const engine::Rect box = piece->getBoundingBox();
+        onBoard = engine::Vec2(box.midX(), box.midY());
+    }
+    engine::Vec2 design = g.nodeBoard->convertToWorldSpace(onBoard);
+    const engine::View* view = engine::Director::getInstance().getView();
+    return view ? view->convertToDesign(view->convertToFrame(design)) : design;
+}
+
+// An action that never ends by itself: a loop forever or a looping timeline.
+bool endless(engine::Action* action) {
+    if (dynamic_cast<engine::RepeatForever*>(action)) return true;
+    auto* timeline = dynamic_cast<engine::Timeline*>(action);
+    return timeline && timeline->isLooping();
+}
+
+bool moving(const engine::Node* node, const engine::ActionManager& actions) {
+    for (engine::Action* a : actions.getActionsInTarget(node))
+        if (!endless(a)) return true;
+    for (const engine::Node* child : node->getChildren())
+        if (moving(child, actions)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool parseDragCells(const std::string& text, DragCells& cells, std::string& error) {
+    cells.clear();
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        std::size_t comma = word.find(',');
+        int x = 0, y = 0;
+        if (comma == std::string::npos ||
+            !parseInt(word.substr(0, comma), 0, GameScene_Jelly::kCols - 1, x) ||
+            !parseInt(word.substr(comma + 1), 0, GameScene_Jelly::kRows - 1, y)) {
+            error = "--drag wants cells \"x,y x,y ...\" (x 0-8, y 0-26), not '" + word + "'";
+            return false;
+        }
+        cells.emplace_back(x, y);
+    }
+    if (cells.empty()) {
+        error = "--drag needs at least one cell \"x,y\"";
+        return false;
+    }
+    return true;
+}
+
+void sendDrag(SimSession& session, const DragCells& cells, bool hold) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
+    engine::Vec2 at;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        // The layer can change between frames (a level replaced), so look again.
+        const GameScene_Jelly* game = session.game();
+        if (!game) return;
+        at = touchPoint(*game, cells[i].first, cells[i].second);
+        if (i == 0)
+            dispatcher->touchBegan(kFinger, at);
+        else
+            dispatcher->touchMoved(kFinger, at);
+        session.step(1);
+    }
+    if (hold) return;
+    dispatcher->touchEnded(kFinger, at);
+    session.step(1);
+}
+
+bool boardSettled(const GameScene_Jelly& game) {
+    if (game.ActionCount != 0 || game.DownCount != 0) return false;
+    if (!game.nodeBoard) return true;
+    const engine::ActionManager* actions = game.nodeBoard->getActionManager();
+    return !actions || !moving(game.nodeBoard, *actions);
+}
+
+bool settle(SimSession& session, double maxSeconds) {
+    const int limit = static_cast<int>(maxSeconds * 60.0 + 0.5);
+    for (int n = 0;; ++n) {
+        const GameScene_Jelly* game = session.game();
+        if (!game || boardSettled(*game)) return true;
+        if (n >= limit) return false;
+        session.step(1);
+    }
+}
+
+}  // namespace velmora::sim

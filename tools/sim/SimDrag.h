@@ -1,0 +1,35 @@
+// Playing chains headless: drags over cells through the touch dispatch, and waiting for the board.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameScene_Jelly;
+
+namespace velmora::sim {
+
+class SimSession;
+
+// A chain by cells, each (column, row).
+using DragCells = std::vector<std::pair<int, int>>;
+
+// Parses "x,y x,y ..." (columns 0 to 8, rows 0 to 26, at least one cell);
+// false with error set when the text is not such a list.
+bool parseDragCells(const std::string& text, DragCells& cells, std::string& error);
+
+// The finger goes down at the centre of the first cell's piece, moves to the
+// centre of each later cell's piece and, unless hold, is lifted again. Points
+// go from the board to the screen's pixels and back through the view, then
+// to the engine's touch dispatch; one frame runs after every event.
+void sendDrag(SimSession& session, const DragCells& cells, bool hold);
+
+// No clear or fall is counted and nothing on the board moves (looping
+// effects aside).
+bool boardSettled(const GameScene_Jelly& game);
+
+// Steps frames until the board has settled, at most maxSeconds of game
+// time; false when it did not settle.
+bool settle(SimSession& session, double maxSeconds = 30.0);
+
+}  // namespace velmora::sim
