@@ -84,23 +84,42 @@ bool parseDragCells(const std::string& text, DragCells& cells, std::string& erro
     return true;
 }
 
-void sendDrag(SimSession& session, const DragCells& cells, bool hold) {
+void Finger::down(int x, int y) {
+    send(0, x, y);
+}
+
+void Finger::move(int x, int y) {
+    send(1, x, y);
+}
+
+void Finger::up() {
+    engine::Director::getInstance().getEventDispatcher()->touchEnded(kFinger, at_);
+    session_.step(1);
+}
+
+void Finger::send(int phase, int x, int y) {
+    // The layer can change between frames (a level replaced), so look again.
+    const GameScene_Jelly* game = session_.game();
+    if (!game) return;
+    at_ = touchPoint(*game, x, y);
     engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
-    engine::Vec2 at;
+    if (phase == 0)
+        dispatcher->touchBegan(kFinger, at_);
+    else
+        dispatcher->touchMoved(kFinger, at_);
+    session_.step(1);
+}
+
+void sendDrag(SimSession& session, const DragCells& cells, bool hold) {
+    Finger finger(session);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        // The layer can change between frames (a level replaced), so look again.
-        const GameScene_Jelly* game = session.game();
-        if (!game) return;
-        at = touchPoint(*game, cells[i].first, cells[i].second);
+        if (!session.game()) return;
         if (i == 0)
-            dispatcher->touchBegan(kFinger, at);
+            finger.down(cells[i].first, cells[i].second);
         else
-            dispatcher->touchMoved(kFinger, at);
-        session.step(1);
+            finger.move(cells[i].first, cells[i].second);
     }
-    if (hold) return;
-    dispatcher->touchEnded(kFinger, at);
-    session.step(1);
+    if (!hold) finger.up();
 }
 
 bool boardSettled(const GameScene_Jelly& game) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Geometry.h"
+
 class GameScene_Jelly;
 
 namespace velmora::sim {
@@ -17,6 +19,24 @@ using DragCells = std::vector<std::pair<int, int>>;
 // Parses "x,y x,y ..." (columns 0 to 8, rows 0 to 26, at least one cell);
 // false with error set when the text is not such a list.
 bool parseDragCells(const std::string& text, DragCells& cells, std::string& error);
+
+// One finger on the board, sent through the touch dispatch as the platform
+// would; every event is followed by one frame.
+class Finger {
+public:
+    explicit Finger(SimSession& session) : session_(session) {}
+    // Puts the finger down on the centre of the piece at (x, y), else of the cell.
+    void down(int x, int y);
+    // Moves the finger onto the piece at (x, y).
+    void move(int x, int y);
+    // Lifts the finger where it last was.
+    void up();
+
+private:
+    void send(int phase, int x, int y);
+    SimSession& session_;
+    engine::Vec2 at_;
+};
 
 // The finger goes down at the centre of the first cell's piece, moves to the
 // centre of each later cell's piece and, unless hold, is lifted again. Points
