@@ -1,6 +1,10 @@
 // Board operations whose behaviour is still being built: each does nothing
 // yet, so a level sets up and a clear leaves its cells empty. Definitions
 // move out of this file into their concern's source file as they are built.
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
 
 using namespace engine;
@@ -11,8 +15,28 @@ JellyMode* GameScene_Jelly::getSelModeFromAll(const engine::Vec2&) {
 JellyMode* GameScene_Jelly::getSelModeFromZhouWei(const engine::Vec2&) {
     return nullptr;
 }
-bool GameScene_Jelly::Test_LineLink(const engine::Vec2&, const engine::Vec2&) {
-    return false;
+// The fence rule in full: the settling code cannot move a piece without it.
+bool GameScene_Jelly::Test_LineLink(const engine::Vec2& a, const engine::Vec2& b) {
+    const int ax = static_cast<int>(a.x), ay = static_cast<int>(a.y);
+    const int bx = static_cast<int>(b.x), by = static_cast<int>(b.y);
+    // A fence on the edge between two orthogonal neighbours; edges off the grid are open.
+    auto fenced = [this](int x1, int y1, int x2, int y2) {
+        if (x1 == x2) {
+            const int lower = std::min(y1, y2);
+            return board::onGrid(x1, lower) && HengLineMap[x1][lower] >= 1;
+        }
+        const int right = std::max(x1, x2);
+        return board::onGrid(right, y1) && ShuLineMap[right][y1] >= 1;
+    };
+    const int dx = std::abs(ax - bx), dy = std::abs(ay - by);
+    if (dx + dy == 1) return !fenced(ax, ay, bx, by);
+    if (dx == 1 && dy == 1) {
+        // Two routes round the shared corner; the step is blocked only when both cross a fence.
+        const bool viaRow = fenced(ax, ay, bx, ay) || fenced(bx, ay, bx, by);
+        const bool viaColumn = fenced(ax, ay, ax, by) || fenced(ax, by, bx, by);
+        return !(viaRow && viaColumn);
+    }
+    return true;
 }
 bool GameScene_Jelly::TestIsAdd(JellyMode*) {
     return false;
@@ -51,32 +75,6 @@ bool GameScene_Jelly::Test_HideImgClear() {
     return false;
 }
 void GameScene_Jelly::RunHideImg_Action(engine::Sprite*) {}
-void GameScene_Jelly::TianKongHang_Jelly() {}
-void GameScene_Jelly::RunDownAction(JellyMode*) {}
-void GameScene_Jelly::RunDownAction(JellyMode*, int, int, int, int) {}
-int GameScene_Jelly::RunRightDown(JellyMode*, int, int) {
-    return 0;
-}
-void GameScene_Jelly::ProcessDownAction(int, int) {}
-void GameScene_Jelly::CreateNewFruit_Jelly(int, int) {}
-bool GameScene_Jelly::Test_CreateNewFruit(float, float) {
-    return false;
-}
-void GameScene_Jelly::FromPathMove_Jelly() {}
-void GameScene_Jelly::SwapFruit_Jelly(const engine::Vec2&, const engine::Vec2&, bool, int) {}
-void GameScene_Jelly::MapMoveUp() {}
-void GameScene_Jelly::RunAllDownActionOver_Jelly() {}
-bool GameScene_Jelly::Test_HaveLink() {
-    return false;
-}
-void GameScene_Jelly::ChongXinBuJu() {}
-void GameScene_Jelly::GuaiWuChi_Jelly() {}
-void GameScene_Jelly::FruitNumberModeAutoMove_Jelly() {}
-int GameScene_Jelly::ProcessFruitCount_Jelly(bool) {
-    return 0;
-}
-void GameScene_Jelly::DrawNumberPaddle(const engine::Vec2&) {}
-void GameScene_Jelly::ProcessNumber_Paddle() {}
 void GameScene_Jelly::DrawNewDaoJu() {}
 void GameScene_Jelly::DrawSelectDJ() {}
 FruitDJ_Jelly GameScene_Jelly::ConvertDJ(FruitDJ_Jelly dj, int, int, bool) {
