@@ -60,7 +60,8 @@ void GameScene_Jelly::FruitNumberModeAutoMove_Jelly() {
             options.emplace_back(nx, ny);
         }
         if (options.empty()) continue;
-        const auto [nx, ny] = options[static_cast<std::size_t>(lrand48() % static_cast<long>(options.size()))];
+        const auto [nx, ny] =
+            options[static_cast<std::size_t>(lrand48() % static_cast<long>(options.size()))];
         JellyMode* other = ModeMap[nx][ny];
         if (!other) continue;
         swapped.emplace_back(x, y);
@@ -71,7 +72,8 @@ void GameScene_Jelly::FruitNumberModeAutoMove_Jelly() {
         ModeMap[nx][ny] = piece;
         other->SetXY(x, y);
         piece->SetXY(nx, ny);
-        const Vec2 here = static_cast<Node*>(piece)->getPosition(), there = static_cast<Node*>(other)->getPosition();
+        const Vec2 here = static_cast<Node*>(piece)->getPosition(),
+                   there = static_cast<Node*>(other)->getPosition();
         ActionCount += 2;
         piece->runAction(Sequence::create(MoveTo::create(0.1f, there), CallFunc::create(done)));
         other->runAction(Sequence::create(MoveTo::create(0.1f, here), CallFunc::create(done)));

@@ -106,8 +106,8 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece) {
         break;
     }
 
-    if (x - 1 >= MinCol && y - 1 >= MinRow && FruitMap[x - 1][y - 1] == -1 && CellsLinked(x, y, x - 1, y - 1) &&
-        ColumnCappedAbove(x - 1, y - 1)) {
+    if (x - 1 >= MinCol && y - 1 >= MinRow && FruitMap[x - 1][y - 1] == -1 &&
+        CellsLinked(x, y, x - 1, y - 1) && ColumnCappedAbove(x - 1, y - 1)) {
         vecDownFruits.pushBack(piece);
         RunDownAction(piece, x, y, 1, 1);
         return;
@@ -115,8 +115,9 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece) {
     if (x + 1 <= MaxCol && RunRightDown(piece, x, y) == 0) return;
 
     if (vecDownFruits.contains(piece)) {
-        auto* squash = Sequence::create(ScaleTo::create(0.11f, 1.1f, 0.8f), ScaleTo::create(0.11f, 1.0f, 1.1f),
-                                        ScaleTo::create(0.11f, 1.0f, 0.9f), ScaleTo::create(0.11f, 1.0f, 1.0f));
+        auto* squash =
+            Sequence::create(ScaleTo::create(0.11f, 1.1f, 0.8f), ScaleTo::create(0.11f, 1.0f, 1.1f),
+                             ScaleTo::create(0.11f, 1.0f, 0.9f), ScaleTo::create(0.11f, 1.0f, 1.0f));
         squash->setTag(kSquashTag);
         piece->runAction(squash);
         vecDownFruits.eraseObject(piece);
@@ -126,8 +127,8 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece) {
 }
 
 int GameScene_Jelly::RunRightDown(JellyMode* piece, int x, int y) {
-    if (x + 1 > MaxCol || y - 1 < MinRow || FruitMap[x + 1][y - 1] != -1 || !CellsLinked(x, y, x + 1, y - 1) ||
-        !ColumnCappedAbove(x + 1, y - 1))
+    if (x + 1 > MaxCol || y - 1 < MinRow || FruitMap[x + 1][y - 1] != -1 ||
+        !CellsLinked(x, y, x + 1, y - 1) || !ColumnCappedAbove(x + 1, y - 1))
         return 1;
     vecDownFruits.pushBack(piece);
     RunDownAction(piece, x, y, -1, 1);
@@ -154,13 +155,14 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece, int x, int y, int dx, int 
         piece->setAnchorPoint(Vec2(0.5f, 0));
         piece->setPosition(getPostionByVec2(x, y));
     }
-    auto* arrive = CallFunc::create([this, piece, x, y, dx, dy, v] { FinishDownMove(piece, x, y, dx, dy, v); });
+    auto* arrive =
+        CallFunc::create([this, piece, x, y, dx, dy, v] { FinishDownMove(piece, x, y, dx, dy, v); });
     if (portal)
-        piece->runAction(
-            Sequence::create(ScaleTo::create(0.04f, 0), Place::create(target), ScaleTo::create(0.04f, 1), arrive));
+        piece->runAction(Sequence::create(ScaleTo::create(0.04f, 0), Place::create(target),
+                                          ScaleTo::create(0.04f, 1), arrive));
     else
-        piece->runAction(
-            Sequence::create(Spawn::create(MoveTo::create(d, target), ScaleTo::create(d, 0.8f, 1.2f)), arrive));
+        piece->runAction(Sequence::create(
+            Spawn::create(MoveTo::create(d, target), ScaleTo::create(d, 0.8f, 1.2f)), arrive));
     ProcessDownAction(x, y);
 }
 

@@ -90,7 +90,8 @@ void GameScene_Jelly::FromPathMove_Jelly() {
         const std::size_t n = path.size();
         if (n < 2) continue;
         std::vector<int> values;
-        for (const Vec2& c : path) values.push_back(board::onGrid(col(c), row(c)) ? FruitMap[col(c)][row(c)] : -10);
+        for (const Vec2& c : path)
+            values.push_back(board::onGrid(col(c), row(c)) ? FruitMap[col(c)][row(c)] : -10);
         for (std::size_t i = 0; i < n; ++i)
             SwapFruit_Jelly(path[i], path[(i + 1) % n], i + 1 == n, values[i]);
     }
@@ -115,16 +116,17 @@ void GameScene_Jelly::SwapFruit_Jelly(const Vec2& from, const Vec2& to, bool isL
             if (!holder) holder = Node::create();
             holder->setPosition(-200, -200);
             nodeBoard->addChild(holder);
-            holder->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([holder, land, done] {
-                                                   holder->removeFromParent();
-                                                   land();
-                                                   done();
-                                               })));
+            holder->runAction(
+                Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([holder, land, done] {
+                                     holder->removeFromParent();
+                                     land();
+                                     done();
+                                 })));
             return;
         }
-        FiniteTimeAction* travel =
-            slide ? static_cast<FiniteTimeAction*>(MoveTo::create(0.2f, rest))
-                  : Sequence::create(ScaleTo::create(0.07f, 0), Place::create(rest), ScaleTo::create(0.07f, 1));
+        FiniteTimeAction* travel = slide ? static_cast<FiniteTimeAction*>(MoveTo::create(0.2f, rest))
+                                         : Sequence::create(ScaleTo::create(0.07f, 0), Place::create(rest),
+                                                            ScaleTo::create(0.07f, 1));
         object->runAction(Sequence::create(travel, CallFunc::create([land, done] {
                                                land();
                                                done();

@@ -74,7 +74,8 @@ void GameScene_Jelly::ChongXinBuJu() {
         for (int y = MinRow; y <= MaxRow; ++y)
             if (FruitMap[x][y] >= 0 && FruitMap[x][y] <= 10 && ModeMap[x][y]) cells.emplace_back(x, y);
     const long n = static_cast<long>(cells.size());
-    for (long i = 0; i < n; ++i) std::swap(cells[static_cast<std::size_t>(i)], cells[static_cast<std::size_t>(lrand48() % n)]);
+    for (long i = 0; i < n; ++i)
+        std::swap(cells[static_cast<std::size_t>(i)], cells[static_cast<std::size_t>(lrand48() % n)]);
 
     auto settled = [this] {
         --DownCount;

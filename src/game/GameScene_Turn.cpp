@@ -89,7 +89,8 @@ void GameScene_Jelly::GuaiWuChi_Jelly() {
         return;
     }
 
-    const auto [x, y] = candidates[static_cast<std::size_t>(lrand48() % static_cast<long>(candidates.size()))];
+    const auto [x, y] =
+        candidates[static_cast<std::size_t>(lrand48() % static_cast<long>(candidates.size()))];
     FruitBlock_Jelly* monster = FruitBlock_Jelly::create(FT_GuaiWu, 1);
     if (!monster) {
         blGuaiWuAte = false;
