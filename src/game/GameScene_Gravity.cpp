@@ -53,6 +53,8 @@ void GameScene_Jelly::TianKongHang_Jelly() {
             if (FruitMap[x][k1] == 101 || !CellsLinked(x, k, x, k1)) {
                 // Capped: the cells under the cap are fed diagonally.
                 for (int j = k; j >= MinRow && FruitMap[x][j] == -1; --j) ProcessDownAction(x, j);
+                // A top-row cell above the cap is still an entry.
+                if (k1 == MaxRow && FruitMap[x][k1] == -1) CreateNewFruit_Jelly(x, k1);
             } else if (JellyMode* piece = ModeMap[x][k1]) {
                 if (!vecDownFruits.contains(piece)) RunDownAction(piece);
             } else if ((k1 == MaxRow && FruitMap[x][k1] == -1) || Test_CreateNewFruit(x, k1)) {
@@ -195,12 +197,17 @@ void GameScene_Jelly::ProcessDownAction(int x, int y) {
         }
     }
 
-    const int candidates[3][2] = {{x, y + 1}, {x - 1, y + 1}, {x + 1, y + 1}};
+    // The piece above may stand across a run of missing cells, which its fall crosses in one step.
+    int above = y + 1;
+    while (above < MaxRow && board::onGrid(x, above) && FruitMap[x][above] == -10) ++above;
+    const int candidates[3][2] = {{x, above}, {x - 1, y + 1}, {x + 1, y + 1}};
     const int tries = supplied ? 1 : 3;
     for (int i = 0; i < tries; ++i) {
         const int cx = candidates[i][0], cy = candidates[i][1];
         if (cx < MinCol || cx > MaxCol || cy > MaxRow || !board::onGrid(cx, cy)) continue;
-        if (!wakeable(FruitMap[cx][cy]) || !ModeMap[cx][cy] || !CellsLinked(x, y, cx, cy)) continue;
+        // A straight supplier is tested on the edge it leaves by, as its fall is.
+        const bool linked = i == 0 ? CellsLinked(cx, cy, cx, cy - 1) : CellsLinked(x, y, cx, cy);
+        if (!wakeable(FruitMap[cx][cy]) || !ModeMap[cx][cy] || !linked) continue;
         RunDownAction(ModeMap[cx][cy]);
         return;
     }

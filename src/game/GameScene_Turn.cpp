@@ -111,8 +111,11 @@ void GameScene_Jelly::GuaiWuChi_Jelly() {
 
     blGuaiWuAte = true;
     blGuaiWuDone = true;
+    // The hop holds input like any other board animation: the series resumes after it.
+    ++ActionCount;
     monster->runAction(Sequence::create(MoveBy::create(0.1f, Vec2(0, 8)), MoveBy::create(0.1f, Vec2(0, -8)),
                                         CallFunc::create([this] {
+                                            --ActionCount;
                                             blGuaiWuAte = false;
                                             RunAllDownActionOver_Jelly();
                                         })));

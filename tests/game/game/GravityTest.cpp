@@ -354,3 +354,28 @@ TEST_F(GravityTest, TallBoardsScrollOnlyWhenNoTargetBlockIsLeftInTheWindow) {
         }
     }
 }
+
+TEST_F(GravityTest, RandomHolesOnShippedLevelsAlwaysSettleIntoASoundBoard) {
+    // Holes stand in for cleared chains; the rest of the turn is the real series.
+    for (int level = 1; level <= 350; level += 7) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        levels_.config.clear();
+        GameScene_Jelly* g = start(level);
+        GameScene_Jelly::blPause = false;
+        g->MoveCount = 99;
+        srand48(level);
+        for (int turn = 0; turn < 20; ++turn) {
+            for (int k = 0; k < 6; ++k) {
+                const int x = g->MinCol + static_cast<int>(lrand48() % (g->MaxCol - g->MinCol + 1));
+                const int y = g->MinRow + static_cast<int>(lrand48() % (g->MaxRow - g->MinRow + 1));
+                if (g->FruitMap[x][y] >= 1 && g->FruitMap[x][y] <= 10) emptyCell(g, x, y);
+            }
+            g->blGuaiWuDone = false;
+            ++g->TurnCount;
+            g->TianKongHang_Jelly();
+            ASSERT_TRUE(settle(g)) << "turn " << turn;
+            step(60);  // nothing may start by itself once the counters are back at 0
+            ASSERT_EQ(faults(g), "") << "turn " << turn;
+        }
+    }
+}
