@@ -115,6 +115,20 @@ Json boardChildren(const engine::Node* board) {
     return out;
 }
 
+// Turn resolution: consecutive failed chain checks, reshuffles, the level's end
+// and the per-turn flags, each under its member's name.
+void addTurnState(Json& out, const GameScene_Jelly& g) {
+    out["noLinkCount"] = g.NoLinkCount;
+    out["reshuffles"] = g.ReshuffleCount;
+    out["gameOver"] = g.GameOverArg < 0 ? Json(nullptr) : Json(g.GameOverArg);
+    out["blFillDone"] = g.blFillDone;
+    out["blGuaiWuAte"] = g.blGuaiWuAte;
+    out["blGuaiWuDone"] = g.blGuaiWuDone;
+    out["blModeCountPending"] = g.blModeCountPending;
+    out["blPathPending"] = g.blPathPending;
+    out["blNeedMao"] = g.blNeedMao;
+}
+
 }  // namespace
 
 Json dumpState(const GameScene_Jelly& g, int64_t seed) {
@@ -180,6 +194,7 @@ Json dumpState(const GameScene_Jelly& g, int64_t seed) {
                         {"actionCount", g.ActionCount},
                         {"downCount", g.DownCount}};
     out["board"] = boardChildren(g.nodeBoard);
+    addTurnState(out, g);
 
     Json store = Json::object();
     for (const auto& [key, value] : engine::Store::shared().entries()) store[key] = value;

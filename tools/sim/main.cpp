@@ -21,6 +21,8 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
         return false;
     }
     if (options.advance) session.advanceUntilPlay();
+    // Frames of game time after the set-up and any drags: the board settles, turns resolve.
+    session.step(static_cast<int>(options.advanceSeconds * 60.0 + 0.5));
     Json state = dumpState(*session.game(), options.seed);
     std::cout << (oneLine ? state.dump() : state.dump(2)) << '\n';
     return true;
