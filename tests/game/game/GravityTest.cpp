@@ -20,7 +20,15 @@ std::string portal(Vec2 entrance, Vec2 exit) {
 
 }  // namespace
 
-class GravityTest : public BoardTest {};
+class GravityTest : public BoardTest {
+protected:
+    // Column 0 four cells high beside the single cell (1,0), with one portal.
+    GameScene_Jelly* portalBoard(Vec2 entrance, Vec2 exit) {
+        std::vector<CellCode> cells = rect(0, 0, 1, 4);
+        cells.push_back({1, 0, 2});
+        return board(cells, portal(entrance, exit));
+    }
+};
 
 TEST_F(GravityTest, ColumnFallsOneCellPerStepAndTheTopRowRefills) {
     GameScene_Jelly* g = board(rect(0, 0, 3, 4));
@@ -121,9 +129,7 @@ TEST_F(GravityTest, AnOpenColumnIsFilledFromTheTopNotByASlide) {
 }
 
 TEST_F(GravityTest, APieceOnAPortalEntranceJumpsToTheFreeExit) {
-    std::vector<CellCode> cells = rect(0, 0, 1, 4);
-    cells.push_back({1, 0, 2});
-    GameScene_Jelly* g = board(cells, portal({0, 0}, {1, 0}));
+    GameScene_Jelly* g = portalBoard({0, 0}, {1, 0});
     JellyMode* jumper = g->ModeMap[0][0];
     emptyCell(g, 1, 0);
     g->TianKongHang_Jelly();
@@ -141,9 +147,7 @@ TEST_F(GravityTest, APieceOnAPortalEntranceJumpsToTheFreeExit) {
 }
 
 TEST_F(GravityTest, APortalPieceWithItsExitTakenFallsWithTheJumpAnimation) {
-    std::vector<CellCode> cells = rect(0, 0, 1, 4);
-    cells.push_back({1, 0, 2});
-    GameScene_Jelly* g = board(cells, portal({0, 1}, {1, 0}));
+    GameScene_Jelly* g = portalBoard({0, 1}, {1, 0});
     JellyMode* onEntrance = g->ModeMap[0][1];
     JellyMode* onExit = g->ModeMap[1][0];
     emptyCell(g, 0, 0);
@@ -375,6 +379,57 @@ TEST_F(GravityTest, RandomHolesOnShippedLevelsAlwaysSettleIntoASoundBoard) {
             g->TianKongHang_Jelly();
             ASSERT_TRUE(settle(g)) << "turn " << turn;
             step(60);  // nothing may start by itself once the counters are back at 0
+            ASSERT_EQ(faults(g), "") << "turn " << turn;
+        }
+    }
+}
+
+TEST_F(GravityTest, RandomHolesOnBoardsWithEveryMechanicSettleIntoASoundBoard) {
+    struct Level {
+        const char* name;
+        std::string config;
+        std::vector<CellCode> cells;
+        std::string tmx;
+    };
+    std::vector<CellCode> blocks = rect(0, 0, 7, 7);
+    for (CellCode& c : blocks) {
+        const int k = (c.x * 7 + c.y) % 11;
+        c.code = k == 0 ? 19 : k == 3 ? 5 : k == 5 ? 17 : k == 7 ? 3 : k == 9 ? 1 : 2;
+    }
+    std::vector<CellCode> moving = rect(0, 0, 6, 8);
+    moving[2 * 8 + 3].code = moving[4 * 8 + 5].code = 36;
+    moving[1 * 8 + 7].code = 1;  // a top-row wall
+    const std::string objects = "<objectgroup name=\"objdown\">" + polyObject({{0, 6}, {5, 1}}) +
+                                polyObject({{3, 7}, {1, 0}}) + "</objectgroup><objectgroup name=\"obj\">" +
+                                polyObject({{0, 0}, {1, 0}, {2, 0}, {2, 1}}) + "</objectgroup>";
+    std::vector<CellCode> gaps = rect(0, 0, 5, 9);
+    for (CellCode& c : gaps)
+        if (c.x == 2 && c.y >= 3 && c.y <= 5) c.code = 0;  // not listed: no cell
+    gaps.erase(std::remove_if(gaps.begin(), gaps.end(), [](const CellCode& c) { return c.code == 0; }),
+               gaps.end());
+    const Level levels[] = {
+        {"blocks, monsters and fences", "1[25#4|19:0,14:0]500", blocks,
+         makeTmx({{1, 24, 24}, {3, 23, 25}, {5, 22, 28}}, {{2, 25, 26}, {4, 21, 27}})},
+        {"portals, a path and moving count-down pieces", "1[30#4|23:0:9:1]500", moving,
+         makeTmx({}, {}, objects)},
+        {"missing cells inside columns", "1[25#5|1:10]500", gaps, ""},
+        {"tall board", "1[25#4|1:10]500", rect(0, 0, 5, 18), ""},
+    };
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.name);
+        GameScene_Jelly* g = board(level.cells, level.tmx, level.config, false);
+        g->MoveCount = 99;
+        srand48(7);
+        for (int turn = 0; turn < 40; ++turn) {
+            for (int k = 0; k < 8; ++k) {
+                const int x = g->MinCol + static_cast<int>(lrand48() % (g->MaxCol - g->MinCol + 1));
+                const int y = g->MinRow + static_cast<int>(lrand48() % (g->MaxRow - g->MinRow + 1));
+                if (g->FruitMap[x][y] >= 1 && g->FruitMap[x][y] <= 10) emptyCell(g, x, y);
+            }
+            g->blGuaiWuDone = false;
+            g->TianKongHang_Jelly();
+            ASSERT_TRUE(settle(g)) << "turn " << turn;
+            step(60);
             ASSERT_EQ(faults(g), "") << "turn " << turn;
         }
     }
