@@ -28,6 +28,24 @@ protected:
         cells.push_back({1, 0, 2});
         return board(cells, portal(entrance, exit));
     }
+
+    // Turns whose clear is a few random holes in plain pieces; the refill and
+    // the end of the turn are the real ones. After each the board must be sound.
+    void playHoleTurns(GameScene_Jelly* g, int turns, int holes) {
+        for (int turn = 0; turn < turns; ++turn) {
+            for (int k = 0; k < holes; ++k) {
+                const int x = g->MinCol + static_cast<int>(lrand48() % (g->MaxCol - g->MinCol + 1));
+                const int y = g->MinRow + static_cast<int>(lrand48() % (g->MaxRow - g->MinRow + 1));
+                if (g->FruitMap[x][y] >= 1 && g->FruitMap[x][y] <= 10) emptyCell(g, x, y);
+            }
+            g->blGuaiWuDone = false;
+            ++g->TurnCount;
+            g->TianKongHang_Jelly();
+            ASSERT_TRUE(settle(g)) << "turn " << turn;
+            step(60);  // nothing may start by itself once the counters are back at 0
+            ASSERT_EQ(faults(g), "") << "turn " << turn;
+        }
+    }
 };
 
 TEST_F(GravityTest, ColumnFallsOneCellPerStepAndTheTopRowRefills) {
@@ -368,19 +386,8 @@ TEST_F(GravityTest, RandomHolesOnShippedLevelsAlwaysSettleIntoASoundBoard) {
         GameScene_Jelly::blPause = false;
         g->MoveCount = 99;
         srand48(level);
-        for (int turn = 0; turn < 20; ++turn) {
-            for (int k = 0; k < 6; ++k) {
-                const int x = g->MinCol + static_cast<int>(lrand48() % (g->MaxCol - g->MinCol + 1));
-                const int y = g->MinRow + static_cast<int>(lrand48() % (g->MaxRow - g->MinRow + 1));
-                if (g->FruitMap[x][y] >= 1 && g->FruitMap[x][y] <= 10) emptyCell(g, x, y);
-            }
-            g->blGuaiWuDone = false;
-            ++g->TurnCount;
-            g->TianKongHang_Jelly();
-            ASSERT_TRUE(settle(g)) << "turn " << turn;
-            step(60);  // nothing may start by itself once the counters are back at 0
-            ASSERT_EQ(faults(g), "") << "turn " << turn;
-        }
+        playHoleTurns(g, 20, 6);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -420,17 +427,7 @@ TEST_F(GravityTest, RandomHolesOnBoardsWithEveryMechanicSettleIntoASoundBoard) {
         GameScene_Jelly* g = board(level.cells, level.tmx, level.config, false);
         g->MoveCount = 99;
         srand48(7);
-        for (int turn = 0; turn < 40; ++turn) {
-            for (int k = 0; k < 8; ++k) {
-                const int x = g->MinCol + static_cast<int>(lrand48() % (g->MaxCol - g->MinCol + 1));
-                const int y = g->MinRow + static_cast<int>(lrand48() % (g->MaxRow - g->MinRow + 1));
-                if (g->FruitMap[x][y] >= 1 && g->FruitMap[x][y] <= 10) emptyCell(g, x, y);
-            }
-            g->blGuaiWuDone = false;
-            g->TianKongHang_Jelly();
-            ASSERT_TRUE(settle(g)) << "turn " << turn;
-            step(60);
-            ASSERT_EQ(faults(g), "") << "turn " << turn;
-        }
+        playHoleTurns(g, 40, 8);
+        if (HasFatalFailure()) return;
     }
 }
