@@ -321,4 +321,23 @@ public:
     // Previews of the last preview rebuild, while the next one decides
     // which of them stay on the board.
     engine::RefVector<DaoJu_Jelly> vecOldDaoJu;
+
+    // --- gravity: level end ---
+    // Argument of the first on_ShowGameOver call; -1 while the level has not ended.
+    int GameOverArg = -1;
+    // Moves or seconds are spent: keeps the score and hands the level over.
+    void OnBudgetSpent();
+
+    // --- gravity: helpers ---
+    // Reshuffles run since the level started.
+    int ReshuffleCount = 0;
+    // Test_LineLink on two cells given by column and row.
+    bool CellsLinked(int x1, int y1, int x2, int y2);
+    // The window column c is closed above row k by a fixed cell or a fence,
+    // with only empty or missing cells in between.
+    bool ColumnCappedAbove(int c, int k);
+    // Arrival of a move from (x, y) by (dx, dy) carrying the grid value v.
+    void FinishDownMove(JellyMode* piece, int x, int y, int dx, int dy, int v);
+    // Slides in the banner that ends a level with no possible chain.
+    void ShowNoMoreMatch();
 };

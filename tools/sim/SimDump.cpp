@@ -121,6 +121,20 @@ void addClearFields(Json& out, const GameScene_Jelly& g) {
     out["turnCount"] = g.TurnCount;
 }
 
+// Turn resolution: consecutive failed chain checks, reshuffles, the level's end
+// and the per-turn flags, each under its member's name.
+void addTurnState(Json& out, const GameScene_Jelly& g) {
+    out["noLinkCount"] = g.NoLinkCount;
+    out["reshuffles"] = g.ReshuffleCount;
+    out["gameOver"] = g.GameOverArg < 0 ? Json(nullptr) : Json(g.GameOverArg);
+    out["blFillDone"] = g.blFillDone;
+    out["blGuaiWuAte"] = g.blGuaiWuAte;
+    out["blGuaiWuDone"] = g.blGuaiWuDone;
+    out["blModeCountPending"] = g.blModeCountPending;
+    out["blPathPending"] = g.blPathPending;
+    out["blNeedMao"] = g.blNeedMao;
+}
+
 }  // namespace
 
 Json dumpState(const GameScene_Jelly& g, int64_t seed) {
@@ -188,6 +202,7 @@ Json dumpState(const GameScene_Jelly& g, int64_t seed) {
     addLinkState(out, g);
     out["board"] = boardChildren(g.nodeBoard);
     addClearFields(out, g);
+    addTurnState(out, g);
 
     out["store"] = dumpStore(engine::Store::shared());
     return out;

@@ -31,6 +31,17 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// Seconds of game time: a plain decimal number, bounded so a typo cannot run for hours.
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(v >= 0 && v <= 3600)) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 SimParse parseSimOptions(const std::vector<std::string>& args) {
@@ -75,6 +86,9 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, o.frameWidth, o.frameHeight))
                 return fail("--size wants WIDTHxHEIGHT in pixels (1 to 8192 each), not '" + v + "'");
+        } else if (a == "--advance") {
+            if (!value(v) || !parseSeconds(v, o.advanceSeconds))
+                return fail("--advance wants seconds of game time from 0 to 3600, not '" + v + "'");
         } else if (a == "--assets") {
             if (!value(v) || v.empty()) return fail("--assets needs a folder");
             o.assetRoot = v;
@@ -108,13 +122,14 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
 
 std::string simUsage() {
     return "usage: velmora-sim --level N [--seed S] [--store FILE] [--size WxH] [--no-advance]\n"
-           "                   [--drag \"x,y x,y ...\"]... [--hold] --dump\n"
+           "                   [--drag \"x,y x,y ...\"]... [--hold] [--advance SECONDS] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
            "  --seed S       wall-clock milliseconds at set-up; fixes colours and draws (default 1)\n"
            "  --store FILE   the store to read and write (default: one in memory)\n"
            "  --size WxH     the phone frame in pixels (default 480x800)\n"
            "  --no-advance   dump right after the set-up, before the target intro closes\n"
+           "  --advance SECONDS  run that much game time (frames of 1/60 s) after the set-up and drags\n"
            "  --dump         print the whole state as one JSON object\n"
            "  --all          set up every level in turn and print one JSON line each\n"
            "  --assets DIR   the asset folder (default: the build's generated assets)\n"

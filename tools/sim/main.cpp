@@ -35,6 +35,8 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
     }
     if (options.advance) session.advanceUntilPlay();
     const bool stuck = !playDrags(session, options);
+    // Frames of game time after the set-up and any drags: the board settles, turns resolve.
+    session.step(static_cast<int>(options.advanceSeconds * 60.0 + 0.5));
     Json state = dumpState(*session.game(), options.seed);
     state["events"] = session.events().events();
     state["stuck"] = stuck;

@@ -337,14 +337,15 @@ TEST_F(ClearTest, FromModePieceWalksTheChainAndTakesTheLastCell) {
 TEST_F(ClearTest, FromModeChainEndingOnAFromToPieceCollectsIt) {
     GameScene_Jelly* g = startBoard(kColourLevel, {{0, 0, 21}, {1, 0, 42}, {2, 0, 42}, {3, 0, 22}});
     JellyMuBiao* counter = addCounter(g, FT_FromMode, 1);
-    JellyMode* from = g->ModeMap[0][0];
+    // Held so that a new piece made in its place cannot pass for it.
+    engine::RefPtr<JellyMode> from = g->ModeMap[0][0];
     JellyMode* exit = g->ModeMap[3][0];
     ASSERT_EQ(exit->GetType(), FT_FromToMode);
     selectChain(g, {Vec2(0, 0), Vec2(1, 0), Vec2(2, 0), Vec2(3, 0)});
     g->Remove_SelFruits();
     settle(g);
-    EXPECT_FALSE(onBoard(from));
-    EXPECT_EQ(g->ModeMap[0][0], nullptr);
+    EXPECT_FALSE(onBoard(from.get()));
+    EXPECT_NE(g->ModeMap[0][0], from.get());  // the refill puts a new piece there
     EXPECT_EQ(counter->Count, 0);
     EXPECT_TRUE(g->blNeedMao);
     EXPECT_EQ(g->ModeMap[3][0], exit);
@@ -357,19 +358,20 @@ TEST_F(ClearTest, FromModeChainEndingOnAFromToPieceCollectsIt) {
 TEST_F(ClearTest, CountedPiecesStayAndSpentCountDownPiecesCount) {
     GameScene_Jelly* g = startBoard(kColourLevel, rect(0, 0, 4, 1, 42));
     JellyMuBiao* counter = addCounter(g, FT_ModeCount, 2);
+    // Five left, so the chain of three does not use it up.
     JellyMode* counted = g->ModeMap[1][0];
-    counted->SetMaxCount(3);
-    JellyMode* spent = g->ModeMap[2][0];
+    counted->SetMaxCount(5);
+    engine::RefPtr<JellyMode> spent = g->ModeMap[2][0];  // held: a new piece may take its address
     spent->SetMaxCount(0);
     g->vecModeCount.pushBack(counted);
-    g->vecModeCount.pushBack(spent);
+    g->vecModeCount.pushBack(spent.get());
     selectChain(g, {Vec2(0, 0), Vec2(1, 0), Vec2(2, 0)});
     g->Remove_SelFruits();
     EXPECT_EQ(g->ActionCount, 2);
     settle(g);
     EXPECT_EQ(g->ModeMap[1][0], counted);
     EXPECT_TRUE(onBoard(counted));
-    EXPECT_FALSE(onBoard(spent));
+    EXPECT_FALSE(onBoard(spent.get()));
     EXPECT_EQ(counter->Count, 1);
     EXPECT_EQ(g->vecModeCount.size(), 1u);
     EXPECT_EQ(g->Score, 5 + 10);

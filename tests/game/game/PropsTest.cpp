@@ -364,9 +364,12 @@ TEST_F(MaoTest, StacksOnRowZeroAreCollectedOneAfterTheOther) {
     EXPECT_EQ(landed(), 2);
     step(3);
     EXPECT_EQ(landed(), 3);
-    EXPECT_EQ(g->DownCount, 0);
+    // The last flight asks for the next mao piece and starts the refill; the
+    // pass's first new piece uses up the turn marker. The level's five mao
+    // pieces all stood on the board, so the request stays open.
+    EXPECT_GT(g->DownCount, 0);
     EXPECT_TRUE(g->blNeedMao);
-    EXPECT_EQ(g->TurnCount, 99);
+    EXPECT_EQ(g->TurnCount, 0);
     flyers = 0;
     for (engine::Node* child : g->getChildren()) flyers += pictureOf(child) == "djmao_jelly.png" ? 1 : 0;
     EXPECT_EQ(flyers, 0);

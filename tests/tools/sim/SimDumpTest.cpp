@@ -124,6 +124,38 @@ TEST_F(SimDump, AdvancingRunsTheTargetIntroToItsEnd) {
     EXPECT_FALSE(GameScene_Jelly::blPause);
 }
 
+TEST_F(SimDump, TurnFieldsFollowTheBoardAsFramesRun) {
+    SimSession session;
+    std::string error;
+    ASSERT_TRUE(session.start(SimOptions{}, 7, error)) << error;
+    session.advanceUntilPlay();
+    GameScene_Jelly& g = *session.game();
+    Json before = dumpState(g, 1);
+    EXPECT_TRUE(before["gameOver"].is_null());
+    EXPECT_EQ(before["reshuffles"], 0);
+    EXPECT_EQ(before["blFillDone"], false);
+    EXPECT_EQ(before["blModeCountPending"], true);
+    EXPECT_EQ(before["blPathPending"], true);
+
+    // A hole in the top row, as a clear would leave it: the pass refills it and the turn resolves.
+    const int x = g.MinCol, y = g.MaxRow;
+    g.ModeMap[x][y]->removeFromParent();
+    g.ModeMap[x][y] = nullptr;
+    g.FruitMap[x][y] = -1;
+    g.TianKongHang_Jelly();
+    session.step(60);
+    Json after = dumpState(g, 1);
+    EXPECT_EQ(after["blFillDone"], true);
+    EXPECT_EQ(after["blGuaiWuDone"], true);
+    EXPECT_EQ(after["noLinkCount"], 0);
+    EXPECT_EQ(after["flags"]["downCount"], 0);
+    EXPECT_NE(after["cells"][x * GameScene_Jelly::kRows + y]["piece"], nullptr);
+
+    g.on_ShowGameOver(0);
+    g.on_ShowGameOver(1);
+    EXPECT_EQ(dumpState(g, 1)["gameOver"], 0);
+}
+
 TEST_F(SimDump, TheStoreFileIsReadAndWritten) {
     std::string path =
         (std::filesystem::temp_directory_path() / ("velmora-sim-" + std::to_string(getpid()) + ".db"))

@@ -37,6 +37,10 @@ TEST(SimOptions, AcceptsALevelWithItsSettings) {
     EXPECT_TRUE(d.options.advance);
     EXPECT_EQ(d.options.frameWidth, 480);
     EXPECT_TRUE(d.options.storePath.empty());
+    EXPECT_DOUBLE_EQ(d.options.advanceSeconds, 0);
+    auto a = parseSimOptions(words("--level 7 --advance 2.5 --dump"));
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_DOUBLE_EQ(a.options.advanceSeconds, 2.5);
     EXPECT_TRUE(parseSimOptions(words("--all")).ok);
     EXPECT_TRUE(parseSimOptions(words("--help")).ok);
 }
@@ -60,6 +64,10 @@ TEST(SimOptions, RejectsBadArgumentsWithOneLine) {
         "--level 35 --dump --frobnicate",
         "--all --level 3",
         "--all --store /tmp/x.db",
+        "--level 35 --advance --dump",
+        "--level 35 --advance -1 --dump",
+        "--level 35 --advance 2s --dump",
+        "--level 35 --advance 3601 --dump",
     };
     for (const char* line : bad) {
         auto r = parseSimOptions(words(line));

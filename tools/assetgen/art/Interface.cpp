@@ -417,6 +417,8 @@ void dialogs(Output& out) {
         drawText(c, moves == 0 ? "moves" : "seconds", 85, 84, titleText(20));
         save(out, "csb_ui/ui_video", moves == 0 ? "video_moves_jelly.png" : "video_time_jelly.png", c);
     }
+    // Slides over a board where no chain is possible any more, before the failed dialog.
+    ribbon(out, "other", "no-more-match_jelly.png", "No More Matches!", hex(0x8f7bff), 420, 110);
     // Won.
     frame(out, "csb_ui/ui_win", "winkuang.png", 400, 440, hex(0xffc629));
     ribbon(out, "csb_ui/ui_win", "wintitle.png", "Level Complete!", hex(0xff6fa6), 380, 100);

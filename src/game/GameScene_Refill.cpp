@@ -1,0 +1,172 @@
+// New pieces entering the board, conveyor paths turning and tall boards scrolling.
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/sprite/Sprite.h"
+#include "game/BoardCells.h"
+#include "game/GameScene_Jelly.h"
+
+using namespace engine;
+
+namespace {
+
+int col(const Vec2& cell) {
+    return static_cast<int>(cell.x);
+}
+int row(const Vec2& cell) {
+    return static_cast<int>(cell.y);
+}
+
+// Top-row cell beside an entry: columns off the window count as missing.
+bool missingTop(const GameScene_Jelly& g, int x) {
+    return x < g.MinCol || x > g.MaxCol || g.FruitMap[x][g.MaxRow] == -10;
+}
+
+}  // namespace
+
+bool GameScene_Jelly::Test_CreateNewFruit(float fx, float fy) {
+    const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+    if (y != MaxRow - 1 || !board::onGrid(x, y) || !board::onGrid(x, MaxRow)) return false;
+    return FruitMap[x][y] == -1 && FruitMap[x][MaxRow] == -10 && missingTop(*this, x - 1) &&
+           missingTop(*this, x + 1);
+}
+
+void GameScene_Jelly::CreateNewFruit_Jelly(int x, int y) {
+    if (!board::onGrid(x, y) || FruitMap[x][y] == 99) return;
+    for (const Vec2& cell : vecNewFruitPos)
+        if (col(cell) == x && row(cell) == y) return;
+    // Never a second piece in a cell a neighbour has already filled.
+    if (FruitMap[x][y] != -1 || ModeMap[x][y]) return;
+    vecNewFruitPos.emplace_back(static_cast<float>(x), static_cast<float>(y));
+
+    auto colour = [this] {
+        return ColorCount > 0 ? colourAt(static_cast<int>(lrand48() % ColorCount)) : colourAt(0);
+    };
+    int kind;
+    if (!blNeedMao) {
+        kind = colour();
+    } else if (TurnCount == 99) {
+        // A mao was just collected: the next one comes with the following creation.
+        TurnCount = 0;
+        kind = colour();
+    } else if (MaoCount < TargetCount[FT_DjMao]) {
+        kind = FT_DjMao;
+        ++MaoCount;
+        blNeedMao = false;
+        TurnCount = 0;
+        Audio::instance().playEffect("keycreate_jelly.mp3");
+    } else {
+        kind = colour();
+    }
+
+    JellyMode* piece = JellyMode::create(static_cast<FruitType_Jelly>(kind));
+    if (!piece) {
+        VLOG("no piece of kind %d for cell %d,%d", kind, x, y);
+        vecNewFruitPos.pop_back();
+        return;
+    }
+    piece->SetXY(x, y);
+    piece->setAnchorPoint(Vec2(0.5f, 0));
+    piece->setPosition(OriginX + x * CellWidth, OriginY + y * CellHeight + CellHeight / 2);
+    nodeBoard->addChild(piece, 15);
+    vecDownFruits.pushBack(piece);
+    ModeMap[x][y] = piece;
+    FruitMap[x][y] = 99;
+    ++DownCount;
+    piece->runAction(Sequence::create(MoveTo::create(blWin ? 0.06f : 0.09f, getPostionByVec2(x, y)),
+                                      CallFunc::create([this, piece, x, y, kind] {
+                                          --DownCount;
+                                          FruitMap[x][y] = kind;
+                                          RunDownAction(piece);
+                                      })));
+}
+
+void GameScene_Jelly::FromPathMove_Jelly() {
+    for (const std::vector<Vec2>& path : vecPaths) {
+        const std::size_t n = path.size();
+        if (n < 2) continue;
+        std::vector<int> values;
+        for (const Vec2& c : path)
+            values.push_back(board::onGrid(col(c), row(c)) ? FruitMap[col(c)][row(c)] : -10);
+        for (std::size_t i = 0; i < n; ++i)
+            SwapFruit_Jelly(path[i], path[(i + 1) % n], i + 1 == n, values[i]);
+    }
+}
+
+void GameScene_Jelly::SwapFruit_Jelly(const Vec2& from, const Vec2& to, bool isLast, int value) {
+    const int fx = col(from), fy = row(from), tx = col(to), ty = row(to);
+    if (!board::onGrid(fx, fy) || !board::onGrid(tx, ty)) return;
+    FruitMap[tx][ty] = value;
+    const bool slide = !isLast || std::abs(fx - tx) + std::abs(fy - ty) == 1;
+    const Vec2 centre(OriginX + tx * CellWidth, OriginY + ty * CellHeight);
+
+    auto done = [this] {
+        --ActionCount;
+        if (ActionCount <= 0) TianKongHang_Jelly();
+    };
+    // One layer: its object (or none) at `from` ends up in `slot` at `to`.
+    auto moveLayer = [&](Node* object, const Vec2& rest, std::function<void()> land) {
+        ++ActionCount;
+        if (!object) {
+            Node* holder = Sprite::create("modecount_jelly.png");
+            if (!holder) holder = Node::create();
+            holder->setPosition(-200, -200);
+            nodeBoard->addChild(holder);
+            holder->runAction(
+                Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([holder, land, done] {
+                                     holder->removeFromParent();
+                                     land();
+                                     done();
+                                 })));
+            return;
+        }
+        FiniteTimeAction* travel = slide ? static_cast<FiniteTimeAction*>(MoveTo::create(0.2f, rest))
+                                         : Sequence::create(ScaleTo::create(0.07f, 0), Place::create(rest),
+                                                            ScaleTo::create(0.07f, 1));
+        object->runAction(Sequence::create(travel, CallFunc::create([land, done] {
+                                               land();
+                                               done();
+                                           })));
+    };
+
+    JellyMode* piece = ModeMap[fx][fy];
+    FruitBlock_Jelly* block = BlockMap[fx][fy];
+    FruitBlock_Jelly* under = DiBlockMap[fx][fy];
+    moveLayer(piece, getPostionByVec2(tx, ty), [this, piece, tx, ty] {
+        if (piece) piece->SetXY(tx, ty);
+        ModeMap[tx][ty] = piece;
+    });
+    moveLayer(block, centre, [this, block, tx, ty] {
+        if (block) block->SetXY_FB(tx, ty);
+        BlockMap[tx][ty] = block;
+    });
+    moveLayer(under, centre, [this, under, tx, ty] {
+        if (under) under->SetXY_FB(tx, ty);
+        DiBlockMap[tx][ty] = under;
+    });
+}
+
+void GameScene_Jelly::MapMoveUp() {
+    // Only boards with rows left below the window.
+    if (MinRow <= 8) return;
+    int left = 0;
+    for (int x = MinCol; x <= MaxCol; ++x)
+        for (int y = MinRow; y <= MaxRow; ++y)
+            for (const FruitBlock_Jelly* b : {DiBlockMap[x][y], BlockMap[x][y]}) {
+                if (!b) continue;
+                for (const JellyMuBiao* target : vecMuBiao)
+                    if (target->MuType == b->GetType()) {
+                        ++left;
+                        break;
+                    }
+            }
+    if (left > 0) return;
+    nodeBoard->runAction(MoveBy::create(1.2f, Vec2(0, 9 * CellHeight)));
+    const int oldMin = MinRow;
+    MaxRow = oldMin - 1;
+    MinRow = oldMin - 9;
+}

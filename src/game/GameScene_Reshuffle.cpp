@@ -1,0 +1,105 @@
+// The possible-chain check, the reshuffle and the banner that ends a board with no chain left.
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "app/GameStore.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/sprite/Sprite.h"
+#include "game/BoardCells.h"
+#include "game/GameScene_Jelly.h"
+
+using namespace engine;
+
+bool GameScene_Jelly::Test_HaveLink() {
+    // Centres anywhere on the grid; their neighbours only inside the window.
+    for (int x = 0; x < kCols; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            const int v = FruitMap[x][y];
+            if (v < 1 || v > 10) continue;
+            int found[8];
+            int n = 0;
+            for (int i = 0; i < 8; ++i) {
+                const int nx = x + board::kNeighbourDx[i], ny = y + board::kNeighbourDy[i];
+                if (board::inWindow(*this, nx, ny) && FruitMap[nx][ny] == v && CellsLinked(x, y, nx, ny))
+                    found[n++] = i;
+            }
+            if (n < 2) continue;
+            VLOG("HaveLine  X:%f  Y:%f", static_cast<double>(x), static_cast<double>(y));
+            for (int k = 0; k < n; ++k)
+                VLOG("HaveLine  X:%f  Y:%f", static_cast<double>(x + board::kNeighbourDx[found[k]]),
+                     static_cast<double>(y + board::kNeighbourDy[found[k]]));
+            VLOG("Have Line OK");
+            NoLinkCount = 0;
+            return true;
+        }
+
+    VLOG("Have Line NO");
+    ++NoLinkCount;
+    if (NoLinkCount < 4)
+        ChongXinBuJu();
+    else
+        ShowNoMoreMatch();
+    return false;
+}
+
+void GameScene_Jelly::ShowNoMoreMatch() {
+    blPause = true;
+    Sprite* banner = Sprite::create("no-more-match_jelly.png");
+    if (!banner) {
+        GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
+        on_ShowGameOver(0);
+        return;
+    }
+    const float w = VisibleSize.width, h = VisibleSize.height;
+    banner->setPosition(w + banner->getContentSize().width / 2, h / 2);
+    addChild(banner, 40);
+    banner->runAction(Sequence::create(MoveTo::create(0.8f, Vec2(w / 2, h / 2)), DelayTime::create(1.0f),
+                                       CallFunc::create([this, banner] {
+                                           banner->removeFromParent();
+                                           GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
+                                           blPause = true;
+                                           on_ShowGameOver(0);
+                                       })));
+}
+
+void GameScene_Jelly::ChongXinBuJu() {
+    Audio::instance().playEffect("chongxinbuju_jelly.mp3");
+    ++ReshuffleCount;
+
+    std::vector<std::pair<int, int>> cells;
+    for (int x = MinCol; x <= MaxCol; ++x)
+        for (int y = MinRow; y <= MaxRow; ++y)
+            if (FruitMap[x][y] >= 0 && FruitMap[x][y] <= 10 && ModeMap[x][y]) cells.emplace_back(x, y);
+    const long n = static_cast<long>(cells.size());
+    for (long i = 0; i < n; ++i)
+        std::swap(cells[static_cast<std::size_t>(i)], cells[static_cast<std::size_t>(lrand48() % n)]);
+
+    auto settled = [this] {
+        --DownCount;
+        if (DownCount <= 0 && blFillDone) Test_HaveLink();
+    };
+    int moved = 0;
+    // Pairs in order; with an odd count the last cell keeps its piece.
+    for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
+        const auto [ax, ay] = cells[i];
+        const auto [bx, by] = cells[i + 1];
+        JellyMode* a = ModeMap[ax][ay];
+        JellyMode* b = ModeMap[bx][by];
+        const Vec2 atA = static_cast<Node*>(a)->getPosition(), atB = static_cast<Node*>(b)->getPosition();
+        DownCount += 2;
+        a->runAction(Sequence::create(MoveTo::create(0.6f, atB), CallFunc::create(settled)));
+        b->runAction(Sequence::create(MoveTo::create(0.6f, atA), CallFunc::create(settled)));
+        ModeMap[ax][ay] = b;
+        ModeMap[bx][by] = a;
+        b->SetXY(ax, ay);
+        a->SetXY(bx, by);
+        FruitMap[ax][ay] = b->GetType();
+        FruitMap[bx][by] = a->GetType();
+        ++moved;
+    }
+    // Nothing could move (one piece or none): check again at once rather than wait for a move.
+    if (moved == 0 && DownCount <= 0 && blFillDone) Test_HaveLink();
+}
