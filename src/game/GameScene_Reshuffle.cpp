@@ -14,9 +14,11 @@
 using namespace engine;
 
 bool GameScene_Jelly::Test_HaveLink() {
-    // Centres anywhere on the grid; their neighbours only inside the window.
-    for (int x = 0; x < kCols; ++x)
-        for (int y = 0; y < kRows; ++y) {
+    // Centres and their neighbours inside the window: a piece outside it
+    // cannot be linked, so a chain through it is no move for the player.
+    for (int x = MinCol; x <= MaxCol; ++x)
+        for (int y = MinRow; y <= MaxRow; ++y) {
+            if (!board::onGrid(x, y)) continue;
             const int v = FruitMap[x][y];
             if (v < 1 || v > 10) continue;
             int found[8];

@@ -42,12 +42,13 @@ TEST_F(TurnTest, APossibleChainNeedsACentreWithTwoLinkedNeighboursInTheWindow) {
          [](GameScene_Jelly* g) { g->FruitMap[1][1] = g->FruitMap[2][1] = g->FruitMap[3][1] = 7; }, true},
         {"bent chain through a diagonal",
          [](GameScene_Jelly* g) { g->FruitMap[1][1] = g->FruitMap[2][2] = g->FruitMap[3][1] = 7; }, true},
+        // Nothing outside the window can be linked, so such a board has no move.
         {"centre below the window, both ends in it",
          [](GameScene_Jelly* g) {
              g->MinRow = 1;
              g->FruitMap[2][0] = g->FruitMap[1][1] = g->FruitMap[3][1] = 7;
          },
-         true},
+         false},
         {"one end below the window",
          [](GameScene_Jelly* g) {
              g->MinRow = 1;
