@@ -10,6 +10,7 @@
 #include "engine/scene/RenderQueue.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelSource.h"
+#include "tools/sim/SimDrag.h"
 #include "tools/sim/SimSession.h"
 
 namespace {
@@ -18,7 +19,8 @@ namespace {
 class FullBoard : public LevelSource {
 public:
     bool hasLevel(int) const override { return true; }
-    std::string configRow(int) const override { return "1[25#4|1:10]500"; }
+    // A score target out of reach, so no turn wins the level.
+    std::string configRow(int) const override { return "1[25#4|0:99999999]500"; }
     std::string tileRow(int) const override {
         std::string row;
         for (int x = 0; x < 9; ++x)
@@ -127,6 +129,47 @@ void BM_BusyRefillFrameWithDraw(benchmark::State& state) {
     settleFrames(state, true);
 }
 BENCHMARK(BM_BusyRefillFrameWithDraw)->Unit(benchmark::kMicrosecond);
+
+// One iteration is one engine frame of a whole turn: the window is painted
+// one colour with a colour prop in its bottom row, a chain of three through
+// the prop is played through the touch handlers, and the prop clears every
+// piece of the window, which then falls and refills from the top. Painting
+// and the drag itself are not timed; the clears, effects, falls and the end
+// of the turn are.
+void BM_ColourPropTurnFrame(benchmark::State& state) {
+    Board b;
+    GameScene_Jelly* g = b.game;
+    if (!g) {
+        state.SkipWithError("the board did not set up");
+        return;
+    }
+    int64_t turns = 0;
+    for (auto _ : state) {
+        if (velmora::sim::boardSettled(*g)) {
+            state.PauseTiming();
+            for (int x = g->MinCol; x <= g->MaxCol; ++x)
+                for (int y = g->MinRow; y <= g->MaxRow; ++y)
+                    if (JellyMode* p = g->ModeMap[x][y]) {
+                        p->Type = FT_Fruit1;
+                        p->SetDaoJuDan(x == g->MinCol + 1 && y == g->MinRow ? DJ_TongSe : DJ_None);
+                        g->FruitMap[x][y] = FT_Fruit1;
+                    }
+            // The budget never runs out and no mao piece is asked for.
+            g->MoveCount = 25;
+            g->TurnCount = 0;
+            velmora::sim::sendDrag(
+                b.session, {{g->MinCol, g->MinRow}, {g->MinCol + 1, g->MinRow}, {g->MinCol + 2, g->MinRow}},
+                false);
+            ++turns;
+            state.ResumeTiming();
+        }
+        b.session.step(1);
+    }
+    state.counters["turns"] = static_cast<double>(turns);
+    state.counters["frames/turn"] =
+        turns ? static_cast<double>(state.iterations()) / static_cast<double>(turns) : 0;
+}
+BENCHMARK(BM_ColourPropTurnFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
