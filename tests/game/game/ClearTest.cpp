@@ -42,7 +42,7 @@ TEST_F(ClearTest, ReleaseCancelsShortOrOffStepChainsAndCommitsTheRest) {
         std::vector<Vec2> cells;
         for (int x = 0; x < c.length; ++x) cells.push_back(Vec2(x, 0));
         selectChain(g, cells);
-        JellyMode* first = g->ModeMap[0][0];
+        engine::RefPtr<JellyMode> first = g->ModeMap[0][0];  // held: it may leave the board
         g->spNumberPaddle->setPosition(Vec2(100, 100));
         g->vecZhangAiPos.push_back(Vec2(4, 0));
 
@@ -57,15 +57,15 @@ TEST_F(ClearTest, ReleaseCancelsShortOrOffStepChainsAndCommitsTheRest) {
             EXPECT_EQ(g->vecSelFruits.size(), static_cast<std::size_t>(c.length));
             EXPECT_EQ(first->getTag(), c.won ? engine::Node::kInvalidTag : 0);
             step();
-            EXPECT_FALSE(onBoard(first));
+            EXPECT_FALSE(onBoard(first.get()));
         } else {
             EXPECT_EQ(g->ActionCount, 0);
             EXPECT_EQ(g->MoveCount, moves);
             EXPECT_EQ(g->TurnCount, 0);
             EXPECT_TRUE(g->vecSelFruits.empty());
             step(30);
-            EXPECT_EQ(g->ModeMap[0][0], first);
-            EXPECT_TRUE(onBoard(first));
+            EXPECT_EQ(g->ModeMap[0][0], first.get());
+            EXPECT_TRUE(onBoard(first.get()));
         }
     }
 }

@@ -190,7 +190,7 @@ TEST_F(ObstaclesTest, HiddenPictureIsRevealedOnceAfterItsLastCover) {
         if (widget->MuType == FT_HideImg) target = widget;
     ASSERT_NE(target, nullptr);
     ASSERT_EQ(target->Count, 2);
-    engine::Sprite* picture = g->vecHideImgs[0];
+    engine::RefPtr<engine::Sprite> picture = g->vecHideImgs[0];  // held: it leaves the board
     const Vec2 corner = picture->getPosition();
     const engine::Size size = picture->getContentSize();
 

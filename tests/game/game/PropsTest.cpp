@@ -1,4 +1,5 @@
 // Prop effects: reach and timing of each prop, the hit rule, the colour clear and mao collection.
+#include "engine/base/AutoreleasePool.h"
 #include "game/ChainColour.h"
 #include "game/PropReach.h"
 #include "pieces/JellyEffects.h"
@@ -246,6 +247,8 @@ TEST(ChainColour, EarliestPieceWithoutColourOrLinkProp) {
         }
         EXPECT_EQ(board::chainColour(chain), c.colour);
     }
+    // No frame runs here to let the pieces go.
+    engine::AutoreleasePool::current().drain();
 }
 
 class ColourPropTest : public PropsTest {
