@@ -3,69 +3,11 @@
 
 #include <memory>
 
-#include "app/GameApplication.h"
-#include "app/GameStore.h"
-#include "app/Tarn_AdSDK.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/SilentAudioBackend.h"
+#include "bench/game/FullBoard.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
-#include "engine/base/MainQueue.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/TmxMap.h"
-#include "engine/scene/Clock.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/View.h"
-#include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
-#include "level/LevelSource.h"
 
 namespace {
-
-// One level: 9 x 9 fruit cells, no map.
-class FullBoard : public LevelSource {
-public:
-    bool hasLevel(int) const override { return true; }
-    std::string configRow(int) const override { return "1[25#5|1:10]500"; }
-    std::string tileRow(int) const override {
-        std::string row;
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y)
-                row += (row.empty() ? "" : "^") + std::to_string(x) + "#" + std::to_string(y) + "#2";
-        return row;
-    }
-    std::unique_ptr<engine::TmxMap> loadMap(int) const override { return nullptr; }
-};
-
-// A headless world with the level set up and in play.
-GameScene_Jelly* setUpBoard(std::shared_ptr<engine::ManualClock>& clock) {
-    static FullBoard board;
-    engine::setLogSink([](const std::string&) {});
-    engine::MainQueue::instance().clear();
-    engine::Director::reset();
-    clock = std::make_shared<engine::ManualClock>(1);
-    auto& director = engine::Director::getInstance();
-    director.setClock(clock);
-    director.setView(engine::View::create("Velmora", engine::Size(480, 800)));
-    engine::FileUtils::reset();
-    engine::FileUtils::instance().setAssetRoot(VELMORA_ASSET_ROOT);
-    for (const std::string& path : GameApplication::searchPaths())
-        engine::FileUtils::instance().addSearchPath(path);
-    engine::Store::setShared(nullptr);
-    engine::Audio::instance().setBackend(std::make_unique<engine::SilentAudioBackend>());
-    Tarn_AdSDK::setBackend(nullptr);
-    LevelSource::setCurrent(&board);
-    GameStore::setInt(GameKeys::kCurrentLevel, 1);
-
-    engine::Scene* scene = GameScene_Jelly::createScene();
-    director.runWithScene(scene);
-    for (int i = 0; i < 600 && GameScene_Jelly::blPause; ++i) {
-        clock->advance(1.0 / 60);
-        director.mainLoop(1.0f / 60);
-    }
-    return scene->getChildren().empty() ? nullptr : dynamic_cast<GameScene_Jelly*>(scene->getChildren()[0]);
-}
 
 // Every piece colour 1; a line or area prop on every third piece off the chain,
 // a colour prop in the chain (0, 0) (1, 0).
@@ -88,8 +30,8 @@ void arrange(GameScene_Jelly& g) {
 // turn, so the whole reach appears and goes every time. The freeing of what
 // a rebuild drops (the end of a frame) is counted in.
 void BM_DrawSelectDJ_FullWindowColourChain(benchmark::State& state) {
-    std::shared_ptr<engine::ManualClock> clock;
-    GameScene_Jelly* g = setUpBoard(clock);
+    bench::FullBoard board("1[25#5|1:10]500");
+    GameScene_Jelly* g = board.game;
     if (!g) {
         state.SkipWithError("no game layer");
         return;
@@ -117,8 +59,6 @@ void BM_DrawSelectDJ_FullWindowColourChain(benchmark::State& state) {
         engine::AutoreleasePool::current().drain();
         benchmark::DoNotOptimize(g->vecDJFruits.size());
     }
-    LevelSource::setCurrent(nullptr);
-    engine::Director::reset();
 }
 BENCHMARK(BM_DrawSelectDJ_FullWindowColourChain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

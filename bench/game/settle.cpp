@@ -4,69 +4,19 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/io/TmxMap.h"
+#include "bench/game/FullBoard.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderQueue.h"
 #include "game/GameScene_Jelly.h"
-#include "level/LevelSource.h"
 #include "tools/sim/SimDrag.h"
-#include "tools/sim/SimSession.h"
 
 namespace {
 
-// A 9 x 9 board of plain fruit cells without fences.
-class FullBoard : public LevelSource {
-public:
-    bool hasLevel(int) const override { return true; }
-    // A score target out of reach, so no turn wins the level.
-    std::string configRow(int) const override { return "1[25#4|0:99999999]500"; }
-    std::string tileRow(int) const override {
-        std::string row;
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y)
-                row += (row.empty() ? "" : "^") + std::to_string(x) + "#" + std::to_string(y) + "#2";
-        return row;
-    }
-    std::unique_ptr<engine::TmxMap> loadMap(int) const override {
-        std::string csv;
-        for (int i = 0; i < 9 * 27; ++i) csv += i ? ",0" : "0";
-        std::string layers;
-        for (const char* name : {"heng", "shu"})
-            layers += std::string("<layer name=\"") + name +
-                      "\" width=\"9\" height=\"27\"><data encoding=\"csv\">" + csv + "</data></layer>";
-        std::string error;
-        return engine::TmxMap::parse(
-            "<?xml version=\"1.0\"?><map version=\"1.10\" orientation=\"orthogonal\" "
-            "width=\"9\" height=\"27\" tilewidth=\"32\" tileheight=\"32\">" +
-                layers + "</map>",
-            &error);
-    }
-};
-
-// A session on the full board with play released and logging off.
-struct Board {
-    FullBoard levels;
-    velmora::sim::SimSession session;
-    GameScene_Jelly* game = nullptr;
-
-    Board() {
-        engine::setLogEnabled(false);
-        LevelSource::setCurrent(&levels);
-        std::string error;
-        if (session.start(velmora::sim::SimOptions{}, 1, error)) {
-            session.advanceUntilPlay();
-            game = session.game();
-        }
-    }
-    ~Board() {
-        LevelSource::setCurrent(nullptr);
-        engine::setLogEnabled(true);
-    }
-};
+// A score target out of reach, so no turn wins the level.
+const char* const kConfig = "1[25#4|0:99999999]500";
 
 void BM_TestHaveLinkFullWindowNoChain(benchmark::State& state) {
-    Board b;
+    bench::FullBoard b(kConfig);
     GameScene_Jelly* g = b.game;
     if (!g) {
         state.SkipWithError("the board did not set up");
@@ -91,7 +41,7 @@ BENCHMARK(BM_TestHaveLinkFullWindowNoChain);
 // settled, the whole window is emptied (as a colour prop clearing it would)
 // and a refill pass starts, so every column refills from the top.
 void settleFrames(benchmark::State& state, bool draw) {
-    Board b;
+    bench::FullBoard b(kConfig);
     GameScene_Jelly* g = b.game;
     if (!g) {
         state.SkipWithError("the board did not set up");
@@ -137,7 +87,7 @@ BENCHMARK(BM_BusyRefillFrameWithDraw)->Unit(benchmark::kMicrosecond);
 // and the drag itself are not timed; the clears, effects, falls and the end
 // of the turn are.
 void BM_ColourPropTurnFrame(benchmark::State& state) {
-    Board b;
+    bench::FullBoard b(kConfig);
     GameScene_Jelly* g = b.game;
     if (!g) {
         state.SkipWithError("the board did not set up");
