@@ -56,6 +56,8 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             o.advance = false;
         } else if (a == "--all") {
             o.all = true;
+        } else if (a == "--no-folder-listings") {
+            o.folderListings = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--level") {
@@ -107,7 +109,8 @@ std::string simUsage() {
            "  --no-advance   dump right after the set-up, before the target intro closes\n"
            "  --dump         print the whole state as one JSON object\n"
            "  --all          set up every level in turn and print one JSON line each\n"
-           "  --assets DIR   the asset folder (default: the build's generated assets)\n";
+           "  --assets DIR   the asset folder (default: the build's generated assets)\n"
+           "  --no-folder-listings  find files by asking for each candidate path (to measure)\n";
 }
 
 }  // namespace velmora::sim

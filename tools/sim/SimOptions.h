@@ -13,10 +13,11 @@ struct SimOptions {
     std::string storePath;  // empty: a store in memory, forgotten at exit
     int frameWidth = 480;   // the emulated phone frame, in pixels
     int frameHeight = 800;
-    std::string assetRoot;  // empty: the build's generated assets
-    bool dump = false;      // print the state as one JSON object
-    bool advance = true;    // run until the target intro has closed
-    bool all = false;       // developer check: every level with a row, one JSON line each
+    std::string assetRoot;       // empty: the build's generated assets
+    bool dump = false;           // print the state as one JSON object
+    bool advance = true;         // run until the target intro has closed
+    bool all = false;            // developer check: every level with a row, one JSON line each
+    bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
     bool help = false;
 };
 
