@@ -298,8 +298,8 @@ int main() {
         single.push_back(throughCache(1));
     }
     double b = median(bare), c = median(cache), s = median(single);
-    std::printf("%zu preload pictures, %u hardware threads, medians of %d rounds\n", paths.size(),
-                std::thread::hardware_concurrency(), kRounds);
+    std::printf("%zu preload pictures, %u hardware threads (%u loader threads), medians of %d rounds\n",
+                paths.size(), std::thread::hardware_concurrency(), threads, kRounds);
     std::printf("  bare single-threaded decoding       %7.1f ms  (%d not decodable as they stand)\n",
                 1000 * b, gUndecodable);
     std::printf("  texture cache, 1 loader thread      %7.1f ms  (ratio to bare %.2f)\n", 1000 * s, s / b);

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <unordered_map>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -81,9 +84,17 @@ TextureCache::~TextureCache() {
 }
 
 unsigned TextureCache::defaultLoaderThreads() {
-    // Decoding is CPU-bound; more threads than this mostly fight over memory.
+    // The cores this process may run on (a container or taskset may allow
+    // fewer than the machine has).
     unsigned cores = std::thread::hardware_concurrency();
-    return std::max(1u, std::min(cores, 4u));
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    // Two per core: a loader also waits for its file and for the main
+    // thread, which shares the cores (measured: on two cores four loaders
+    // beat two by a fifth). More than four mostly fight over memory.
+    return std::max(1u, std::min(2 * std::max(cores, 1u), 4u));
 }
 
 void TextureCache::setLoaderThreads(unsigned count) {

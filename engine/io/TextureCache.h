@@ -53,7 +53,7 @@ public:
     // posted; the call-backs still run at the next MainQueue drain.
     void waitForQuiet();
 
-    // Loader threads: min(hardware threads, 4), at least 1; started on the
+    // Loader threads: two per core this process may use, at most 4; started on the
     // first request. Set before the first request (tests, benchmarks).
     static unsigned defaultLoaderThreads();
     void setLoaderThreads(unsigned count);
