@@ -168,6 +168,10 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" + hint;
         return 1;
     }
+    // Asked before SDL opens this process's display connection.
+    std::string probedGl;
+    if (settings.renderer == RendererMode::Auto && !SDL_getenv("SDL_RENDER_DRIVER"))
+        probedGl = probeOpenGLRenderer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display found (") + SDL_GetError() + ")" + hint;
         return 1;
@@ -196,7 +200,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* sdl = createWindowRenderer(window, settings.renderer);
+    SDL_Renderer* sdl = createWindowRenderer(window, settings.renderer, probedGl);
     if (!sdl) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);

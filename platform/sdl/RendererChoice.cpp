@@ -1,8 +1,13 @@
 // Renderer choice for the desktop window.
 #include "platform/sdl/RendererChoice.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -36,7 +41,23 @@ std::string glRendererString(SDL_Renderer* r) {
 }
 
 SDL_Renderer* software(SDL_Window* window) {
+    // SDL would otherwise open an OpenGL context of its own to decide how to
+    // show the window surface, loading the very rasteriser avoided here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+}
+
+// In the child: GL_RENDERER of a hidden window's context, or "".
+std::string childGlRenderer() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return "";
+    SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!w) return "";
+    SDL_GLContext context = SDL_GL_CreateContext(w);
+    if (!context) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = getString ? getString(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
 }
 
 SDL_Renderer* accelerated(SDL_Window* window, int index) {
@@ -80,7 +101,39 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
     return false;
 }
 
-SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererMode mode) {
+std::string probeOpenGLRenderer(int timeoutMs) {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return "";
+    }
+    if (child == 0) {
+        close(fds[0]);
+        std::string name = childGlRenderer();
+        ssize_t ignored = write(fds[1], name.data(), name.size());
+        (void)ignored;
+        // No clean-up: nothing of this process is worth the time.
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string name;
+    char buffer[256];
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, timeoutMs) > 0) {
+        ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        name.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return name;
+}
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererMode mode, const std::string& probedGl) {
     // SDL turns batching off when a driver is named (SDL_RENDER_DRIVER or by
     // index); every one of ours replays many small draws and wants it.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -105,6 +158,11 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererMode mode) {
         return r;
     }
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!(named && *named) && isSoftwareRasteriser(probedGl)) {
+        r = software(window);
+        logChoice(r, "auto: the only OpenGL is " + probedGl + ", a software rasteriser");
+        return r;
+    }
     r = accelerated(window, -1);
     if (!r) {
         std::string why = std::string("no accelerated renderer: ") + SDL_GetError();
