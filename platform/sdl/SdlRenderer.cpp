@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Texture.h"
+#include "platform/sdl/ScaledVariants.h"
 
 namespace velmora::desktop {
 
@@ -21,13 +22,18 @@ struct Upload {
 struct SdlRenderer::Shared {
     bool alive = true;
     std::unordered_set<Upload*> uploads;
+    std::unique_ptr<ScaledVariants> scaled;  // software renderer only
 };
 
 namespace {
 
+// Room for pictures kept scaled for the software renderer.
+constexpr std::size_t kScaledBudgetBytes = 8u << 20;
+
 void releaseUpload(void* handle) {
     auto* up = static_cast<Upload*>(handle);
     if (up->owner->alive && up->texture) {
+        if (up->owner->scaled) up->owner->scaled->forget(up);
         SDL_DestroyTexture(up->texture);
         up->owner->uploads.erase(up);
     }
@@ -99,6 +105,7 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shared_(std::make_shared<Shared>()) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) shared_->scaled = std::make_unique<ScaledVariants>(renderer_, kScaledBudgetBytes);
     // Solid-colour triangles and textures both blend straight alpha.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -111,6 +118,7 @@ SdlRenderer::~SdlRenderer() {
         up->texture = nullptr;
     }
     shared_->uploads.clear();
+    shared_->scaled.reset();
     shared_->alive = false;
 }
 
@@ -189,9 +197,21 @@ void SdlRenderer::copyRect(engine::Texture* texture, const ScreenRect& rect, con
     SDL_RenderSetClipRect(renderer_, &clip);
     const SDL_Color& c = rect.color;
     if (t) {
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        SDL_RenderCopy(renderer_, t, &rect.source, &rect.target);
+        const SDL_Rect* source = &rect.source;
+        SDL_Color mod = c;
+        const bool scaled = rect.target.w != rect.source.w || rect.target.h != rect.source.h;
+        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+        if ((scaled || tinted) && shared_->scaled) {
+            if (SDL_Texture* variant = shared_->scaled->find(texture->rendererHandle(), *texture, rect.source,
+                                                             rect.target.w, rect.target.h, c)) {
+                t = variant;
+                source = nullptr;
+                mod = {255, 255, 255, 255};  // the variant is tinted already
+            }
+        }
+        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(t, mod.a);
+        SDL_RenderCopy(renderer_, t, source, &rect.target);
         // Triangles carry their colour in their vertices; leave the texture plain.
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -206,6 +226,7 @@ void SdlRenderer::copyRect(engine::Texture* texture, const ScreenRect& rect, con
 
 void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
     drawCalls_ = 0;
+    if (shared_->scaled) shared_->scaled->nextFrame();
     SDL_Rect frame = frameRectPixels(mapping_);
 
     engine::Texture* curTexture = nullptr;

@@ -189,9 +189,10 @@ engine::RefPtr<engine::Texture> rampTexture() {
     return engine::Texture::createWithPixels(16, 16, pixels, "ramp");
 }
 
-// Draws batches on a 100x100 canvas on one software path.
+// Draws batches frames times on a 100x100 canvas on one software path; the
+// last frame's pixels.
 std::vector<uint8_t> drawOn(SdlRenderer::SoftwarePath path, const std::vector<RenderBatch>& batches,
-                            int* drawCalls = nullptr) {
+                            int* drawCalls = nullptr, int frames = 1) {
     std::string error;
     auto canvas = OffscreenCanvas::create(
         100, 100, error,
@@ -200,8 +201,10 @@ std::vector<uint8_t> drawOn(SdlRenderer::SoftwarePath path, const std::vector<Re
     SdlRenderer r(canvas->renderer());
     r.setSoftwarePath(path);
     r.setMapping(PixelMapping::compose(1, 1, 0, 0, 100, 100, 100, 100));
-    r.beginFrame({0, 0, 255, 255});
-    r.render(batches);
+    for (int f = 0; f < frames; ++f) {
+        r.beginFrame({0, 0, 255, 255});
+        r.render(batches);
+    }
     if (drawCalls) *drawCalls = r.lastDrawCalls();
     return canvas->pixels();
 }
@@ -241,35 +244,40 @@ TEST(RendererPaths, CopiesShowTheTexelUnderEachPixelCentre) {
     RenderBatch tinted = quad(40, 30, 56, 46, {255, 128, 0, 128}, tex.get());
     RenderBatch mirrored = quad(50, 80, 66, 96, {255, 255, 255, 255}, tex.get());
     for (auto& v : mirrored.vertices) v.uv.x = 1 - v.uv.x;
-    int calls = 0;
-    std::vector<uint8_t> px =
-        drawOn(SdlRenderer::SoftwarePath::Fast, {part, plain, tinted, mirrored}, &calls);
-    ASSERT_EQ(px.size(), 100u * 100 * 4);
-    // Three copies; the mirrored picture goes as triangles.
-    EXPECT_EQ(calls, 4);
+    // The first frame copies with SDL's scaling and tinting; later ones
+    // from the pictures kept scaled and tinted. Both must look the same.
+    for (int frames : {1, 3}) {
+        SCOPED_TRACE(frames);
+        int calls = 0;
+        std::vector<uint8_t> px =
+            drawOn(SdlRenderer::SoftwarePath::Fast, {part, plain, tinted, mirrored}, &calls, frames);
+        ASSERT_EQ(px.size(), 100u * 100 * 4);
+        // Three copies; the mirrored picture goes as triangles.
+        EXPECT_EQ(calls, 4);
 
-    struct Region {
-        int x0, y0, scale, u0, v0;
-        Rgba tint;  // alpha over the blue background
-    };
-    const Region regions[] = {{60, 24, 2, 4, 0, {255, 255, 255, 255}},
-                              {5, 79, 1, 0, 0, {255, 255, 255, 255}},
-                              {40, 54, 1, 0, 0, {255, 128, 0, 128}}};
-    for (const Region& r : regions) {
-        int wrong = 0;
-        for (int y = r.y0; y < r.y0 + 16; ++y)
-            for (int x = r.x0; x < r.x0 + 16; ++x) {
-                int u = r.u0 + (x - r.x0) / r.scale, v = r.v0 + (y - r.y0) / r.scale;
-                Rgba texel{u * 16 * r.tint.r / 255, v * 16 * r.tint.g / 255, 128 * r.tint.b / 255, 255};
-                auto mix = [&](int over, int under) {
-                    return (over * r.tint.a + under * (255 - r.tint.a)) / 255;
-                };
-                Rgba want{mix(texel.r, 0), mix(texel.g, 0), mix(texel.b, 255), 255};
-                if (!near(at(px, 100, x, y), want, 3) && ++wrong <= 3)
-                    ADD_FAILURE() << "region at " << r.x0 << "," << r.y0 << " pixel " << x << "," << y << ": "
-                                  << near(at(px, 100, x, y), want, 3).message();
-            }
-        EXPECT_EQ(wrong, 0) << "region at " << r.x0 << "," << r.y0;
+        struct Region {
+            int x0, y0, scale, u0, v0;
+            Rgba tint;  // alpha over the blue background
+        };
+        const Region regions[] = {{60, 24, 2, 4, 0, {255, 255, 255, 255}},
+                                  {5, 79, 1, 0, 0, {255, 255, 255, 255}},
+                                  {40, 54, 1, 0, 0, {255, 128, 0, 128}}};
+        for (const Region& r : regions) {
+            int wrong = 0;
+            for (int y = r.y0; y < r.y0 + 16; ++y)
+                for (int x = r.x0; x < r.x0 + 16; ++x) {
+                    int u = r.u0 + (x - r.x0) / r.scale, v = r.v0 + (y - r.y0) / r.scale;
+                    Rgba texel{u * 16 * r.tint.r / 255, v * 16 * r.tint.g / 255, 128 * r.tint.b / 255, 255};
+                    auto mix = [&](int over, int under) {
+                        return (over * r.tint.a + under * (255 - r.tint.a)) / 255;
+                    };
+                    Rgba want{mix(texel.r, 0), mix(texel.g, 0), mix(texel.b, 255), 255};
+                    if (!near(at(px, 100, x, y), want, 3) && ++wrong <= 3)
+                        ADD_FAILURE() << "region at " << r.x0 << "," << r.y0 << " pixel " << x << "," << y
+                                      << ": " << near(at(px, 100, x, y), want, 3).message();
+                }
+            EXPECT_EQ(wrong, 0) << "region at " << r.x0 << "," << r.y0;
+        }
     }
     engine::AutoreleasePool::current().drain();
 }
