@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Redraw.h"
 
 namespace engine {
 
@@ -155,11 +156,21 @@ void ActionManager::update(float dt) {
             RefPtr<Action> a = e->actions[i];
             if (!a) continue;
             float left = dt;
+            Redraw::request();
             if (a->step(left) && e->actions[i] == a) dropSlot(e, i);
         }
     }
     --updating_;
     if (!updating_ && needsCompact_) compact();
+}
+
+bool ActionManager::hasRunningActions() const {
+    for (const auto& e : elements_) {
+        if (e->paused || e->dead) continue;
+        for (const auto& a : e->actions)
+            if (a) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -48,6 +48,8 @@ public:
 
     // Steps every action of every unpaused target by dt seconds.
     void update(float dt);
+    // Whether the next update has any action to step.
+    bool hasRunningActions() const;
 
 private:
     struct Element {

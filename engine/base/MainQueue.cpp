@@ -9,17 +9,28 @@ MainQueue& MainQueue::instance() {
 }
 
 void MainQueue::post(std::function<void()> task) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_back(std::move(task));
+        wake = wake_;
+    }
+    if (wake) wake();
 }
 
-void MainQueue::drain() {
+std::size_t MainQueue::drain() {
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         batch.swap(tasks_);
     }
     for (auto& task : batch) task();
+    return batch.size();
+}
+
+void MainQueue::setWakeHandler(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 std::size_t MainQueue::pending() const {

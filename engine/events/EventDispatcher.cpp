@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Redraw.h"
 
 namespace engine {
 
@@ -156,6 +157,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    // Whatever a listener does shows in the next frame.
+    Redraw::request();
     if (!enabled_) return;
     EventCustom event(eventName);
     event.setUserData(userData);
@@ -174,6 +177,8 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
+    // Whatever a listener does shows in the next frame.
+    Redraw::request();
     if (!enabled_) return;
     EventKeyboard event(key, true);
     {
@@ -191,6 +196,8 @@ void EventDispatcher::keyPressed(KeyCode key) {
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+    // Whatever a listener does shows in the next frame.
+    Redraw::request();
     if (!enabled_) return;
     EventKeyboard event(key, false);
     {
@@ -213,6 +220,8 @@ Touch* EventDispatcher::getActiveTouch(int id) const {
 }
 
 void EventDispatcher::touchBegan(int id, const Vec2& designPoint) {
+    // Whatever a listener does shows in the next frame.
+    Redraw::request();
     if (!enabled_) return;
     // A finger that went down again without coming up: close the old touch.
     if (touches_.count(id)) touchCancelled(id, touches_[id]->getLocation());
@@ -239,6 +248,8 @@ void EventDispatcher::touchBegan(int id, const Vec2& designPoint) {
 }
 
 void EventDispatcher::touchMoved(int id, const Vec2& designPoint) {
+    // Whatever a listener does shows in the next frame.
+    Redraw::request();
     if (!enabled_) return;
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
@@ -259,6 +270,8 @@ void EventDispatcher::touchMoved(int id, const Vec2& designPoint) {
 }
 
 void EventDispatcher::finishTouch(int id, const Vec2& p, EventTouch::EventCode code) {
+    // Whatever a listener does shows in the next frame.
+    Redraw::request();
     if (!enabled_) return;
     auto it = touches_.find(id);
     if (it == touches_.end()) return;

@@ -17,6 +17,17 @@ bool isRegularFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
+// The regular files directly in folder (none when it cannot be read).
+std::unordered_set<std::string> listFolder(const std::string& folder) {
+    std::unordered_set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc)) names.insert(it->path().filename().string());
+    }
+    return names;
+}
+
 std::string defaultWritablePath() {
     std::error_code ec;
     fs::path tmp = fs::temp_directory_path(ec);
@@ -39,13 +50,19 @@ void FileUtils::reset() {
     f.root_.clear();
     f.searchPaths_.clear();
     f.writablePath_ = defaultWritablePath();
-    f.cache_.clear();
+    f.changedLocked();
+    f.useListings_ = true;
+}
+
+void FileUtils::changedLocked() {
+    cache_.clear();
+    ++generation_;
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {
     std::lock_guard<std::mutex> lock(mutex_);
     root_ = root;
-    cache_.clear();
+    changedLocked();
 }
 
 std::string FileUtils::getAssetRoot() const {
@@ -56,13 +73,13 @@ std::string FileUtils::getAssetRoot() const {
 void FileUtils::addSearchPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.push_back(path);
-    cache_.clear();
+    changedLocked();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_ = paths;
-    cache_.clear();
+    changedLocked();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -80,6 +97,49 @@ bool FileUtils::isSafeName(const std::string& name) {
     return true;
 }
 
+bool FileUtils::isListedLocked(const std::string& folder, const std::string& file) const {
+    Listing& listing = listings_[folder];
+    if (listing.checkedIn != generation_) {
+        std::error_code ec;
+        auto stamp = fs::last_write_time(folder, ec);
+        if (ec) stamp = fs::file_time_type::min();
+        if (listing.checkedIn == 0 || stamp != listing.stamp) {
+            listing.files = ec ? std::unordered_set<std::string>() : listFolder(folder);
+            listing.stamp = stamp;
+        }
+        listing.checkedIn = generation_;
+    }
+    return listing.files.count(file) != 0;
+}
+
+std::string FileUtils::listedSearchLocked(const std::string& name) const {
+    if (foldersFor_ != generation_) {
+        // The candidate folders in order, each made once per change.
+        folders_.clear();
+        const fs::path root(root_);
+        auto add = [this](const fs::path& p) {
+            std::string f = p.lexically_normal().string();
+            while (f.size() > 1 && f.back() == '/') f.pop_back();
+            folders_.push_back(f.empty() ? "." : f);
+        };
+        for (const auto& sp : searchPaths_) {
+            fs::path dir(sp);
+            add(dir.is_absolute() ? dir : root / dir);
+        }
+        if (!root_.empty()) add(root);
+        foldersFor_ = generation_;
+    }
+    const std::size_t slash = name.rfind('/');
+    const std::string sub = slash == std::string::npos ? std::string() : name.substr(0, slash);
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (const auto& f : folders_) {
+        std::string dir = sub.empty() ? f : f + "/" + sub;
+        if (isListedLocked(dir, file)) return fs::path(dir + "/" + file).lexically_normal().string();
+    }
+    if (isRegularFile(name)) return fs::path(name).lexically_normal().string();
+    return std::string();
+}
+
 std::string FileUtils::searchLocked(const std::string& name) const {
     const fs::path root(root_);
     for (const auto& sp : searchPaths_) {
@@ -95,6 +155,17 @@ std::string FileUtils::searchLocked(const std::string& name) const {
     return std::string();
 }
 
+std::string FileUtils::findLocked(const std::string& name) const {
+    if (!useListings_) return searchLocked(name);
+    std::string found = listedSearchLocked(name);
+    if (!found.empty()) return found;
+    // Nothing anywhere, by the listings: ask the file system itself, so a
+    // file written since a folder was listed is still found.
+    found = searchLocked(name);
+    if (!found.empty()) listings_.clear();  // one of them is out of date
+    return found;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (!isSafeName(name)) {
         if (!name.empty()) VLOG("FileUtils: refused file name \"%s\"", name.c_str());
@@ -103,7 +174,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
-    std::string found = searchLocked(name);
+    std::string found = findLocked(name);
     // Only hits are cached: a missing file may still be written later.
     if (!found.empty()) cache_.emplace(name, found);
     return found;
@@ -144,7 +215,16 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
 
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(mutex_);
-    cache_.clear();
+    changedLocked();
+    listings_.clear();
+}
+
+void FileUtils::setFolderListings(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (on == useListings_) return;
+    useListings_ = on;
+    changedLocked();
+    listings_.clear();
 }
 
 void FileUtils::setWritablePath(const std::string& path) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -42,8 +44,13 @@ public:
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
     // The same as text.
     std::optional<std::string> getStringFromFile(const std::string& name) const;
-    // Drops the cached name look-ups (after files were added or removed).
+    // Drops the cached name look-ups and folder listings (after files were
+    // added or removed under the search paths).
     void purgeCachedEntries();
+    // Look-ups read each search folder's listing once and answer from it
+    // instead of asking the file system for every candidate (on by default;
+    // off only to measure the difference). A change purges the caches.
+    void setFolderListings(bool on);
 
     // Folder for saved data; created on demand by getWritablePath.
     void setWritablePath(const std::string& path);
@@ -60,13 +67,37 @@ public:
 
 private:
     FileUtils();
+    // The first candidate for name that is a file, asking the file system.
     std::string searchLocked(const std::string& name) const;
+    // The same by the folder listings.
+    std::string listedSearchLocked(const std::string& name) const;
+    // By the listings, then (for a complete miss) asking the file system.
+    std::string findLocked(const std::string& name) const;
+    // Whether folder holds a regular file of that name, by its listing.
+    bool isListedLocked(const std::string& folder, const std::string& file) const;
+    // Forgets the name look-ups; the listings are compared again on use.
+    void changedLocked();
 
     mutable std::mutex mutex_;
     std::string root_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable std::unordered_map<std::string, std::string> cache_;
+    // The regular files directly in a folder (links followed), as of the
+    // folder's modification time. Kept over changes of the paths and over
+    // reset(): the first use after a change compares the folder's time
+    // again (one stat instead of one per candidate) and lists it anew when
+    // entries were added or removed.
+    struct Listing {
+        std::unordered_set<std::string> files;
+        std::filesystem::file_time_type stamp;
+        unsigned long checkedIn = 0;  // generation_ it was last compared in
+    };
+    mutable std::unordered_map<std::string, Listing> listings_;
+    unsigned long generation_ = 1;              // advanced by every change of root or paths
+    mutable std::vector<std::string> folders_;  // search folders, then the root
+    mutable unsigned long foldersFor_ = 0;      // generation_ folders_ were made in
+    bool useListings_ = true;
 };
 
 }  // namespace engine

@@ -1,7 +1,11 @@
-// The texture cache and its single background loader thread.
+// The texture cache and its background loader threads.
 #include "engine/io/TextureCache.h"
 
+#include <algorithm>
 #include <unordered_map>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -75,7 +79,27 @@ TextureCache::~TextureCache() {
         queue_.clear();
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (auto& w : workers_)
+        if (w.joinable()) w.join();
+}
+
+unsigned TextureCache::defaultLoaderThreads() {
+    // The cores this process may run on (a container or taskset may allow
+    // fewer than the machine has).
+    unsigned cores = std::thread::hardware_concurrency();
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    // Two per core: a loader also waits for its file and for the main
+    // thread, which shares the cores (measured: on two cores four loaders
+    // beat two by a fifth). More than four mostly fight over memory.
+    return std::max(1u, std::min(2 * std::max(cores, 1u), 4u));
+}
+
+void TextureCache::setLoaderThreads(unsigned count) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (workers_.empty()) threadCount_ = std::max(1u, count);
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
@@ -101,11 +125,14 @@ Texture* TextureCache::addImage(const std::string& name) {
 }
 
 void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
-    Request req{name, FileUtils::instance().fullPathForFilename(name), std::move(callback)};
+    Request req{name, FileUtils::instance().fullPathForFilename(name), std::move(callback), 0};
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
+        req.sequence = nextSequence_++;
         queue_.push_back(std::move(req));
-        if (!worker_.joinable()) worker_ = std::thread(&TextureCache::workerLoop, this);
+        if (workers_.empty())
+            for (unsigned i = 0; i < threadCount_; ++i)
+                workers_.emplace_back(&TextureCache::workerLoop, this);
     }
     wake_.notify_one();
 }
@@ -120,7 +147,7 @@ void TextureCache::workerLoop() {
             if (stop_) return;
             req = std::move(queue_.front());
             queue_.pop_front();
-            busy_ = true;
+            ++busy_;
         }
 
         auto decoded = std::make_shared<Decoded>();
@@ -138,10 +165,9 @@ void TextureCache::workerLoop() {
             }
         }
 
-        // One thread posts in request order and the main queue runs tasks in
-        // post order, so the call-backs keep the order of the requests.
+        const unsigned long sequence = req.sequence;
         auto shared = std::make_shared<Request>(std::move(req));
-        MainQueue::instance().post([weak, shared, decoded]() {
+        std::function<void()> deliver = [weak, shared, decoded]() {
             auto state = weak.lock();
             if (!state) return;
             const std::string key = cacheKey(shared->name, shared->path);
@@ -165,19 +191,29 @@ void TextureCache::workerLoop() {
                 }
             }
             if (shared->callback) shared->callback(texture);
-        });
+        };
 
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
-            busy_ = false;
+            finished_.emplace(sequence, std::move(deliver));
+            postInOrder();
+            --busy_;
         }
         quiet_.notify_all();
     }
 }
 
+void TextureCache::postInOrder() {
+    // Posting in sequence order under the lock, into a queue that runs in
+    // post order, keeps the call-backs in the order of the requests.
+    for (auto it = finished_.begin(); it != finished_.end() && it->first == nextToPost_;
+         it = finished_.erase(it), ++nextToPost_)
+        MainQueue::instance().post(std::move(it->second));
+}
+
 void TextureCache::waitForQuiet() {
     std::unique_lock<std::mutex> lock(queueMutex_);
-    quiet_.wait(lock, [this] { return stop_ || (queue_.empty() && !busy_); });
+    quiet_.wait(lock, [this] { return stop_ || (queue_.empty() && busy_ == 0 && finished_.empty()); });
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& key) const {

@@ -1,15 +1,17 @@
-// Keeps every loaded texture by full path; loads synchronously or on one
-// background thread with call-backs on the main thread in request order.
+// Keeps every loaded texture by full path; loads synchronously or on
+// background threads with call-backs on the main thread in request order.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -31,10 +33,11 @@ public:
     // a missing or undecodable picture is logged and gives a placeholder,
     // which is cached as well. Main thread only.
     Texture* addImage(const std::string& name);
-    // Decodes the picture on the loader thread and then calls callback on
+    // Decodes the picture on a loader thread and then calls callback on
     // the main thread (through MainQueue) with the cached texture, or the
-    // placeholder. Call-backs run in the order of the requests, also for
-    // pictures that are cached already. Main thread only.
+    // placeholder; the texture itself is made on the main thread.
+    // Call-backs run in the order of the requests, also for pictures that
+    // are cached already and when later ones decode first. Main thread only.
     void addImageAsync(const std::string& name, std::function<void(Texture*)> callback);
 
     // The cached texture for a picture name or full path, or null.
@@ -50,15 +53,24 @@ public:
     // posted; the call-backs still run at the next MainQueue drain.
     void waitForQuiet();
 
+    // Loader threads: two per core this process may use, at most 4; started on the
+    // first request. Set before the first request (tests, benchmarks).
+    static unsigned defaultLoaderThreads();
+    void setLoaderThreads(unsigned count);
+    unsigned loaderThreads() const { return threadCount_; }
+
 private:
     struct State;
     struct Request {
         std::string name;
         std::string path;  // empty when the picture was not found
         std::function<void(Texture*)> callback;
+        unsigned long sequence = 0;
     };
     TextureCache();
     void workerLoop();
+    // Posts the finished requests that are next in line; queueMutex_ held.
+    void postInOrder();
     static std::unique_ptr<TextureCache>& slot();
 
     std::shared_ptr<State> state_;
@@ -66,9 +78,14 @@ private:
     std::condition_variable wake_;
     std::condition_variable quiet_;
     std::deque<Request> queue_;
-    bool busy_ = false;
+    // Decoded but waiting for an earlier request to finish first.
+    std::map<unsigned long, std::function<void()>> finished_;
+    unsigned long nextSequence_ = 0;  // given to the next request
+    unsigned long nextToPost_ = 0;
+    unsigned busy_ = 0;
     bool stop_ = false;
-    std::thread worker_;
+    unsigned threadCount_ = defaultLoaderThreads();
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

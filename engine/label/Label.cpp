@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Redraw.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/sprite/Quad.h"
 
@@ -67,23 +68,27 @@ bool Label::initWithBMFont(const std::string& fnt, const std::string& text, Text
 }
 
 void Label::setBMFontFilePath(const std::string& fnt) {
+    Redraw::request();
     fontName_ = fnt;
     font_ = fnt.empty() ? nullptr : FontCache::get(fnt);
     layout();
 }
 
 void Label::setString(const std::string& text) {
+    Redraw::request();
     if (text == text_) return;
     text_ = text;
     layout();
 }
 
 void Label::setAlignment(TextHAlignment alignment) {
+    Redraw::request();
     alignment_ = alignment;
     layout();
 }
 
 void Label::setMaxLineWidth(float width) {
+    Redraw::request();
     maxLineWidth_ = std::max(0.0f, width);
     layout();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/io/TextureCache.h"
+#include "engine/scene/Redraw.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/sprite/Quad.h"
 
@@ -39,6 +40,7 @@ bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, i
 }
 
 void LabelAtlas::setString(const std::string& text) {
+    Redraw::request();
     if (text == text_) return;
     text_ = text;
     layout();

@@ -45,7 +45,10 @@ public:
     float getDuration() const { return config_.duration; }
     const ParticleConfig& getConfig() const { return config_; }
     Texture* getTexture() const { return texture_.get(); }
-    void setTexture(Texture* texture) { texture_ = texture; }
+    void setTexture(Texture* texture) {
+        Redraw::request();
+        texture_ = texture;
+    }
 
     struct Particle {
         Vec2 pos;         // from the emission point, node units

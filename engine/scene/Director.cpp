@@ -1,10 +1,13 @@
 // The director and the frame loop.
 #include "engine/scene/Director.h"
 
+#include <limits>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainQueue.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Redraw.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -57,6 +60,7 @@ void Director::reset() {
     d.displayStats_ = false;
     d.animationInterval_ = 1.0 / 60.0;
     d.frames_ = 0;
+    Redraw::request();
 }
 
 void Director::setView(View* view) {
@@ -107,8 +111,11 @@ void Director::switchScene() {
 void Director::mainLoop(float dt) {
     if (!animating_) return;
     ++frames_;
-    MainQueue::instance().drain();
-    if (next_) switchScene();
+    if (MainQueue::instance().drain() > 0) Redraw::request();
+    if (next_) {
+        switchScene();
+        Redraw::request();
+    }
     if (!paused_) {
         scheduler_->update(dt);
         actionManager_->update(dt);
@@ -124,6 +131,23 @@ void Director::stepFrames(int n, float dt) {
 void Director::drawScene(RenderQueue& queue) {
     queue.clear();
     if (running_) running_->visit(queue, AffineTransform::identity(), 255);
+}
+
+bool Director::needsRedraw() const {
+    return Redraw::pending();
+}
+
+void Director::markDrawn() {
+    Redraw::markDrawn();
+}
+
+double Director::secondsUntilWork() const {
+    if (!animating_) return std::numeric_limits<double>::infinity();
+    if (next_ || MainQueue::instance().pending() > 0) return 0;
+    // Paused, nothing moves by itself.
+    if (paused_) return std::numeric_limits<double>::infinity();
+    if (actionManager_->hasRunningActions()) return 0;
+    return scheduler_->secondsUntilNextCall();
 }
 
 void Director::setClock(std::shared_ptr<Clock> clock) {

@@ -71,6 +71,19 @@ public:
     // Clears queue and fills it with the running scene's drawing.
     void drawScene(RenderQueue& queue);
 
+    // --- drawing only what changed ---
+    // Whether anything shown may have changed since the last markDrawn():
+    // a node property, an action, a call-back, input, a main-thread task or
+    // a scene switch (engine/scene/Redraw.h).
+    bool needsRedraw() const;
+    // The platform has presented the current state.
+    void markDrawn();
+    // Seconds until a frame could change something by itself: 0 while an
+    // action, a per-frame schedule, a main-thread task or a scene switch is
+    // waiting; the time to the next interval call-back otherwise; infinity
+    // when only input can (also while paused or stopped).
+    double secondsUntilWork() const;
+
     // --- time ---
     // The clock used for frame timing and wall time; null restores the
     // system clock.

@@ -78,6 +78,7 @@ void Node::addChild(Node* child, int localZOrder) {
     while (at > 0 && children_[at - 1]->localZOrder_ > localZOrder) --at;
     children_.insert(at, child);
     child->parent_ = this;
+    Redraw::request();
     if (running_) child->onEnter();
 }
 
@@ -121,6 +122,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (child->parent_ != this) return;  // onExit moved it elsewhere
     child->parent_ = nullptr;
     children_.eraseObject(child);
+    Redraw::request();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -149,6 +151,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     std::size_t at = children_.size();
     while (at > 0 && children_[at - 1]->localZOrder_ > localZOrder) --at;
     children_.insert(at, child);
+    Redraw::request();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -173,18 +176,22 @@ void Node::sortChildren() {
 // --- geometry ---
 
 void Node::setPosition(const Vec2& p) {
+    if (!(p == position_)) Redraw::request();
     position_ = p;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (!(anchor == anchor_)) Redraw::request();
     anchor_ = anchor;
 }
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore != ignoreAnchor_) Redraw::request();
     ignoreAnchor_ = ignore;
 }
 void Node::setContentSize(const Size& size) {
+    if (size.width != contentSize_.width || size.height != contentSize_.height) Redraw::request();
     contentSize_ = size;
 }
 void Node::setScale(float s) {
@@ -196,12 +203,15 @@ void Node::setScale(float sx, float sy) {
     setScaleY(sy);
 }
 void Node::setScaleX(float sx) {
+    if (sx != scaleX_) Redraw::request();
     scaleX_ = sx;
 }
 void Node::setScaleY(float sy) {
+    if (sy != scaleY_) Redraw::request();
     scaleY_ = sy;
 }
 void Node::setRotation(float degrees) {
+    if (degrees != rotation_) Redraw::request();
     rotation_ = degrees;
 }
 

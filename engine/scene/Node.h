@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/Redraw.h"
 
 namespace engine {
 
@@ -101,20 +102,35 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
 
     // --- looks ---
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        if (visible != visible_) Redraw::request();
+        visible_ = visible;
+    }
     bool isVisible() const { return visible_; }
     // 0..255; the displayed opacity is this times the parent's displayed one.
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity) {
+        if (opacity != opacity_) Redraw::request();
+        opacity_ = opacity;
+    }
     uint8_t getOpacity() const { return opacity_; }
     uint8_t getDisplayedOpacity() const;
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color) {
+        Redraw::request();
+        color_ = color;
+    }
     const Color3B& getColor() const { return color_; }
     // Children tint with this node's colour too (off by default).
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on) {
+        Redraw::request();
+        cascadeColor_ = on;
+    }
     Color3B getDisplayedColor() const;
     // Children fade with this node's opacity (on by default; colour layers
     // turn it off so a transparent backdrop leaves its content visible).
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on) {
+        Redraw::request();
+        cascadeOpacity_ = on;
+    }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
     // --- life cycle ---

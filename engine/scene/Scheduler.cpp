@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/Redraw.h"
+
 namespace engine {
 
 namespace {
@@ -133,6 +135,7 @@ bool Scheduler::fire(const TimerPtr& timer, float elapsed) {
     bool last = t.repeat != kRepeatForever && t.executed > t.repeat;
     // Copy: the call-back may replace or drop its own timer.
     auto fn = t.fn;
+    Redraw::request();
     fn(elapsed);
     if (last) kill(timer);
     return !t.dead && !paused_.count(t.target);
@@ -163,6 +166,19 @@ void Scheduler::tick(const TimerPtr& timer, float dt) {
     }
 }
 
+double Scheduler::secondsUntilNextCall() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& t : updates_)
+        if (!t->dead && !paused_.count(t->target)) return 0;
+    for (const auto& t : timers_) {
+        if (t->dead || paused_.count(t->target)) continue;
+        double due = t->useDelay ? t->delay : t->interval;
+        if (due <= 0) return 0;
+        soonest = std::min(soonest, std::max(0.0, due - t->elapsed));
+    }
+    return soonest;
+}
+
 void Scheduler::update(float dt) {
     ++updating_;
     // Sizes taken now: call-backs added during this step wait a frame.
@@ -171,6 +187,7 @@ void Scheduler::update(float dt) {
         TimerPtr t = updates_[i];
         if (t->dead || paused_.count(t->target)) continue;
         auto fn = t->fn;
+        Redraw::request();
         fn(dt);
     }
     n = timers_.size();

@@ -65,6 +65,9 @@ public:
 
     // Advances every call-back of unpaused targets by dt seconds.
     void update(float dt);
+    // Seconds until some call-back is due: 0 with a per-frame one, infinity
+    // with none at all.
+    double secondsUntilNextCall() const;
 
 private:
     struct Timer {

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
+#include "engine/scene/Redraw.h"
 #include "engine/sprite/Quad.h"
 
 namespace engine {
@@ -103,6 +104,7 @@ bool SkeletonAnimation::init(std::shared_ptr<const SkeletonData> data, Texture* 
 }
 
 bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
+    Redraw::request();
     if (!state_.setAnimation(trackIndex, name, loop)) {
         VLOG("SkeletonAnimation: no animation \"%s\" (track %d)", name.c_str(), trackIndex);
         return false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Redraw.h"
 #include "engine/sprite/Picture.h"
 #include "engine/sprite/Quad.h"
 
@@ -29,19 +30,23 @@ bool ProgressTimer::init(Sprite* sprite) {
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
+    Redraw::request();
     sprite_ = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 
 void ProgressTimer::setMidpoint(const Vec2& m) {
+    Redraw::request();
     midpoint_ = Vec2(std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f));
 }
 
 void ProgressTimer::setBarChangeRate(const Vec2& r) {
+    Redraw::request();
     rate_ = Vec2(std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f));
 }
 
 void ProgressTimer::setPercentage(float percent) {
+    Redraw::request();
     percent_ = percent == percent ? std::clamp(percent, 0.0f, 100.0f) : 0.0f;
 }
 

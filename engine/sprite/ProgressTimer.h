@@ -17,7 +17,10 @@ public:
     ProgressTimer();
     bool init(Sprite* sprite);
 
-    void setType(Type type) { type_ = type; }
+    void setType(Type type) {
+        Redraw::request();
+        type_ = type;
+    }
     Type getType() const { return type_; }
     // The point the bar grows from, in 0..1 of the picture.
     void setMidpoint(const Vec2& midpoint);

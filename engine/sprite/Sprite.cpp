@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/Texture.h"
 #include "engine/io/TextureCache.h"
+#include "engine/scene/Redraw.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/sprite/Quad.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -90,6 +91,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setPicture(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize) {
+    Redraw::request();
     texture_ = texture;
     rect_ = rect;
     rotated_ = rotated;
@@ -117,10 +119,12 @@ void Sprite::setTexture(const std::string& name) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    Redraw::request();
     setPicture(texture_.get(), rect, false, Vec2(), rect.size);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    Redraw::request();
     if (!frame) return;
     RefPtr<SpriteFrame> keep(frame);
     setPicture(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(),
@@ -129,6 +133,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
+    Redraw::request();
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     if (!frame) {
         VLOG("Sprite: no sprite frame named \"%s\"", frameName.c_str());

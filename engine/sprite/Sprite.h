@@ -49,8 +49,14 @@ public:
     SpriteFrame* getSpriteFrame() const;
     bool isFrameDisplayed(const SpriteFrame* frame) const { return frame && frame == frame_.get(); }
 
-    void setFlippedX(bool flip) { flipX_ = flip; }
-    void setFlippedY(bool flip) { flipY_ = flip; }
+    void setFlippedX(bool flip) {
+        Redraw::request();
+        flipX_ = flip;
+    }
+    void setFlippedY(bool flip) {
+        Redraw::request();
+        flipY_ = flip;
+    }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 

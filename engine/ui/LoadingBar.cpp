@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Redraw.h"
 #include "engine/sprite/Quad.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ void LoadingBar::loadTexture(const std::string& name) {
 }
 
 void LoadingBar::setPercent(float percent) {
+    Redraw::request();
     // NaN would otherwise survive the clamp.
     percent_ = percent == percent ? std::clamp(percent, 0.0f, 100.0f) : 0.0f;
 }

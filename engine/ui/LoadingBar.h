@@ -21,7 +21,10 @@ public:
     // Clamped to 0..100.
     void setPercent(float percent);
     float getPercent() const { return percent_; }
-    void setDirection(Direction d) { direction_ = d; }
+    void setDirection(Direction d) {
+        Redraw::request();
+        direction_ = d;
+    }
     Direction getDirection() const { return direction_; }
 
     void setPercentage(float percent) override { setPercent(percent); }

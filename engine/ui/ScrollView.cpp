@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/events/Touch.h"
+#include "engine/scene/Redraw.h"
 #include "engine/scene/RenderQueue.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ float ScrollView::clampY(float y) const {
 }
 
 void ScrollView::setInnerContainerSize(const Size& size) {
+    Redraw::request();
     Size view = getContentSize();
     Size s(std::max(size.width, view.width), std::max(size.height, view.height));
     // Keep the content's top where it was against the view's top.

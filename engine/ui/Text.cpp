@@ -1,6 +1,8 @@
 // Bitmap-font text widgets.
 #include "engine/ui/Text.h"
 
+#include "engine/scene/Redraw.h"
+
 namespace engine {
 
 Text* Text::create(const std::string& text, const std::string& fnt) {
@@ -25,11 +27,13 @@ bool Text::init(const std::string& text, const std::string& fnt) {
 }
 
 void Text::setFntFile(const std::string& fnt) {
+    Redraw::request();
     label_->setBMFontFilePath(fnt);
     setContentSize(label_->getContentSize());
 }
 
 void Text::setString(const std::string& text) {
+    Redraw::request();
     label_->setString(text);
     setContentSize(label_->getContentSize());
 }

@@ -4,6 +4,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Redraw.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::setEnabled(bool enabled) {
+    Redraw::request();
     enabled_ = enabled;
     bright_ = enabled;
     if (!enabled) highlighted_ = false;
@@ -40,6 +42,7 @@ void Widget::setEnabled(bool enabled) {
 }
 
 void Widget::setBright(bool bright) {
+    Redraw::request();
     bright_ = bright;
     onPressStateChanged();
 }
@@ -50,6 +53,7 @@ void Widget::setSwallowTouches(bool swallow) {
 }
 
 void Widget::setHighlighted(bool on) {
+    Redraw::request();
     if (highlighted_ == on) return;
     highlighted_ = on;
     onPressStateChanged();

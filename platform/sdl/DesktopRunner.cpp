@@ -5,13 +5,16 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngWriter.h"
@@ -19,9 +22,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/View.h"
+#include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/FrameStats.h"
 #include "platform/sdl/InputTranslator.h"
 #include "platform/sdl/Lifecycle.h"
 #include "platform/sdl/OffscreenCanvas.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlMixerAudioBackend.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/WindowSize.h"
@@ -35,9 +41,15 @@ namespace velmora::desktop {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The longest sleep of a still screen; a bound in case a wake-up is missed.
+constexpr double kIdleLimitSeconds = 0.25;
 constexpr int kDesignWidth = 480, kDesignHeight = 800;
 
 std::atomic<bool> quitRequested{false};
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 engine::Size frameFor(const Settings& s, int fallbackW, int fallbackH) {
     if (s.emulatesFrame()) return {static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight)};
@@ -161,6 +173,10 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" + hint;
         return 1;
     }
+    // Asked before SDL opens this process's display connection.
+    std::string probedGl;
+    if (settings.renderer == RendererMode::Auto && !SDL_getenv("SDL_RENDER_DRIVER"))
+        probedGl = probeOpenGLRenderer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display found (") + SDL_GetError() + ")" + hint;
         return 1;
@@ -189,8 +205,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* sdl = createWindowRenderer(window, settings.renderer, probedGl);
     if (!sdl) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -281,44 +296,77 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             input.setDispatcher(director.getEventDispatcher());
             input.handle(e);
         };
-        while (running && !quitRequested) {
+        auto pollAll = [&] {
             SDL_Event e;
-            // A stopped loop sleeps until something happens.
-            if (!director.isAnimating() && SDL_WaitEventTimeout(&e, 100)) handle(e);
             while (SDL_PollEvent(&e)) handle(e);
-            if (!running) break;
-
-            if (director.isAnimating()) {
-                double now = clock.nowSeconds();
-                // Time spent stopped or away is not game time.
-                if (!wasAnimating || resync) last = now - interval, deadline = now;
-                resync = false;
-                double dt = now - last;
-                last = now;
-                director.mainLoop(static_cast<float>(dt));
+        };
+        auto drawQueue = [&] {
+            renderer.beginFrame();
+            renderer.render(queue);
+        };
+        FrameLoop frames(
+            [&] {
                 director.drawScene(queue);
-                renderer.beginFrame();
-                renderer.render(queue);
-                renderer.present();
-                redraw = false;
-                wasAnimating = true;
-                // Vsync may already have waited; otherwise sleep to the next slot.
-                deadline += interval;
-                double ahead = deadline - clock.nowSeconds();
-                if (ahead > 0.001)
-                    SDL_Delay(static_cast<Uint32>(ahead * 1000));
-                else if (ahead < -interval)
-                    deadline = clock.nowSeconds();  // far behind: no catching up
-            } else {
+                drawQueue();
+            },
+            [&] { renderer.present(); }, [] { return steadySeconds(); });
+        FrameStats stats;
+        // Work handed over from other threads (pictures loaded in the
+        // background, the Java side) wakes a loop that sleeps for input.
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        if (wakeEvent != static_cast<Uint32>(-1))
+            engine::MainQueue::instance().setWakeHandler([wakeEvent] {
+                SDL_Event e{};
+                e.type = wakeEvent;
+                SDL_PushEvent(&e);
+            });
+        while (running && !quitRequested) {
+            if (!director.isAnimating()) {
+                // A stopped loop sleeps until something happens.
                 wasAnimating = false;
-                if (redraw) {
-                    renderer.beginFrame();
-                    renderer.render(queue);
+                SDL_Event e;
+                if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+                pollAll();
+                if (running && redraw) {
+                    drawQueue();
                     renderer.present();
                     redraw = false;
                 }
+                continue;
             }
+            // Nothing moves and nothing waits to be drawn: sleep until input,
+            // a wake-up or the next timed call-back.
+            double idle = redraw ? 0 : FrameLoop::idleSeconds(kIdleLimitSeconds);
+            if (idle > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(idle * 1000)));
+
+            double now = clock.nowSeconds();
+            // Time spent stopped or away is not game time.
+            if (!wasAnimating || resync) last = now - interval, deadline = now;
+            resync = false;
+            double dt = now - last;
+            last = now;
+            wasAnimating = true;
+            // Input comes after the step: whatever it starts moves from the
+            // next frame on, with that frame's time, even after a long sleep.
+            FrameWork work = frames.runFrame(static_cast<float>(dt), pollAll, redraw);
+            if (!running) break;
+            if (work.drew) redraw = false;
+            if (settings.stats) {
+                double t = steadySeconds();
+                stats.add(t, work, renderer.lastDrawCalls());
+                std::string line = stats.reportIfDue(t, residentMiB());
+                if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+            }
+            if (!work.drew && idle > 0) continue;
+            // Vsync may already have waited; otherwise sleep to the next slot.
+            deadline += interval;
+            double ahead = deadline - clock.nowSeconds();
+            if (ahead > 0.001)
+                SDL_Delay(static_cast<Uint32>(ahead * 1000));
+            else if (ahead < -interval)
+                deadline = clock.nowSeconds();  // far behind: no catching up
         }
+        engine::MainQueue::instance().setWakeHandler(nullptr);
         input.cancelTouch();
     }
     // Sound and renderer go before SDL itself.

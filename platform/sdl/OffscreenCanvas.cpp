@@ -5,11 +5,12 @@
 
 namespace velmora::desktop {
 
-std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, std::string& error) {
+std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, std::string& error,
+                                                         Uint32 format) {
     std::unique_ptr<OffscreenCanvas> c(new OffscreenCanvas());
     c->width_ = width;
     c->height_ = height;
-    c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     if (!c->surface_) {
         error = std::string("cannot create a ") + std::to_string(width) + "x" + std::to_string(height) +
                 " off-screen surface: " + SDL_GetError();

@@ -14,7 +14,10 @@ namespace velmora::desktop {
 class OffscreenCanvas {
 public:
     // Nothing (with error set) when SDL cannot make the surface or renderer.
-    static std::unique_ptr<OffscreenCanvas> create(int width, int height, std::string& error);
+    // ARGB8888 is the format SDL's software blitters are fast for; pixels()
+    // converts when read.
+    static std::unique_ptr<OffscreenCanvas> create(int width, int height, std::string& error,
+                                                   Uint32 format = SDL_PIXELFORMAT_ARGB8888);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;

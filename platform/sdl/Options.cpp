@@ -65,7 +65,7 @@ std::string defaultDataDir(const EnvLookup& env) {
 ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& env) {
     ParseResult result;
     Settings& s = result.settings;
-    bool afterGiven = false;
+    bool afterGiven = false, rendererGiven = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -79,13 +79,13 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
                 inlineValue = true;
             }
         }
-        if (name == "--help" || name == "-h") {
-            if (inlineValue) return fail("--help takes no value");
-            s.help = true;
+        if (name == "--help" || name == "-h" || name == "--stats") {
+            if (inlineValue) return fail(name + " takes no value");
+            (name == "--stats" ? s.stats : s.help) = true;
             continue;
         }
         static const char* const withValue[] = {"--screenshot", "--after",  "--data-dir", "--level",
-                                                "--size",       "--bridge", "--assets"};
+                                                "--size",       "--bridge", "--assets",   "--renderer"};
         bool known = false;
         for (const char* k : withValue) known = known || name == k;
         if (!known) return fail("unknown option '" + args[i] + "' (try --help)");
@@ -118,6 +118,10 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
                 return fail("--bridge simulated is not available yet; use --bridge none");
             if (value != "none") return fail("--bridge wants none or simulated, not '" + value + "'");
             s.bridge = value;
+        } else if (name == "--renderer") {
+            if (!parseRendererMode(value, s.renderer))
+                return fail("--renderer wants auto, software or opengl, not '" + value + "'");
+            rendererGiven = true;
         } else if (name == "--assets") {
             if (value.empty()) return fail("--assets needs a folder");
             s.assetRoot = value;
@@ -126,6 +130,10 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
 
     if (afterGiven && s.screenshotPath.empty())
         return fail("--after only makes sense with --screenshot FILE.png");
+    // The command line wins over the environment.
+    const char* fromEnv = rendererGiven ? nullptr : env("VELMORA_RENDERER");
+    if (fromEnv && *fromEnv && !parseRendererMode(fromEnv, s.renderer))
+        return fail(std::string("VELMORA_RENDERER wants auto, software or opengl, not '") + fromEnv + "'");
     if (s.dataDir.empty()) s.dataDir = defaultDataDir(env);
     if (s.dataDir.empty() && !s.help)
         return fail(
@@ -151,6 +159,8 @@ std::string usageText() {
            "  --assets DIR          asset folder (default: the build's generated assets)\n"
            "  --level N             open level N (1-350) directly\n"
            "  --bridge none         the Java side: none (simulated is not available yet)\n"
+           "  --renderer MODE       auto (default), software or opengl; also $VELMORA_RENDERER\n"
+           "  --stats               once a second on stderr: fps, frame intervals, work per frame, memory\n"
            "  --screenshot FILE.png render off-screen, write the picture and exit\n"
            "  --after SECONDS       with --screenshot: game time to run first (frames of 1/60 s)\n"
            "  --help                show this text\n";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/RendererChoice.h"
+
 namespace velmora::desktop {
 
 // What the command line asked for; passed on to the application.
@@ -15,8 +17,10 @@ struct Settings {
     int level = 0;               // 0: normal start; else open this level directly
     int frameWidth = 0;          // emulated phone frame; 0: the window's own size
     int frameHeight = 0;
-    std::string bridge = "none";  // "none" only, for now
-    std::string assetRoot;        // empty: the default search below
+    std::string bridge = "none";                 // "none" only, for now
+    std::string assetRoot;                       // empty: the default search below
+    RendererMode renderer = RendererMode::Auto;  // --renderer, else $VELMORA_RENDERER
+    bool stats = false;                          // --stats: a line a second on stderr
     bool help = false;
 
     bool offscreen() const { return !screenshotPath.empty(); }

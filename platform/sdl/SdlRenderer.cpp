@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Texture.h"
+#include "platform/sdl/ScaledVariants.h"
 
 namespace velmora::desktop {
 
@@ -21,13 +22,18 @@ struct Upload {
 struct SdlRenderer::Shared {
     bool alive = true;
     std::unordered_set<Upload*> uploads;
+    std::unique_ptr<ScaledVariants> scaled;  // software renderer only
 };
 
 namespace {
 
+// Room for pictures kept scaled for the software renderer.
+constexpr std::size_t kScaledBudgetBytes = 8u << 20;
+
 void releaseUpload(void* handle) {
     auto* up = static_cast<Upload*>(handle);
     if (up->owner->alive && up->texture) {
+        if (up->owner->scaled) up->owner->scaled->forget(up);
         SDL_DestroyTexture(up->texture);
         up->owner->uploads.erase(up);
     }
@@ -71,6 +77,25 @@ bool swapsAxes(const SDL_Vertex t[3]) {
     return std::fabs(dudx) + std::fabs(dvdy) < 1e-4f * (std::fabs(dudy) + std::fabs(dvdx));
 }
 
+SDL_Vertex toPixelVertex(const PixelMapping& m, const engine::Vertex& v) {
+    engine::Vec2 p = m.toPixels(v.position);
+    SDL_Vertex out;
+    out.position = {p.x, p.y};
+    out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+    out.tex_coord = {v.uv.x, v.uv.y};
+    return out;
+}
+
+// SDL cuts a scaled copy at the clip in whole texels, which shifts its
+// sampling; only copies inside the clip, or unscaled ones, match the
+// triangle path.
+bool clipsExactly(const ScreenRect& r, const SDL_Rect& clip, bool textured) {
+    if (!textured) return true;
+    if (r.target.w == r.source.w && r.target.h == r.source.h) return true;
+    return r.target.x >= clip.x && r.target.y >= clip.y && r.target.x + r.target.w <= clip.x + clip.w &&
+           r.target.y + r.target.h <= clip.y + clip.h;
+}
+
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -80,6 +105,7 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shared_(std::make_shared<Shared>()) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) shared_->scaled = std::make_unique<ScaledVariants>(renderer_, kScaledBudgetBytes);
     // Solid-colour triangles and textures both blend straight alpha.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -92,6 +118,7 @@ SdlRenderer::~SdlRenderer() {
         up->texture = nullptr;
     }
     shared_->uploads.clear();
+    shared_->scaled.reset();
     shared_->alive = false;
 }
 
@@ -102,7 +129,10 @@ void SdlRenderer::beginFrame(engine::Color4B background) {
     SDL_Rect frame = frameRectPixels(mapping_);
     if (frame.w > 0 && frame.h > 0) {
         SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+        // An opaque fill needs no blending, which costs the software renderer dearly.
+        if (fast_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, &frame);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
 }
 
@@ -113,12 +143,22 @@ SDL_Texture* SdlRenderer::textureFor(engine::Texture* texture) {
     int w = texture->pixelWidth(), h = texture->pixelHeight();
     const auto& px = texture->pixels();
     if (w <= 0 || h <= 0 || px.size() < static_cast<std::size_t>(w) * h * 4) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    // ARGB8888 is the software renderer's own format (its blitters are
+    // fast only there) and native to the GL renderers too.
+    const Uint32 format = fast_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         VLOG("renderer: cannot upload texture %s (%dx%d): %s", texture->key().c_str(), w, h, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    } else {
+        convertScratch_.resize(static_cast<std::size_t>(w) * h * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4, format, convertScratch_.data(),
+                          w * 4);
+        SDL_UpdateTexture(t, nullptr, convertScratch_.data(), w * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     auto* record = new Upload{t, shared_};
     shared_->uploads.insert(record);
@@ -147,8 +187,46 @@ void SdlRenderer::flush(engine::Texture* texture, const SDL_Rect* clip) {
     scratch_.clear();
 }
 
+void SdlRenderer::copyRect(engine::Texture* texture, const ScreenRect& rect, const SDL_Rect& clip) {
+    SDL_Texture* t = nullptr;
+    if (texture) {
+        t = textureFor(texture);
+        if (!t) return;  // nothing to draw, as on the triangle path
+    }
+    if (clip.w <= 0 || clip.h <= 0) return;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const SDL_Color& c = rect.color;
+    if (t) {
+        const SDL_Rect* source = &rect.source;
+        SDL_Color mod = c;
+        const bool scaled = rect.target.w != rect.source.w || rect.target.h != rect.source.h;
+        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+        if ((scaled || tinted) && shared_->scaled) {
+            if (SDL_Texture* variant = shared_->scaled->find(texture->rendererHandle(), *texture, rect.source,
+                                                             rect.target.w, rect.target.h, c)) {
+                t = variant;
+                source = nullptr;
+                mod = {255, 255, 255, 255};  // the variant is tinted already
+            }
+        }
+        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(t, mod.a);
+        SDL_RenderCopy(renderer_, t, source, &rect.target);
+        // Triangles carry their colour in their vertices; leave the texture plain.
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &rect.target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    ++drawCalls_;
+}
+
 void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
     drawCalls_ = 0;
+    if (shared_->scaled) shared_->scaled->nextFrame();
     SDL_Rect frame = frameRectPixels(mapping_);
 
     engine::Texture* curTexture = nullptr;
@@ -164,15 +242,25 @@ void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
         curClip = clip;
         started = true;
         std::size_t n = batch.vertices.size() - batch.vertices.size() % 3;
+        const bool copies = software_ && fast_;
+        const int tw = batch.texture ? batch.texture->pixelWidth() : 0;
+        const int th = batch.texture ? batch.texture->pixelHeight() : 0;
         for (std::size_t i = 0; i < n; i += 3) {
-            SDL_Vertex tri[3];
-            for (int k = 0; k < 3; ++k) {
-                const engine::Vertex& v = batch.vertices[i + k];
-                engine::Vec2 p = mapping_.toPixels(v.position);
-                tri[k].position = {p.x, p.y};
-                tri[k].color = {v.color.r, v.color.g, v.color.b, v.color.a};
-                tri[k].tex_coord = {v.uv.x, v.uv.y};
+            if (copies && i + 6 <= n) {
+                SDL_Vertex six[6];
+                for (int k = 0; k < 6; ++k) six[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
+                ScreenRect rect;
+                if (findScreenRect(six, tw, th, rect) &&
+                    clipsExactly(rect, curClip, batch.texture != nullptr)) {
+                    // Pending triangles go first so the drawing order holds.
+                    flush(curTexture, &curClip);
+                    copyRect(batch.texture, rect, curClip);
+                    i += 3;
+                    continue;
+                }
             }
+            SDL_Vertex tri[3];
+            for (int k = 0; k < 3; ++k) tri[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
             // SDL's software renderer turns two triangles that form a
             // rectangle into a plain copy, which mirrors a picture turned by
             // 90 or 270 degrees; alone in its call a triangle is not merged.

@@ -9,6 +9,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/scene/RenderQueue.h"
 #include "platform/sdl/PixelMapping.h"
+#include "platform/sdl/ScreenRect.h"
 
 namespace velmora::desktop {
 
@@ -36,7 +37,14 @@ public:
     // Shows the frame (window renderers only).
     void present();
 
-    // Number of SDL_RenderGeometry calls in the last render (benchmarks).
+    // On SDL's software renderer, unturned quads are copied (or filled) as
+    // rectangles and textures are kept in the output's own pixel format;
+    // Triangles sends everything through SDL_RenderGeometry as before
+    // (benchmarks compare the two). Set before the first draw.
+    enum class SoftwarePath { Fast, Triangles };
+    void setSoftwarePath(SoftwarePath path) { fast_ = path == SoftwarePath::Fast; }
+
+    // Number of SDL draw calls in the last render (benchmarks, --stats).
     int lastDrawCalls() const { return drawCalls_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
@@ -45,13 +53,17 @@ public:
 private:
     SDL_Texture* textureFor(engine::Texture* texture);
     void flush(engine::Texture* texture, const SDL_Rect* clip);
+    // Copies (or fills, without a texture) one unturned rectangle.
+    void copyRect(engine::Texture* texture, const ScreenRect& rect, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<Shared> shared_;
     PixelMapping mapping_;
     std::vector<SDL_Vertex> scratch_;
     int drawCalls_ = 0;
+    std::vector<uint8_t> convertScratch_;
     bool software_ = false;
+    bool fast_ = true;
 };
 
 // Reads the renderer's output as straight RGBA8 rows, top first.

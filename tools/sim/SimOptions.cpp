@@ -67,6 +67,8 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             o.advance = false;
         } else if (a == "--all") {
             o.all = true;
+        } else if (a == "--no-folder-listings") {
+            o.folderListings = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--level") {
@@ -136,6 +138,7 @@ std::string simUsage() {
            "  --drag CELLS   play a chain over the cells \"x,y x,y ...\" through the touch dispatch,\n"
            "                 then run until the board settles (at most 30 s); repeatable, in order\n"
            "  --hold         leave the last drag's finger down (the dump shows the live chain)\n"
+           "  --no-folder-listings  find files by asking for each candidate path (to measure)\n"
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"
            "  clearIndex     chain pieces scored by the last clear\n"

@@ -15,11 +15,12 @@ struct SimOptions {
     std::string storePath;  // empty: a store in memory, forgotten at exit
     int frameWidth = 480;   // the emulated phone frame, in pixels
     int frameHeight = 800;
-    std::string assetRoot;      // empty: the build's generated assets
-    bool dump = false;          // print the state as one JSON object
-    bool advance = true;        // run until the target intro has closed
-    double advanceSeconds = 0;  // game time run after the drags (--advance)
-    bool all = false;           // developer check: every level with a row, one JSON line each
+    std::string assetRoot;       // empty: the build's generated assets
+    bool dump = false;           // print the state as one JSON object
+    bool advance = true;         // run until the target intro has closed
+    double advanceSeconds = 0;   // game time run after the drags (--advance)
+    bool all = false;            // developer check: every level with a row, one JSON line each
+    bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
     bool help = false;
     std::vector<DragCells> drags;  // chains to play, in order
     bool hold = false;             // the last drag keeps its finger down

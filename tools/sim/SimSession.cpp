@@ -44,6 +44,7 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
                                                                   static_cast<float>(options.frameHeight))));
 
     engine::FileUtils::reset();
+    engine::FileUtils::instance().setFolderListings(options.folderListings);
     engine::FileUtils::instance().setAssetRoot(options.assetRoot.empty() ? defaultAssetRoot()
                                                                          : options.assetRoot);
     if (options.storePath.empty())

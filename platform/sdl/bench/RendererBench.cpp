@@ -1,6 +1,10 @@
-// Frame time of 500 sprites on SDL's software renderer (what screenshots
-// and CI use): median and 90th percentile over 300 frames, one shared
-// texture (one batch) against a texture per sprite (500 batches).
+// Frame time of 500 sprites on SDL's software renderer (screenshots, CI and
+// the window on machines without a GPU): unturned and turned sprites, on
+// the fast path (unturned quads copied as rectangles, ARGB8888 everywhere)
+// and on the old all-triangle RGBA32 path, 300 frames each; medians, 90th
+// percentiles and the ratios between the paths. "Board" sprites are opaque
+// at their own size, as pieces at the 480x800 design size are; "mixed" ones
+// are scaled 0.5 to 1.25 and half to fully opaque.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,43 +26,52 @@ namespace {
 constexpr int kSprites = 500, kFrames = 300, kWidth = 480, kHeight = 800;
 
 struct Result {
-    double median, p90;
-    int drawCalls;
+    double median = 0, p90 = 0;
+    int drawCalls = 0;
 };
 
-Result measure(bool sharedTexture) {
+Result measure(bool turned, bool mixed, SdlRenderer::SoftwarePath path) {
     engine::Director::reset();
     auto& d = engine::Director::getInstance();
     d.setView(engine::View::create("bench", engine::Size(kWidth, kHeight)));
     auto* scene = engine::Scene::create();
     engine::RefPtr<engine::Texture> shared = DemoApplication::makeFruitTexture(64);
     for (int i = 0; i < kSprites; ++i) {
-        engine::Texture* t = sharedTexture ? shared.get() : DemoApplication::makeFruitTexture(64);
-        auto* s = engine::Sprite::createWithTexture(t);
+        auto* s = engine::Sprite::createWithTexture(shared.get());
         s->setPosition(float((i * 37) % kWidth), float((i * 91) % kHeight));
-        s->setRotation(float(i * 7 % 360));
-        s->setScale(0.5f + (i % 5) * 0.2f);
-        s->setOpacity(static_cast<uint8_t>(128 + i % 128));
+        if (turned) s->setRotation(float(i * 7 % 360));
+        if (mixed) {
+            s->setScale(0.5f + (i % 4) * 0.25f);
+            s->setOpacity(static_cast<uint8_t>(128 + i % 128));
+        }
         scene->addChild(s);
     }
-    // Everything turns a little every frame, as a busy board would.
+    // Turned sprites keep turning, as on a busy board; the others slide.
     scene->schedule(
-        [scene](float) {
-            for (auto* child : scene->getChildren()) child->setRotation(child->getRotation() + 1);
+        [scene, turned](float) {
+            for (auto* child : scene->getChildren()) {
+                if (turned)
+                    child->setRotation(child->getRotation() + 1);
+                else
+                    child->setPositionX(float((int(child->getPositionX()) + 1) % kWidth));
+            }
         },
-        0, "spin");
+        0, "move");
     d.runWithScene(scene);
 
     std::string error;
-    auto canvas = OffscreenCanvas::create(kWidth, kHeight, error);
+    Uint32 format =
+        path == SdlRenderer::SoftwarePath::Fast ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    auto canvas = OffscreenCanvas::create(kWidth, kHeight, error, format);
     if (!canvas) {
         std::fprintf(stderr, "bench: %s\n", error.c_str());
-        return {0, 0, 0};
+        return {};
     }
     std::vector<double> times;
-    int calls = 0;
+    Result r;
     {
         SdlRenderer renderer(canvas->renderer());
+        renderer.setSoftwarePath(path);
         renderer.setMapping(PixelMapping::forView(*d.getView(), kWidth, kHeight));
         engine::RenderQueue queue;
         for (int f = 0; f < kFrames + 10; ++f) {
@@ -74,25 +87,40 @@ Result measure(bool sharedTexture) {
             auto end = std::chrono::steady_clock::now();
             if (f >= 10) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         }
-        calls = renderer.lastDrawCalls();
+        r.drawCalls = renderer.lastDrawCalls();
     }
     engine::Director::reset();
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[times.size() * 9 / 10], calls};
+    r.median = times[times.size() / 2];
+    r.p90 = times[times.size() * 9 / 10];
+    return r;
+}
+
+void print(const char* what, const Result& r) {
+    std::printf("  %-30s median %7.2f ms  p90 %7.2f ms  (%d draw calls)\n", what, r.median, r.p90,
+                r.drawCalls);
 }
 
 }  // namespace
 
 int main() {
-    Result one = measure(true);
-    Result many = measure(false);
-    std::printf("500 sprites, software renderer, %dx%d, %d frames\n", kWidth, kHeight, kFrames);
-    std::printf("  one texture:      median %.2f ms  p90 %.2f ms  (%d draw calls)\n", one.median, one.p90,
-                one.drawCalls);
-    std::printf("  500 textures:     median %.2f ms  p90 %.2f ms  (%d draw calls)\n", many.median, many.p90,
-                many.drawCalls);
-    std::printf(
-        "  frame budget 16.67 ms: one texture uses %.0f%%, 500 textures %.0f%%; batching gains x%.2f\n",
-        100 * one.median / 16.667, 100 * many.median / 16.667, many.median / one.median);
+    using Path = SdlRenderer::SoftwarePath;
+    std::printf("500 64-pixel sprites of one texture, software renderer, %dx%d, %d frames\n", kWidth, kHeight,
+                kFrames);
+    for (bool mixed : {false, true}) {
+        Result oldFlat = measure(false, mixed, Path::Triangles), newFlat = measure(false, mixed, Path::Fast);
+        Result oldTurned = measure(true, mixed, Path::Triangles),
+               newTurned = measure(true, mixed, Path::Fast);
+        std::printf("%s sprites\n", mixed ? "mixed (scaled, translucent)" : "board (opaque, own size)");
+        print("unturned, triangles (before)", oldFlat);
+        print("unturned, fast path (after)", newFlat);
+        print("turned, triangles (before)", oldTurned);
+        print("turned, fast path (after)", newTurned);
+        std::printf("  after/before: unturned %.2f (x%.1f faster), turned %.2f\n",
+                    newFlat.median / oldFlat.median, oldFlat.median / newFlat.median,
+                    newTurned.median / oldTurned.median);
+        std::printf("  goal, unturned under 12 ms a frame: %s (%.2f ms)\n",
+                    newFlat.median < 12 ? "met" : "missed", newFlat.median);
+    }
     return 0;
 }

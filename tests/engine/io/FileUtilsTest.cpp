@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "IoTestUtil.h"
 #include "engine/base/Log.h"
@@ -70,6 +71,44 @@ TEST_F(FileUtilsTest, ChangingThePathsDropsCachedLookups) {
     EXPECT_FALSE(fu().isFileExist("later.txt"));
     dir.write("b/later.txt", "new");
     EXPECT_TRUE(fu().isFileExist("later.txt"));
+}
+
+TEST_F(FileUtilsTest, FolderListingsAreReadAgainWhenThePathsOrTheRootChange) {
+    dir.write("a/x.txt", "a");
+    dir.write("b/other.txt", "-");
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"search paths set again",
+         [] {
+             fu().setSearchPaths({"b", "a"});
+         }},
+        {"search path added", [] { fu().addSearchPath("c"); }},
+        {"root set again", [this] { fu().setAssetRoot(dir.str()); }},
+        {"cache purged", [] { fu().purgeCachedEntries(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.path() / "b" / "x.txt");
+        fu().setSearchPaths({"b", "a"});
+        EXPECT_EQ("a", *fu().getStringFromFile("x.txt"));  // "b" is listed now, without x
+        dir.write("b/x.txt", "b");
+        EXPECT_EQ("a", *fu().getStringFromFile("x.txt"));  // remembered until a change
+        c.apply();
+        EXPECT_EQ("b", *fu().getStringFromFile("x.txt"));
+    }
+    // A new root is listed afresh.
+    iotest::TempDir other;
+    other.write("b/x.txt", "other root");
+    fu().setAssetRoot(other.str());
+    EXPECT_EQ("other root", *fu().getStringFromFile("x.txt"));
+    // Without listings every candidate is asked directly: the same answers.
+    fu().setAssetRoot(dir.str());
+    fu().setFolderListings(false);
+    EXPECT_EQ("b", *fu().getStringFromFile("x.txt"));
+    EXPECT_EQ("", fu().fullPathForFilename("none.txt"));
 }
 
 TEST_F(FileUtilsTest, NamesThatWouldLeaveTheRootAreRefusedAndLogged) {

@@ -1,6 +1,8 @@
 // Synchronous and background loading, placeholders and call-back order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "IoTestUtil.h"
@@ -130,6 +132,34 @@ TEST_F(TextureCacheTest, FiftyBackgroundLoadsCallBackInRequestOrderOnTheMainThre
     EXPECT_EQ(textures[3], cache().getTextureForKey("p3.png"));
     EXPECT_EQ(static_cast<std::size_t>(kCount + 1), cache().textureCount());
     settle();
+}
+
+TEST_F(TextureCacheTest, EveryLoaderThreadCountDeliversInRequestOrder) {
+    // A big picture first, then small ones that decode long before it.
+    dir.write("pics/big.png", iotest::pngBytes(600, 600, 1));
+    for (int i = 0; i < 12; ++i) dir.write("pics/s" + std::to_string(i) + ".png", iotest::pngBytes(3, 3, i));
+    EXPECT_GE(TextureCache::defaultLoaderThreads(), 1u);
+    EXPECT_LE(TextureCache::defaultLoaderThreads(), 4u);
+    for (unsigned threads : {1u, 2u, 4u, 7u}) {
+        SCOPED_TRACE(threads);
+        TextureCache::reset();
+        cache().setLoaderThreads(threads);
+        EXPECT_EQ(cache().loaderThreads(), threads);
+        std::vector<std::string> expected{"big.png"}, arrived;
+        for (int i = 0; i < 12; ++i) expected.push_back("s" + std::to_string(i) + ".png");
+        for (const auto& name : expected)
+            cache().addImageAsync(name, [&arrived, name](Texture* t) {
+                if (t && !t->isPlaceholder()) arrived.push_back(name);
+            });
+        // Drains while loading deliver a prefix of the requests, never a gap.
+        for (int spin = 0; spin < 200 && arrived.size() < expected.size(); ++spin) {
+            engine::MainQueue::instance().drain();
+            ASSERT_TRUE(std::equal(arrived.begin(), arrived.end(), expected.begin()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        settle();
+        EXPECT_EQ(expected, arrived);
+    }
 }
 
 TEST_F(TextureCacheTest, ACachedPictureWaitsForEarlierRequests) {

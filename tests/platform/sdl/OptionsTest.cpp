@@ -48,6 +48,54 @@ TEST(Options, AcceptedCommandLines) {
     EXPECT_TRUE(help.settings.help);
 }
 
+TEST(Options, RendererFromTheCommandLineOverTheEnvironment) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* env;  // VELMORA_RENDERER, null for unset
+        RendererMode want;
+    };
+    const Case cases[] = {
+        {{}, nullptr, RendererMode::Auto},
+        {{"--renderer", "software"}, nullptr, RendererMode::Software},
+        {{"--renderer=opengl"}, nullptr, RendererMode::OpenGL},
+        {{}, "software", RendererMode::Software},
+        {{}, "", RendererMode::Auto},
+        {{"--renderer", "auto"}, "opengl", RendererMode::Auto},
+        {{"--renderer", "software"}, "fast", RendererMode::Software},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> vars{{"HOME", "/home/ann"}};
+        if (c.env) vars["VELMORA_RENDERER"] = c.env;
+        auto r = parseOptions(c.args, envOf(vars));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.settings.renderer, c.want) << (c.env ? c.env : "-");
+    }
+    auto bad = parseOptions({}, envOf({{"VELMORA_RENDERER", "fast"}}));
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("VELMORA_RENDERER"), std::string::npos) << bad.error;
+
+    auto stats = parseOptions({"--stats"}, kHome);
+    ASSERT_TRUE(stats.ok);
+    EXPECT_TRUE(stats.settings.stats);
+    EXPECT_FALSE(parseOptions({}, kHome).settings.stats);
+    EXPECT_NE(usageText().find("--renderer"), std::string::npos);
+    EXPECT_NE(usageText().find("--stats"), std::string::npos);
+}
+
+TEST(Options, SoftwareRasterisersAreToldFromRealGpus) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"Gallium 0.4 on softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"", false},
+    };
+    for (const auto& [name, soft] : cases) EXPECT_EQ(isSoftwareRasteriser(name), soft) << name;
+}
+
 TEST(Options, RejectedCommandLinesSayWhy) {
     struct Case {
         std::vector<std::string> args;
@@ -72,6 +120,8 @@ TEST(Options, RejectedCommandLinesSayWhy) {
         {{"--bridge", "jni"}, "none or simulated"},
         {{"--screenshot="}, "needs a file name"},
         {{"--help=yes"}, "takes no value"},
+        {{"--stats=1"}, "takes no value"},
+        {{"--renderer", "vulkan"}, "auto, software or opengl"},
     };
     for (const auto& c : cases) {
         std::string joined;

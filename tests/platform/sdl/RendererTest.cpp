@@ -118,7 +118,9 @@ TEST_F(RendererTest, ClipRectsCutAndSplitBatches) {
     EXPECT_TRUE(near(at(px, W, 35, 85), {0, 0, 255, 255}));
     EXPECT_EQ(renderer->lastDrawCalls(), 1);
 
-    // Same texture and clip: one call; a different clip: a new one.
+    // Same texture and clip: one geometry call; a different clip: a new
+    // one. (Unturned quads are copied one by one on the fast path.)
+    renderer->setSoftwarePath(SdlRenderer::SoftwarePath::Triangles);
     RenderBatch a = quad(0, 0, 10, 10, {255, 0, 0, 255}), b = quad(20, 0, 30, 10, {255, 0, 0, 255});
     draw({a, b});
     EXPECT_EQ(renderer->lastDrawCalls(), 1);
@@ -165,12 +167,119 @@ TEST_F(RendererTest, TurnedQuadsStayInOneCallExceptExactQuarterTurns) {
         b.vertices = {bl, br, tr, bl, tr, tl};
         return b;
     };
-    draw({turned(0), turned(30), turned(60), turned(120), turned(200)});
+    draw({turned(30), turned(60), turned(120), turned(200)});
     EXPECT_EQ(renderer->lastDrawCalls(), 1);
+    // An unturned one is a copy of its own between them.
+    draw({turned(30), turned(0), turned(60)});
+    EXPECT_EQ(renderer->lastDrawCalls(), 3);
     // The quarter-turned quad's triangles go alone (two calls), the rest
     // before and after it one call each.
     draw({turned(30), turned(90), turned(60)});
     EXPECT_EQ(renderer->lastDrawCalls(), 4);
+}
+
+namespace {
+
+// A 16x16 picture with a distinct colour per texel, so any shift shows.
+engine::RefPtr<engine::Texture> rampTexture() {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels.insert(pixels.end(), {uint8_t(x * 16), uint8_t(y * 16), 128, 255});
+    return engine::Texture::createWithPixels(16, 16, pixels, "ramp");
+}
+
+// Draws batches frames times on a 100x100 canvas on one software path; the
+// last frame's pixels.
+std::vector<uint8_t> drawOn(SdlRenderer::SoftwarePath path, const std::vector<RenderBatch>& batches,
+                            int* drawCalls = nullptr, int frames = 1) {
+    std::string error;
+    auto canvas = OffscreenCanvas::create(
+        100, 100, error,
+        path == SdlRenderer::SoftwarePath::Fast ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return {};
+    SdlRenderer r(canvas->renderer());
+    r.setSoftwarePath(path);
+    r.setMapping(PixelMapping::compose(1, 1, 0, 0, 100, 100, 100, 100));
+    for (int f = 0; f < frames; ++f) {
+        r.beginFrame({0, 0, 255, 255});
+        r.render(batches);
+    }
+    if (drawCalls) *drawCalls = r.lastDrawCalls();
+    return canvas->pixels();
+}
+
+}  // namespace
+
+TEST(RendererPaths, FilledRectanglesMatchTheTrianglePath) {
+    const std::vector<RenderBatch> scene = {
+        quad(0, 0, 100, 50, {40, 40, 40, 255}),     // opaque
+        quad(20, 20, 80, 40, {0, 255, 0, 100}),     // translucent over it
+        quad(30, 60, 90, 95, {255, 0, 0, 200}),     // translucent over the background
+        quad(-20, 55, 10, 70, {255, 255, 0, 255}),  // partly outside
+    };
+    int fastCalls = 0;
+    std::vector<uint8_t> fast = drawOn(SdlRenderer::SoftwarePath::Fast, scene, &fastCalls);
+    std::vector<uint8_t> old = drawOn(SdlRenderer::SoftwarePath::Triangles, scene);
+    ASSERT_EQ(fast.size(), 100u * 100 * 4);
+    ASSERT_EQ(fast.size(), old.size());
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (!near(at(fast, 100, x, y), at(old, 100, x, y), 2) && ++differing <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": "
+                              << near(at(fast, 100, x, y), at(old, 100, x, y), 2).message();
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(fastCalls, 4);
+}
+
+TEST(RendererPaths, CopiesShowTheTexelUnderEachPixelCentre) {
+    engine::RefPtr<engine::Texture> tex = rampTexture();
+    // Texels 4..12 by 0..8 twice their size at pixels 60..76 by 24..40.
+    RenderBatch part = quad(60, 60, 76, 76, {255, 255, 255, 255}, tex.get());
+    for (auto& v : part.vertices) v.uv = {0.25f + v.uv.x * 0.5f, v.uv.y * 0.5f};
+    // The whole picture at its size at pixels 5..21 by 79..95, and tinted
+    // half-transparent orange at 40..56 by 54..70.
+    RenderBatch plain = quad(5, 5, 21, 21, {255, 255, 255, 255}, tex.get());
+    RenderBatch tinted = quad(40, 30, 56, 46, {255, 128, 0, 128}, tex.get());
+    RenderBatch mirrored = quad(50, 80, 66, 96, {255, 255, 255, 255}, tex.get());
+    for (auto& v : mirrored.vertices) v.uv.x = 1 - v.uv.x;
+    // The first frame copies with SDL's scaling and tinting; later ones
+    // from the pictures kept scaled and tinted. Both must look the same.
+    for (int frames : {1, 3}) {
+        SCOPED_TRACE(frames);
+        int calls = 0;
+        std::vector<uint8_t> px =
+            drawOn(SdlRenderer::SoftwarePath::Fast, {part, plain, tinted, mirrored}, &calls, frames);
+        ASSERT_EQ(px.size(), 100u * 100 * 4);
+        // Three copies; the mirrored picture goes as triangles.
+        EXPECT_EQ(calls, 4);
+
+        struct Region {
+            int x0, y0, scale, u0, v0;
+            Rgba tint;  // alpha over the blue background
+        };
+        const Region regions[] = {{60, 24, 2, 4, 0, {255, 255, 255, 255}},
+                                  {5, 79, 1, 0, 0, {255, 255, 255, 255}},
+                                  {40, 54, 1, 0, 0, {255, 128, 0, 128}}};
+        for (const Region& r : regions) {
+            int wrong = 0;
+            for (int y = r.y0; y < r.y0 + 16; ++y)
+                for (int x = r.x0; x < r.x0 + 16; ++x) {
+                    int u = r.u0 + (x - r.x0) / r.scale, v = r.v0 + (y - r.y0) / r.scale;
+                    Rgba texel{u * 16 * r.tint.r / 255, v * 16 * r.tint.g / 255, 128 * r.tint.b / 255, 255};
+                    auto mix = [&](int over, int under) {
+                        return (over * r.tint.a + under * (255 - r.tint.a)) / 255;
+                    };
+                    Rgba want{mix(texel.r, 0), mix(texel.g, 0), mix(texel.b, 255), 255};
+                    if (!near(at(px, 100, x, y), want, 3) && ++wrong <= 3)
+                        ADD_FAILURE() << "region at " << r.x0 << "," << r.y0 << " pixel " << x << "," << y
+                                      << ": " << near(at(px, 100, x, y), want, 3).message();
+                }
+            EXPECT_EQ(wrong, 0) << "region at " << r.x0 << "," << r.y0;
+        }
+    }
+    engine::AutoreleasePool::current().drain();
 }
 
 TEST(RendererLifetime, TexturesOutlivingOrMovingBetweenRenderersAreSafe) {

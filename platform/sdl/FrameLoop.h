@@ -1,0 +1,42 @@
+// One pass of the window loop: step the game, take input, draw only when
+// something shown changed, and say how long the loop may sleep.
+#pragma once
+
+#include <functional>
+
+namespace velmora::desktop {
+
+// Seconds spent in each part of one pass.
+struct FrameWork {
+    bool drew = false;
+    double update = 0;  // director step and input
+    double render = 0;  // scene walk and drawing
+    double present = 0;
+};
+
+class FrameLoop {
+public:
+    // render draws the running scene; present shows it; now reads a
+    // steady clock in seconds (for the timings only).
+    FrameLoop(std::function<void()> render, std::function<void()> present, std::function<double()> now);
+
+    // Steps the director by dt, then runs input, then draws and presents
+    // when anything shown changed since the last frame drawn, or when force
+    // is set (an exposed or resized window).
+    FrameWork runFrame(float dt, const std::function<void()>& input, bool force);
+
+    // How long the loop may wait for input before the next pass: 0 while
+    // anything moves or a change waits to be drawn, else the time to the
+    // next timed call-back, never more than limit.
+    static double idleSeconds(double limit);
+
+    // Frames drawn so far.
+    long framesDrawn() const { return drawn_; }
+
+private:
+    std::function<void()> render_, present_;
+    std::function<double()> now_;
+    long drawn_ = 0;
+};
+
+}  // namespace velmora::desktop

@@ -1,0 +1,33 @@
+// The --stats line: once a second, frame rate, frame-interval median and
+// 99th percentile, work per frame, draw calls and memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/FrameLoop.h"
+
+namespace velmora::desktop {
+
+class FrameStats {
+public:
+    // Records a pass that ended at time now (seconds, steady clock).
+    void add(double now, const FrameWork& work, int drawCalls);
+    // Once at least a second has passed since the last report (or the
+    // first pass), the line for that span, and the span restarts; else "".
+    std::string reportIfDue(double now, double rssMiB);
+
+private:
+    double spanStart_ = -1;
+    double lastDrawn_ = -1;
+    std::vector<double> intervals_;  // between frames drawn, seconds
+    int drawn_ = 0;
+    int passes_ = 0;
+    double update_ = 0, render_ = 0, present_ = 0;
+    int drawCalls_ = 0;
+};
+
+// The process's resident memory now, in MiB (0 where unknown).
+double residentMiB();
+
+}  // namespace velmora::desktop
