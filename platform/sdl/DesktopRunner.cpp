@@ -28,6 +28,7 @@
 #include "platform/sdl/Lifecycle.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "platform/sdl/RendererChoice.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlMixerAudioBackend.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/WindowSize.h"
@@ -140,26 +141,7 @@ int runOffscreen(engine::Application& app, const Settings& settings, std::string
         director.mainLoop(kFrameSeconds);
     }
 
-    engine::View* view = director.getView();
-    int w = static_cast<int>(view->getFrameSize().width), h = static_cast<int>(view->getFrameSize().height);
-    auto canvas = OffscreenCanvas::create(w, h, error);
-    if (!canvas) return 1;
-    engine::RenderQueue queue;
-    director.drawScene(queue);
-    std::vector<uint8_t> pixels;
-    {
-        SdlRenderer renderer(canvas->renderer());
-        renderer.setMapping(PixelMapping::forView(*view, static_cast<float>(w), static_cast<float>(h)));
-        renderer.beginFrame();
-        renderer.render(queue);
-        pixels = canvas->pixels();
-    }
-    std::string writeError;
-    if (!engine::writePngFile(settings.screenshotPath, w, h, pixels, &writeError)) {
-        error = writeError.empty() ? "cannot write " + settings.screenshotPath : writeError;
-        return 1;
-    }
-    return 0;
+    return saveScreenshot(settings.screenshotPath, error) ? 0 : 1;
 }
 
 int runWindowed(engine::Application& app, const Settings& settings, std::string& error) {

@@ -102,6 +102,11 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             o.drags.push_back(std::move(cells));
         } else if (a == "--hold") {
             o.hold = true;
+        } else if (a == "--no-settle") {
+            o.noSettle = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+            o.screenshotPath = v;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }
@@ -111,12 +116,16 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         return r;
     }
     if (o.hold && o.drags.empty()) return fail("--hold keeps the last --drag down; give a --drag");
+    if (o.noSettle && o.drags.empty())
+        return fail("--no-settle does not wait for the last --drag; give a --drag");
+    if (o.noSettle && o.hold)
+        return fail("--no-settle lifts the last --drag, --hold keeps it down: choose one");
     if (o.all) {
         if (levelGiven) return fail("--all sets up every level; leave out --level");
         if (!o.storePath.empty()) return fail("--all starts each level on a fresh store; leave out --store");
     } else {
         if (!levelGiven) return fail("--level N is required");
-        if (!o.dump) return fail("nothing to do: add --dump");
+        if (!o.dump && o.screenshotPath.empty()) return fail("nothing to do: add --dump or --screenshot");
     }
     r.ok = true;
     return r;
@@ -124,7 +133,8 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
 
 std::string simUsage() {
     return "usage: velmora-sim --level N [--seed S] [--store FILE] [--size WxH] [--no-advance]\n"
-           "                   [--drag \"x,y x,y ...\"]... [--hold] [--advance SECONDS] --dump\n"
+           "                   [--drag \"x,y x,y ...\"]... [--hold | --no-settle]\n"
+           "                   [--advance SECONDS] [--screenshot FILE.png] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
            "  --seed S       wall-clock milliseconds at set-up; fixes colours and draws (default 1)\n"
@@ -138,6 +148,9 @@ std::string simUsage() {
            "  --drag CELLS   play a chain over the cells \"x,y x,y ...\" through the touch dispatch,\n"
            "                 then run until the board settles (at most 30 s); repeatable, in order\n"
            "  --hold         leave the last drag's finger down (the dump shows the live chain)\n"
+           "  --no-settle    lift the last drag's finger but do not wait for the board (with\n"
+           "                 --advance, the dump shows the turn that many seconds after release)\n"
+           "  --screenshot FILE.png  draw the final state off-screen as a picture\n"
            "  --no-folder-listings  find files by asking for each candidate path (to measure)\n"
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"

@@ -24,6 +24,8 @@ struct SimOptions {
     bool help = false;
     std::vector<DragCells> drags;  // chains to play, in order
     bool hold = false;             // the last drag keeps its finger down
+    bool noSettle = false;         // the last drag is lifted but not waited for
+    std::string screenshotPath;    // a PNG of the final state (empty: none)
 };
 
 struct SimParse {

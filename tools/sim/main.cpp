@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "level/LevelRows.h"
+#include "platform/sdl/Screenshot.h"
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimOptions.h"
@@ -18,9 +19,11 @@ namespace {
 bool playDrags(SimSession& session, const SimOptions& options) {
     bool settled = true;
     for (std::size_t i = 0; i < options.drags.size() && session.game(); ++i) {
-        const bool hold = options.hold && i + 1 == options.drags.size();
+        const bool last = i + 1 == options.drags.size();
+        const bool hold = options.hold && last;
         sendDrag(session, options.drags[i], hold);
-        if (!hold && !settle(session)) settled = false;
+        if (hold || (options.noSettle && last)) continue;
+        if (!settle(session)) settled = false;
     }
     return settled;
 }
@@ -37,6 +40,11 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
     const bool stuck = !playDrags(session, options);
     // Frames of game time after the set-up and any drags: the board settles, turns resolve.
     session.step(static_cast<int>(options.advanceSeconds * 60.0 + 0.5));
+    if (!options.screenshotPath.empty() && !velmora::desktop::saveScreenshot(options.screenshotPath, error)) {
+        std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
+        return false;
+    }
+    if (!options.dump && !options.all) return true;
     Json state = dumpState(*session.game(), options.seed);
     state["events"] = session.events().events();
     state["stuck"] = stuck;

@@ -68,6 +68,9 @@ TEST(SimOptions, RejectsBadArgumentsWithOneLine) {
         "--level 35 --advance -1 --dump",
         "--level 35 --advance 2s --dump",
         "--level 35 --advance 3601 --dump",
+        "--level 35 --no-settle --dump",                        // no drag to lift
+        "--level 35 --drag \"2,0\" --hold --no-settle --dump",  // down and lifted at once
+        "--level 35 --screenshot",
     };
     for (const char* line : bad) {
         auto r = parseSimOptions(words(line));

@@ -86,3 +86,34 @@ TEST(SimProgram, AHeldDragIsDumpedAsTheLiveChain) {
     EXPECT_EQ(state["hints"], nlohmann::json::array());
     EXPECT_EQ(state["stuck"], false);
 }
+
+TEST(SimProgram, AnUnsettledTurnIsDumpedAndDrawnPartWayThrough) {
+    namespace fs = std::filesystem;
+    const fs::path picture =
+        fs::temp_directory_path() / ("velmora-sim-shot-" + std::to_string(getpid()) + ".png");
+    fs::remove(picture);
+    // Level 5 with seed 1 holds three pieces of one colour on (1, 2), (2, 2)
+    // and (2, 3) (as its --dump shows).
+    Outcome r = run("--level 5 --seed 1 --drag \"1,2 2,2 2,3\" --no-settle --advance 0.1 --screenshot '" +
+                        picture.string() + "' --dump",
+                    false);
+    ASSERT_EQ(r.code, 0);
+    nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_GT(state["flags"]["actionCount"].get<int>() + state["flags"]["downCount"].get<int>(), 0)
+        << "0.1 s after release the chain is still clearing";
+    EXPECT_EQ(state["turnCount"], 1);
+    // A PNG of the view's frame.
+    std::FILE* f = std::fopen(picture.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char head[24] = {};
+    ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+    std::fclose(f);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG");
+    const auto be32 = [&](int at) {
+        return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    EXPECT_EQ(be32(16), 480);
+    EXPECT_EQ(be32(20), 800);
+    fs::remove(picture);
+}
