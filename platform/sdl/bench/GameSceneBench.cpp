@@ -1,9 +1,10 @@
-// The real game scene off-screen: level 35 once its intro has closed, drawn
-// for 300 frames on SDL's software renderer (as screenshots and machines
-// without a GPU draw it), on the fast path and on the old all-triangle
-// path. Work per frame is split into update (director step), render (scene
-// walk and SDL's command queue) and present (SDL drawing the queue, forced
-// by reading one pixel back); medians and the ratio between the paths.
+// The real game scene off-screen: level 35 once its intro has closed, still
+// and then busy (a colour prop clearing its whole window again and again, so
+// the board is always clearing, falling or refilling), drawn for 300 frames
+// on SDL's software renderer (as screenshots and machines without a GPU
+// draw it), on the fast path and on the old all-triangle path. Work per frame is split into update (director
+// step), render (scene walk and SDL's command queue) and present (SDL drawing the queue, forced by reading
+// one pixel back); medians and the ratio between the paths.
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,10 +17,12 @@
 #include "app/GameApplication.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderQueue.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "game/GameScene_Jelly.h"
 #include "platform/sdl/OffscreenCanvas.h"
@@ -68,7 +71,42 @@ bool openLevel(const std::string& dataDir) {
     return !GameScene_Jelly::blPause;
 }
 
-Split measure(SdlRenderer::SoftwarePath path, const std::string& dataDir) {
+GameScene_Jelly* gameLayer() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* g = dynamic_cast<GameScene_Jelly*>(child)) return g;
+    return nullptr;
+}
+
+// Once the board is still: every piece of the window takes the first colour,
+// the second piece of the bottom row carries a colour prop, and a chain of
+// three through it is released as the game releases one, so the prop clears
+// the whole window and every column refills.
+void keepBusy(GameScene_Jelly* g) {
+    if (!g || g->ActionCount > 0 || g->DownCount > 0) return;
+    g->MoveCount = 25;  // the budget never runs out
+    g->TurnCount = 0;   // and no mao piece is asked for
+    g->blWin = false;
+    for (int x = g->MinCol; x <= g->MaxCol; ++x)
+        for (int y = g->MinRow; y <= g->MaxRow; ++y)
+            if (JellyMode* p = g->ModeMap[x][y]) {
+                if (p->GetType() < FT_Fruit1 || p->GetType() > FT_Fruit10 || g->BlockMap[x][y]) continue;
+                p->Type = FT_Fruit1;
+                p->SetDaoJuDan(DJ_None);
+                g->FruitMap[x][y] = FT_Fruit1;
+            }
+    g->vecSelFruits.clear();
+    for (int x = g->MinCol; x <= g->MaxCol && g->vecSelFruits.size() < 3; ++x)
+        if (JellyMode* p = g->ModeMap[x][g->MinRow]; p && p->GetType() == FT_Fruit1)
+            g->vecSelFruits.pushBack(p);
+    if (g->vecSelFruits.size() < 3) return;
+    g->vecSelFruits[1]->SetDaoJuDan(DJ_TongSe);
+    g->DrawSelFruits();
+    g->Remove_SelFruits();
+}
+
+Split measure(SdlRenderer::SoftwarePath path, const std::string& dataDir, bool busy) {
     Split out;
     if (!openLevel(dataDir)) {
         std::fprintf(stderr, "bench: level %d did not open\n", kLevel);
@@ -94,6 +132,7 @@ Split measure(SdlRenderer::SoftwarePath path, const std::string& dataDir) {
             return std::chrono::duration<double, std::milli>(b - a).count();
         };
         for (int f = 0; f < kFrames + 10; ++f) {
+            if (busy) keepBusy(gameLayer());
             auto t0 = Clock::now();
             d.mainLoop(kFrame);
             auto t1 = Clock::now();
@@ -130,17 +169,22 @@ void print(const char* what, const Split& s) {
 }  // namespace
 
 int main() {
+    engine::setLogEnabled(false);  // the turn's diagnostic lines would swamp the figures
     auto dir = std::filesystem::temp_directory_path() / "velmora-bench-game-scene";
     std::filesystem::create_directories(dir);
-    Split before = measure(SdlRenderer::SoftwarePath::Triangles, dir.string());
-    Split after = measure(SdlRenderer::SoftwarePath::Fast, dir.string());
-    std::printf("level %d after its intro, %dx%d off-screen, software renderer, %d frames (medians)\n",
-                kLevel, kWidth, kHeight, kFrames);
-    print("triangles (before)", before);
-    print("fast path (after)", after);
-    if (after.total > 0)
-        std::printf("  after/before: frame %.2f (x%.1f faster)\n", after.total / before.total,
-                    before.total / after.total);
+    for (bool busy : {false, true}) {
+        Split before = measure(SdlRenderer::SoftwarePath::Triangles, dir.string(), busy);
+        Split after = measure(SdlRenderer::SoftwarePath::Fast, dir.string(), busy);
+        std::printf(
+            "level %d after its intro, %s, %dx%d off-screen, software renderer, %d frames (medians)\n",
+            kLevel, busy ? "busy (a colour prop clearing the window, the board falling)" : "still", kWidth,
+            kHeight, kFrames);
+        print("triangles (before)", before);
+        print("fast path (after)", after);
+        if (after.total > 0)
+            std::printf("  after/before: frame %.2f (x%.1f faster)\n", after.total / before.total,
+                        before.total / after.total);
+    }
     std::filesystem::remove_all(dir);
     return 0;
 }
