@@ -335,7 +335,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             if (work.drew) redraw = false;
             if (settings.stats) {
                 double t = steadySeconds();
-                stats.add(t, work, renderer.lastDrawCalls());
+                stats.add(t, work, renderer.lastDrawCalls(), idle > 0);
                 std::string line = stats.reportIfDue(t, residentMiB());
                 if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
             }

@@ -21,9 +21,10 @@ double percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-void FrameStats::add(double now, const FrameWork& work, int drawCalls) {
+void FrameStats::add(double now, const FrameWork& work, int drawCalls, bool waited) {
     if (spanStart_ < 0) spanStart_ = now;
     ++passes_;
+    if (waited) lastDrawn_ = -1;
     update_ += work.update;
     if (!work.drew) return;
     ++drawn_;

@@ -11,8 +11,10 @@ namespace velmora::desktop {
 
 class FrameStats {
 public:
-    // Records a pass that ended at time now (seconds, steady clock).
-    void add(double now, const FrameWork& work, int drawCalls);
+    // Records a pass that ended at time now (seconds, steady clock). waited:
+    // the pass began by sleeping for input, as the loop does while nothing
+    // moves; the gap from the frame before is then no frame interval.
+    void add(double now, const FrameWork& work, int drawCalls, bool waited = false);
     // Once at least a second has passed since the last report (or the
     // first pass), the line for that span, and the span restarts; else "".
     std::string reportIfDue(double now, double rssMiB);

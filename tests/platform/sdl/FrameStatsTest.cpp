@@ -38,6 +38,21 @@ TEST(FrameStats, ReportsOnceASecondOverTheFramesDrawn) {
     EXPECT_NE(still.find("fps 0.0 "), std::string::npos) << still;
 }
 
+TEST(FrameStats, AWaitForInputIsNoFrameInterval) {
+    FrameStats stats;
+    FrameWork drawn;
+    drawn.drew = true;
+    // Frames 1/60 s apart, then the loop sleeps 0.4 s for input and draws again.
+    stats.add(0.0, drawn, 1);
+    stats.add(1.0 / 60, drawn, 1);
+    stats.add(2.0 / 60, drawn, 1);
+    stats.add(2.0 / 60 + 0.4, drawn, 1, true);
+    stats.add(3.0 / 60 + 0.4, drawn, 1);
+    std::string line = stats.reportIfDue(1.0, 50);
+    EXPECT_NE(line.find("fps 5.0 "), std::string::npos) << line;
+    EXPECT_NE(line.find("interval-p99 16.67 ms"), std::string::npos) << line;
+}
+
 TEST(FrameStats, ResidentMemoryIsRead) {
     EXPECT_GT(residentMiB(), 1.0);
 }
