@@ -1,4 +1,5 @@
-// Fuzz target: the level's map file, read as the game reads "Lev%03d.tmx", set up under a real level.
+// Fuzz target: the level's map file, read as the game reads "Lev%03d.tmx", with the whole level set up on it.
+// A level scene per input is slow (a few hundred a second); fuzz_level_map covers the reading alone.
 #include <cstddef>
 #include <cstdint>
 

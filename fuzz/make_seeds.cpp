@@ -97,24 +97,26 @@ int main(int argc, char** argv) {
         return !decodes(b) && decodes(plain);
     });
 
-    // A skeleton and its atlas, joined by a NUL.
-    for (const fs::path& skeleton : smallest(assets, ".json")) {
-        fs::path atlas = skeleton;
-        atlas.replace_extension(".atlas");
-        if (!fs::exists(atlas)) continue;
-        Bytes joined = read(skeleton);
-        joined.push_back(0);
-        Bytes second = read(atlas);
-        joined.insert(joined.end(), second.begin(), second.end());
-        put(seeds / "fuzz_skeleton", skeleton.stem().string() + ".skel", joined);
+    // A small skeleton and an atlas with its regions, joined by a NUL (the
+    // tree's own skeleton is six times larger, which slows every input).
+    Bytes skeleton = read(fs::path(VELMORA_TEST_DATA) / "nodefile" / "lihe.json");
+    if (!skeleton.empty()) {
+        const std::string atlas = R"({"format":"velmora-atlas","version":1,"page":"lihe.png","regions":)"
+                                  R"({"box":{"rect":[0,0,8,8]},"lid":{"rect":[8,0,8,4],"rotated":true}}})";
+        skeleton.push_back(0);
+        skeleton.insert(skeleton.end(), atlas.begin(), atlas.end());
+        put(seeds / "fuzz_skeleton", "lihe.skel", skeleton);
     }
 
     // Level maps: the smallest one and the smallest with each kind of object group.
     const std::vector<fs::path> maps = smallest(assets, ".tmx");
-    const fs::path levelMap = seeds / "fuzz_level_map";
-    pick(maps, 1, levelMap, [](const Bytes&) { return true; });
-    for (const char* group : {"name=\"obj\">", "name=\"objdown\">", "name=\"objhide\">", "name=\"objhelp\">"})
-        pick(maps, 1, levelMap, [group](const Bytes& b) { return contains(b, group); });
+    for (const char* target : {"fuzz_level_map", "fuzz_level_map_scene"}) {
+        const fs::path dir = seeds / target;
+        pick(maps, 1, dir, [](const Bytes&) { return true; });
+        for (const char* group :
+             {"name=\"obj\">", "name=\"objdown\">", "name=\"objhide\">", "name=\"objhelp\">"})
+            pick(maps, 1, dir, [group](const Bytes& b) { return contains(b, group); });
+    }
 
     // Node files: the smallest few, and the smallest of the rarer kinds.
     const std::vector<fs::path> nodes = smallest(assets, ".csb");
