@@ -6,6 +6,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -73,15 +75,22 @@ bool Image::decodePng(const uint8_t* data, std::size_t size) {
         return fail(msg);
     }
     image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+    // Not cleared first: a tiny file claiming a huge picture then fails at its
+    // first missing row without the whole claimed size ever being touched.
+    const std::size_t bytes = PNG_IMAGE_SIZE(image);
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bytes]);
+    if (!out) {
+        png_image_free(&image);
+        return fail("PNG: no memory for " + std::to_string(bytes) + " bytes of pixels");
+    }
+    if (!png_image_finish_read(&image, nullptr, out.get(), 0, nullptr)) {
         std::string msg = std::string("PNG: ") + image.message;
         png_image_free(&image);
         return fail(msg);
     }
     width_ = static_cast<int>(image.width);
     height_ = static_cast<int>(image.height);
-    pixels_ = std::move(out);
+    pixels_.assign(out.get(), out.get() + bytes);
     return true;
 }
 
@@ -101,10 +110,12 @@ void jpegErrorExit(j_common_ptr cinfo) {
     longjmp(err->jump, 1);
 }
 
-// Trace messages and most warnings are dropped, but data that ends before
-// the last row is a truncated picture, not one to fill up with grey.
+// Trace messages and most warnings are dropped, but data that ends (the file,
+// or the image data at a marker) before the last row is a truncated picture,
+// not one to fill up with grey.
 void jpegMessage(j_common_ptr cinfo, int level) {
-    if (level >= 0 || cinfo->err->msg_code != JWRN_JPEG_EOF || !cinfo->is_decompressor) return;
+    const int code = cinfo->err->msg_code;
+    if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER) || !cinfo->is_decompressor) return;
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->output_height == 0 || d->output_scanline < d->output_height) (*cinfo->err->error_exit)(cinfo);
 }

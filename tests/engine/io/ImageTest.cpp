@@ -88,6 +88,8 @@ TEST(ImageTest, BrokenAndHostilePicturesGiveAnError) {
     for (std::size_t i = 0; i + 1 < big.size(); ++i)
         if (big[i] == 0xFF && big[i + 1] == 0xDA) scan = i;
     auto truncatedJpeg = std::vector<uint8_t>(big.begin(), big.begin() + (scan + big.size()) / 2);
+    auto endedJpeg = truncatedJpeg;  // the same, closed by an end marker
+    endedJpeg.insert(endedJpeg.end(), {0xFF, 0xD9});
 
     struct Case {
         const char* what;
@@ -104,6 +106,7 @@ TEST(ImageTest, BrokenAndHostilePicturesGiveAnError) {
         {"jpeg too large", jpegHugeHeader(), "outside"},
         {"jpeg cut after marker", headerOnlyJpeg, "JPEG:"},
         {"jpeg cut in its data", truncatedJpeg, "Premature end"},
+        {"jpeg data ended by a marker", endedJpeg, "premature end of data segment"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
