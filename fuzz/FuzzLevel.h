@@ -14,6 +14,11 @@
 
 namespace fuzz {
 
+// The level whose map file the map targets write: it has conveyors, so the
+// map's paths meet a board laid out for them.
+constexpr int kMapLevel = 77;
+constexpr const char* kMapFile = "Lev077.tmx";
+
 // Quiet logs, a phone-sized view, a clock that stands still (the level seeds
 // its random draws from it, so every input replays the same), an in-memory
 // store naming the level, and the built asset tree behind the scratch folder

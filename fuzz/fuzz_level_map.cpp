@@ -5,15 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "FuzzLevel.h"
 #include "engine/io/TmxMap.h"
-#include "game/GameScene_Jelly.h"
 #include "level/LevelSource.h"
-
-namespace {
-constexpr int kLevel = 77;
-constexpr const char* kMapFile = "Lev077.tmx";
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::setUp(false);
@@ -22,8 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(fuzz::asText(data, size));
-    fuzz::writeScratchFile(kMapFile, text);
-    std::unique_ptr<engine::TmxMap> map = LevelSource::current().loadMap(kLevel);
+    fuzz::writeScratchFile(fuzz::kMapFile, text);
+    std::unique_ptr<engine::TmxMap> map = LevelSource::current().loadMap(fuzz::kMapLevel);
     std::string error;
     if ((map != nullptr) != (engine::TmxMap::parse(text, &error) != nullptr)) std::abort();
     if (!map) return 0;

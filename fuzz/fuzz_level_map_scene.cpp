@@ -5,19 +5,13 @@
 
 #include "FuzzLevel.h"
 
-namespace {
-// A level with conveyors, so the map's paths meet a board laid out for them.
-constexpr int kLevel = 77;
-constexpr const char* kMapFile = "Lev077.tmx";
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::setUpGame(kLevel);
+    fuzz::setUpGame(fuzz::kMapLevel);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::writeScratchFile(kMapFile, fuzz::asText(data, size));
+    fuzz::writeScratchFile(fuzz::kMapFile, fuzz::asText(data, size));
     fuzz::playLevel();
     return 0;
 }
