@@ -6,9 +6,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+// After jpeglib.h: the message codes, to tell a truncated picture apart.
+#include <jerror.h>
 
 #include "engine/io/FileUtils.h"
 
@@ -71,15 +75,22 @@ bool Image::decodePng(const uint8_t* data, std::size_t size) {
         return fail(msg);
     }
     image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+    // Not cleared first: a tiny file claiming a huge picture then fails at its
+    // first missing row without the whole claimed size ever being touched.
+    const std::size_t bytes = PNG_IMAGE_SIZE(image);
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bytes]);
+    if (!out) {
+        png_image_free(&image);
+        return fail("PNG: no memory for " + std::to_string(bytes) + " bytes of pixels");
+    }
+    if (!png_image_finish_read(&image, nullptr, out.get(), 0, nullptr)) {
         std::string msg = std::string("PNG: ") + image.message;
         png_image_free(&image);
         return fail(msg);
     }
     width_ = static_cast<int>(image.width);
     height_ = static_cast<int>(image.height);
-    pixels_ = std::move(out);
+    pixels_.assign(out.get(), out.get() + bytes);
     return true;
 }
 
@@ -99,7 +110,15 @@ void jpegErrorExit(j_common_ptr cinfo) {
     longjmp(err->jump, 1);
 }
 
-void jpegSilence(j_common_ptr, int) {}
+// Trace messages and most warnings are dropped, but data that ends (the file,
+// or the image data at a marker) before the last row is a truncated picture,
+// not one to fill up with grey.
+void jpegMessage(j_common_ptr cinfo, int level) {
+    const int code = cinfo->err->msg_code;
+    if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER) || !cinfo->is_decompressor) return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->output_height == 0 || d->output_scanline < d->output_height) (*cinfo->err->error_exit)(cinfo);
+}
 
 // What the decoder hands back; lives outside the frame that jumps.
 struct JpegResult {
@@ -110,9 +129,14 @@ struct JpegResult {
 };
 
 // Kept out of line so no C++ object is built inside the jumping frame.
-__attribute__((noinline)) uint8_t* allocatePixels(JpegResult* r, std::size_t bytes) {
-    r->pixels.resize(bytes);
-    return r->pixels.data();
+// Rows are added as they are decoded, so a picture that turns out broken
+// early costs only the rows read so far, not its whole claimed size.
+__attribute__((noinline)) void reservePixels(JpegResult* r, std::size_t bytes) {
+    r->pixels.reserve(bytes);
+}
+__attribute__((noinline)) uint8_t* appendRow(JpegResult* r, std::size_t stride) {
+    r->pixels.resize(r->pixels.size() + stride);
+    return r->pixels.data() + r->pixels.size() - stride;
 }
 
 // Returns true on success. Only plain C data lives in this frame, so the
@@ -124,7 +148,7 @@ bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, Jpeg
     std::memset(&err, 0, sizeof err);
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = jpegErrorExit;
-    err.pub.emit_message = jpegSilence;
+    err.pub.emit_message = jpegMessage;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         std::memcpy(result->message, err.message, sizeof err.message);
@@ -148,9 +172,9 @@ bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, Jpeg
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 4;
-    uint8_t* pixels = allocatePixels(result, stride * cinfo.output_height);
+    reservePixels(result, stride * cinfo.output_height);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels + stride * cinfo.output_scanline;
+        JSAMPROW row = appendRow(result, stride);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     result->width = cinfo.output_width;

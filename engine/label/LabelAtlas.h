@@ -19,6 +19,7 @@ public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int cellWidth,
                               int cellHeight, int startChar);
     LabelAtlas();
+    using Node::init;
     bool init(const std::string& text, const std::string& charMapFile, int cellWidth, int cellHeight,
               int startChar);
 

@@ -23,9 +23,9 @@ namespace engine {
 namespace {
 
 struct Cache {
+    // Built nodes keep the files their layout rules come from, so a purged
+    // file lives on only while such nodes do.
     std::map<std::string, std::shared_ptr<const NodeFileData>> files;
-    // Layout specs of built nodes point into these: purged files stay alive.
-    std::vector<std::shared_ptr<const NodeFileData>> retired;
     std::string lastError;
 };
 
@@ -54,7 +54,7 @@ public:
             throw BuildError{name + ": more than " + std::to_string(kMaxNodeFileNodes) +
                              " nodes with nested files"};
         stack_.push_back(name);
-        RefPtr<Node> root = build(data->root, data->designSize, depth);
+        RefPtr<Node> root = build(data->root, data->designSize, depth, data);
         stack_.pop_back();
         return root;
     }
@@ -110,7 +110,8 @@ private:
         return RefPtr<Node>(Node::create());
     }
 
-    RefPtr<Node> build(const NodeDesc& d, Size parentSize, int depth) {
+    RefPtr<Node> build(const NodeDesc& d, Size parentSize, int depth,
+                       const std::shared_ptr<const NodeFileData>& file) {
         RefPtr<Node> node = make(d, parentSize);
         node->setName(d.name);
         node->setTag(d.tag);
@@ -124,7 +125,7 @@ private:
         node->setOpacity(d.opacity);
         node->setColor(d.color);
         node->setLocalZOrder(d.zOrder);
-        if (d.layout) Layout::attach(node.get(), &*d.layout);
+        if (d.layout) Layout::attach(node.get(), std::shared_ptr<const LayoutSpec>(file, &*d.layout));
 
         Node* holder = node.get();
         if (auto* sv = dynamic_cast<ScrollView*>(holder)) {
@@ -145,7 +146,7 @@ private:
         }
         Size size = holder->getContentSize();
         for (const NodeDesc& child : d.children) {
-            RefPtr<Node> c = build(child, size, depth);
+            RefPtr<Node> c = build(child, size, depth, file);
             holder->addChild(c.get(), child.zOrder);
         }
         return node;
@@ -215,9 +216,7 @@ std::string NodeReader::getLastError() {
 }
 
 void NodeReader::purgeCache() {
-    Cache& c = cache();
-    for (auto& entry : c.files) c.retired.push_back(entry.second);
-    c.files.clear();
+    cache().files.clear();
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ public:
     const std::string& getFileName() const { return file_; }
 
     ProjectNode() = default;
+    using Node::init;
     bool init(const std::string& file) {
         file_ = file;
         return Node::init();

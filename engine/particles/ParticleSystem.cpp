@@ -127,13 +127,19 @@ void ParticleSystem::update(float dt) {
     if (dt < 0) dt = 0;
     RefPtr<ParticleSystem> keep(this);
     if (active_ && config_.emissionRate > 0) {
-        float rate = 1.0f / config_.emissionRate;
-        if (particles_.size() < static_cast<std::size_t>(config_.maxParticles)) emitCounter_ += dt;
-        while (particles_.size() < static_cast<std::size_t>(config_.maxParticles) && emitCounter_ > rate) {
+        const float rate = 1.0f / config_.emissionRate;
+        const std::size_t pool = static_cast<std::size_t>(config_.maxParticles);
+        if (particles_.size() < pool) emitCounter_ += dt;
+        // Particles born dead (no life left) take no room in the pool, so the
+        // attempts are bounded as well: at a huge rate the counter would
+        // otherwise stop shrinking and the frame never end.
+        std::size_t attempts = 0;
+        while (particles_.size() < pool && emitCounter_ > rate && attempts < pool) {
             addParticle();
             emitCounter_ -= rate;
+            ++attempts;
         }
-        if (particles_.size() >= static_cast<std::size_t>(config_.maxParticles)) emitCounter_ = 0;
+        if (particles_.size() >= pool || attempts == pool) emitCounter_ = 0;
     }
     if (active_) {
         elapsed_ += dt;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -59,6 +60,9 @@ public:
     int getTag() const { return tag_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
+    // Keeps what the user data points into alive for as long as the node.
+    void setUserDataOwner(std::shared_ptr<const void> owner) { userDataOwner_ = std::move(owner); }
+    const std::shared_ptr<const void>& getUserDataOwner() const { return userDataOwner_; }
 
     // --- geometry (parent space; design units) ---
     virtual void setPosition(const Vec2& p);
@@ -187,6 +191,7 @@ protected:
     std::string name_;
     int tag_ = kInvalidTag;
     void* userData_ = nullptr;
+    std::shared_ptr<const void> userDataOwner_;
     int localZOrder_ = 0;
     unsigned arrival_ = 0;
     Vec2 position_;

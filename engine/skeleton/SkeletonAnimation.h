@@ -24,6 +24,7 @@ public:
     // The atlas named in the skeleton file (or beside it).
     static SkeletonAnimation* createWithFile(const std::string& skeletonFile, float scale = 1);
     SkeletonAnimation();
+    using Node::init;
     bool init(std::shared_ptr<const SkeletonData> data, Texture* page);
 
     // See AnimationState; false (logged) for an unknown animation.

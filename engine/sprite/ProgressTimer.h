@@ -15,6 +15,7 @@ public:
     // Shows sprite's picture (the sprite itself is not added as a child).
     static ProgressTimer* create(Sprite* sprite);
     ProgressTimer();
+    using Node::init;
     bool init(Sprite* sprite);
 
     void setType(Type type) {

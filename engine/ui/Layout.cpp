@@ -2,19 +2,12 @@
 #include "engine/ui/Layout.h"
 
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 namespace {
-
-// Every rule ever attached; user data is only read as a rule when listed here.
-std::unordered_set<const void*>& knownSpecs() {
-    static std::unordered_set<const void*> specs;
-    return specs;
-}
 
 void layoutChildren(Node* node) {
     Size size = node->getContentSize();
@@ -28,15 +21,16 @@ void layoutChildren(Node* node) {
 
 const LayoutSpec* Layout::layoutOf(const Node* node) {
     if (!node) return nullptr;
-    void* data = node->getUserData();
-    if (!data || !knownSpecs().count(data)) return nullptr;
+    // User data is a rule only while it is the one attach() left there.
+    const void* data = node->getUserData();
+    if (!data || data != node->getUserDataOwner().get()) return nullptr;
     return static_cast<const LayoutSpec*>(data);
 }
 
-void Layout::attach(Node* node, const LayoutSpec* rule) {
+void Layout::attach(Node* node, std::shared_ptr<const LayoutSpec> rule) {
     if (!node || !rule) return;
-    knownSpecs().insert(rule);
-    node->setUserData(const_cast<LayoutSpec*>(rule));
+    node->setUserData(const_cast<LayoutSpec*>(rule.get()));
+    node->setUserDataOwner(std::move(rule));
 }
 
 void Layout::applyTo(Node* node, const LayoutSpec& rule, Size parent) {

@@ -1,6 +1,8 @@
 // The layout pass: re-places a node-file tree for a new size (percentages and edge margins).
 #pragma once
 
+#include <memory>
+
 #include "engine/math/Geometry.h"
 #include "engine/nodefile/NodeFileData.h"
 
@@ -20,8 +22,8 @@ public:
     // The layout a node carries (from its node file), or null. Kept in the
     // node's user data; a node whose user data the game replaced has none.
     static const LayoutSpec* layoutOf(const Node* node);
-    // Attaches rule (which must outlive the node) to node.
-    static void attach(Node* node, const LayoutSpec* rule);
+    // Attaches rule to node, which keeps it (and what owns it) alive.
+    static void attach(Node* node, std::shared_ptr<const LayoutSpec> rule);
 };
 
 }  // namespace engine

@@ -82,6 +82,14 @@ TEST(ImageTest, BrokenAndHostilePicturesGiveAnError) {
     corruptPng[40] ^= 0xFF;  // inside the image data: checksum no longer matches
     auto jpeg = iotest::jpegBytes(16, 16, 1, 2, 3);
     auto headerOnlyJpeg = std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 4);
+    // Cut inside the image data: libjpeg would fill the missing rows with grey.
+    auto big = iotest::jpegBytes(128, 128, 9, 99, 199);
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < big.size(); ++i)
+        if (big[i] == 0xFF && big[i + 1] == 0xDA) scan = i;
+    auto truncatedJpeg = std::vector<uint8_t>(big.begin(), big.begin() + (scan + big.size()) / 2);
+    auto endedJpeg = truncatedJpeg;  // the same, closed by an end marker
+    endedJpeg.insert(endedJpeg.end(), {0xFF, 0xD9});
 
     struct Case {
         const char* what;
@@ -97,6 +105,8 @@ TEST(ImageTest, BrokenAndHostilePicturesGiveAnError) {
         {"png zero size", pngHeaderOnly(0, 4), "PNG:"},
         {"jpeg too large", jpegHugeHeader(), "outside"},
         {"jpeg cut after marker", headerOnlyJpeg, "JPEG:"},
+        {"jpeg cut in its data", truncatedJpeg, "Premature end"},
+        {"jpeg data ended by a marker", endedJpeg, "premature end of data segment"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

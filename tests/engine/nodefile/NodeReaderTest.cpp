@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../sprite/UiTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/label/LabelAtlas.h"
 #include "engine/nodefile/NodeReader.h"
@@ -10,6 +11,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -158,6 +160,26 @@ TEST_F(NodeReaderTest, RejectsBadTreesWithAnErrorNamingTheFile) {
     // Eight levels below the top are still fine.
     EXPECT_NE(NodeReader::createNode("deep2ok.csb"), nullptr) << NodeReader::getLastError();
     EXPECT_NE(NodeReader::createNode("big.csb"), nullptr);
+}
+
+// Reading the same name again after a purge (as a fuzzer or an editor does)
+// must not keep every older version alive: a purged file lives only as long
+// as a node that uses its layout rules.
+TEST_F(NodeReaderTest, APurgedFileLivesOnlyWhileNodesUseItsLayout) {
+    assets_.write("panel.csb", file(R"({"type":"Node","children":[
+        {"type":"Node","name":"top","layout":{"percentPosition":[0.5,1],"top":20}}]})"));
+    std::weak_ptr<const NodeFileData> parsed = NodeReader::load("panel.csb", nullptr);
+    ASSERT_FALSE(parsed.expired());
+    RefPtr<Node> root(NodeReader::createNode("panel.csb"));
+    ASSERT_NE(root, nullptr) << NodeReader::getLastError();
+    NodeReader::purgeCache();
+    AutoreleasePool::current().drain();
+
+    ASSERT_FALSE(parsed.expired());  // the built node still applies its rule
+    Layout::applyLayout(root.get(), Size(200, 100));
+    EXPECT_EQ(root->getChildByName("top")->getPosition(), Vec2(100, 80));
+    root = nullptr;
+    EXPECT_TRUE(parsed.expired());
 }
 
 }  // namespace

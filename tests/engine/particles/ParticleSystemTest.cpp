@@ -86,6 +86,28 @@ TEST_F(ParticleTest, EmitsAtItsRateUpToTheMaximumAndParticlesDieOfAge) {
     EXPECT_EQ(p->getParticleCount(), 0u);
 }
 
+// Every particle of an effect without a lifespan is born dead; at a high
+// rate each frame tried millions of them, at a huge one it never ended.
+TEST_F(ParticleTest, AnEffectWhoseParticlesAreBornDeadStillEndsItsFrame) {
+    assets_.write("dead.plist", R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
+      <key>emitterType</key><integer>0</integer><key>maxParticles</key><integer>40</integer>
+      <key>emissionRate</key><real>40060000</real></dict></plist>)");
+    ParticleSystem* dead = ParticleSystem::create("dead.plist");
+    ASSERT_NE(dead, nullptr);
+    run(dead, 3);
+    EXPECT_EQ(dead->getParticleCount(), 0u);
+
+    ParticleConfig c = burst();
+    c.lifespan = c.lifespanVar = 0;
+    c.emissionRate = 1e30f;
+    run(ParticleSystem::createWithConfig(c), 3);
+    // A living effect at that rate still fills its pool at once.
+    c.lifespan = 1;
+    ParticleSystem* live = ParticleSystem::createWithConfig(c);
+    run(live, 1);
+    EXPECT_EQ(live->getParticleCount(), 50u);
+}
+
 TEST_F(ParticleTest, MotionSizeColourAndRotationOverLife) {
     ParticleConfig c;
     c.maxParticles = 1;

@@ -1,0 +1,43 @@
+// Setting up the game once per fuzz process and opening a level as the game does.
+#pragma once
+
+#include <memory>
+
+#include "FuzzSupport.h"
+#include "app/GameStore.h"
+#include "engine/scene/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/store/Store.h"
+#include "game/GameScene_Jelly.h"
+
+namespace fuzz {
+
+// The level whose map file the map targets write: it has conveyors, so the
+// map's paths meet a board laid out for them.
+constexpr int kMapLevel = 77;
+constexpr const char* kMapFile = "Lev077.tmx";
+
+// Quiet logs, a phone-sized view, a clock that stands still (the level seeds
+// its random draws from it, so every input replays the same), an in-memory
+// store naming the level, and the built asset tree behind the scratch folder
+// (pictures load once and stay cached instead of being searched for on every input).
+inline void setUpGame(int level) {
+    setUp(true);
+    engine::Director::getInstance().setClock(std::make_shared<engine::ManualClock>(1781524800000));
+    engine::Director::getInstance().setView(engine::View::create("fuzz", engine::Size(480, 800)));
+    engine::Store::setShared(engine::Store::openInMemory());
+    GameStore::setInt(GameKeys::kCurrentLevel, level);
+}
+
+// The level's scene replaces the last one and runs two frames.
+inline void playLevel() {
+    if (engine::Scene* scene = GameScene_Jelly::createScene()) {
+        engine::Director::getInstance().runWithScene(scene);
+        engine::Director::getInstance().stepFrames(2);
+    }
+    endInput();
+}
+
+}  // namespace fuzz

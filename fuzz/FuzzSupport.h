@@ -1,0 +1,89 @@
+// What the fuzz targets share: a scratch folder for inputs read by name, the asset tree, per-input clean-up.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
+
+namespace fuzz {
+
+// The process's own folder (in memory under /dev/shm when there is one, so
+// the writes cost little), removed at exit.
+inline const std::string& scratchDir() {
+    static const std::string dir = [] {
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/velmora-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) std::abort();
+        static std::string removed;
+        removed = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removed, ignored);
+        });
+        return pattern;
+    }();
+    return dir;
+}
+
+// Quiet logs; names are looked up in the scratch folder first, then (when
+// withAssets) in every folder of the built asset tree, so nested files and
+// pictures that inputs name can resolve to the real ones.
+inline void setUp(bool withAssets) {
+    engine::setLogEnabled(false);
+    std::vector<std::string> paths{scratchDir()};
+    std::string root = scratchDir();
+#ifdef VELMORA_ASSET_ROOT
+    std::error_code ec;
+    if (withAssets && std::filesystem::is_directory(VELMORA_ASSET_ROOT, ec)) {
+        root = VELMORA_ASSET_ROOT;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec))
+            if (entry.is_directory()) paths.push_back(entry.path().string());
+    }
+#else
+    (void)withAssets;
+#endif
+    engine::FileUtils::instance().setAssetRoot(root);
+    engine::FileUtils::instance().setSearchPaths(paths);
+}
+
+// Replaces the scratch file name with the bytes.
+inline void writeScratchFile(const std::string& name, std::string_view bytes) {
+    std::FILE* f = std::fopen((scratchDir() + "/" + name).c_str(), "wb");
+    if (!f) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+}
+
+inline std::string_view asText(const uint8_t* data, std::size_t size) {
+    return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// An input holding two files: the bytes before the first NUL and those after it.
+inline std::pair<std::string_view, std::string_view> splitAtNul(std::string_view input) {
+    std::size_t cut = input.find('\0');
+    if (cut == std::string_view::npos) return {input, std::string_view()};
+    return {input.substr(0, cut), input.substr(cut + 1)};
+}
+
+// Drops what the input left for the next frame, and keeps the texture cache
+// (which remembers every missing name an input made up) from growing for ever.
+inline void endInput() {
+    engine::AutoreleasePool::current().drain();
+    if (engine::TextureCache::instance().textureCount() > 2000)
+        engine::TextureCache::instance().removeAllTextures();
+}
+
+}  // namespace fuzz

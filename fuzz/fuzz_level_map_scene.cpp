@@ -1,0 +1,17 @@
+// Fuzz target: the level's map file, read as the game reads "Lev%03d.tmx", with the whole level set up on it.
+// A level scene per input is slow (a few hundred a second); fuzz_level_map covers the reading alone.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzLevel.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::setUpGame(fuzz::kMapLevel);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::writeScratchFile(fuzz::kMapFile, fuzz::asText(data, size));
+    fuzz::playLevel();
+    return 0;
+}
