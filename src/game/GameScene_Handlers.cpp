@@ -20,4 +20,5 @@ void GameScene_Jelly::on_TargeLayerOver() {
     // The gift dialog starts play when it closes.
     if (blShowGif) return;
     blPause = false;
+    ShowStartHelp();
 }

@@ -340,4 +340,14 @@ public:
     void FinishDownMove(JellyMode* piece, int x, int y, int dx, int dy, int v);
     // Slides in the banner that ends a level with no possible chain.
     void ShowNoMoreMatch();
+
+    // --- tutorial: helpers ---
+    // Where the hand's fingertip points for a step cell.
+    engine::Vec2 HandPointOf(const engine::Vec2& cell) const;
+    // Marks the step's picture shown and opens the help dialog for it (nothing for -1).
+    void ShowHelpPicture(int step);
+    // When play starts in a tutorial level: the current step's help picture.
+    void ShowStartHelp();
+    // The hand traces cells from the first, fades out and starts over, for ever.
+    void RunHandLoop(const std::vector<engine::Vec2>& cells);
 };

@@ -16,6 +16,7 @@
 #include "pieces/FruitBlock_Jelly.h"
 #include "pieces/JellyMode.h"
 #include "pieces/JellyMuBiao.h"
+#include "tools/sim/SimHelp.h"
 
 namespace velmora::sim {
 
@@ -203,6 +204,7 @@ Json dumpState(const GameScene_Jelly& g, int64_t seed) {
     out["board"] = boardChildren(g.nodeBoard);
     addClearFields(out, g);
     addTurnState(out, g);
+    addTutorialState(out, g);
 
     out["store"] = dumpStore(engine::Store::shared());
     return out;

@@ -146,7 +146,8 @@ std::string simUsage() {
            "  --all          set up every level in turn and print one JSON line each\n"
            "  --assets DIR   the asset folder (default: the build's generated assets)\n"
            "  --drag CELLS   play a chain over the cells \"x,y x,y ...\" through the touch dispatch,\n"
-           "                 then run until the board settles (at most 30 s); repeatable, in order\n"
+           "                 then run until the board settles (at most 30 s); repeatable, in order;\n"
+           "                 an open tutorial help picture is closed by its next button first\n"
            "  --hold         leave the last drag's finger down (the dump shows the live chain)\n"
            "  --no-settle    lift the last drag's finger but do not wait for the board (with\n"
            "                 --advance, the dump shows the turn that many seconds after release)\n"
@@ -155,7 +156,8 @@ std::string simUsage() {
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"
            "  clearIndex     chain pieces scored by the last clear\n"
-           "  turnCount      committed chains since the last mao piece\n";
+           "  turnCount      committed chains since the last mao piece\n"
+           "  helpStep       the current tutorial step (-1: none); helpDialog the open help picture\n";
 }
 
 }  // namespace velmora::sim

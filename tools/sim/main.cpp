@@ -7,6 +7,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimDump.h"
+#include "tools/sim/SimHelp.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimSession.h"
 
@@ -21,6 +22,8 @@ bool playDrags(SimSession& session, const SimOptions& options) {
     for (std::size_t i = 0; i < options.drags.size() && session.game(); ++i) {
         const bool last = i + 1 == options.drags.size();
         const bool hold = options.hold && last;
+        // A tutorial step's help picture covers the board until it is closed.
+        closeHelpPictures(session);
         sendDrag(session, options.drags[i], hold);
         if (hold || (options.noSettle && last)) continue;
         if (!settle(session)) settled = false;

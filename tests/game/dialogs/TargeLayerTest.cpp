@@ -111,7 +111,8 @@ TEST_F(TargeLayerTest, BudgetIconFollowsTheLevelBeingStarted) {
 }
 
 TEST_F(TargeLayerTest, TouchesNeverReachBelowWhileTheIntroIsOpen) {
-    GameScene_Jelly* g = start(3);
+    // Not a tutorial level: there the help picture takes over from the intro.
+    GameScene_Jelly* g = start(5);
     // A probe below the dialog that takes every touch it gets.
     engine::Node* probe = engine::Node::create();
     g->addChild(probe, 50);

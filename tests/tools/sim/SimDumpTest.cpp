@@ -8,6 +8,7 @@
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelRows.h"
+#include "tests/tools/sim/QuietSimTest.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimSession.h"
 
@@ -18,15 +19,8 @@ using velmora::sim::SimSession;
 
 namespace {
 
-class SimDump : public ::testing::Test {
+class SimDump : public QuietSimTest<> {
 protected:
-    void SetUp() override {
-        engine::setLogSink([](const std::string&) {});
-    }
-    void TearDown() override {
-        engine::Store::setShared(nullptr);
-        engine::setLogSink(nullptr);
-    }
     // Sets level up with options and dumps it (after the intro unless
     // advance is off).
     Json dumpLevel(int level, SimOptions options = {}) {

@@ -117,3 +117,17 @@ TEST(SimProgram, AnUnsettledTurnIsDumpedAndDrawnPartWayThrough) {
     EXPECT_EQ(be32(20), 800);
     fs::remove(picture);
 }
+
+TEST(SimProgram, ADragOverTheFirstTutorialStepPlaysItAndShowsTheSecond) {
+    Outcome r = run("--level 1 --seed 1 --drag \"3,2 4,2 5,2\" --dump", false);
+    ASSERT_EQ(r.code, 0);
+    nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(state.is_discarded()) << r.out.substr(0, 200);
+    // The played step's cells are spent.
+    EXPECT_EQ(state["helpCells"][0], nlohmann::json::array());
+    EXPECT_EQ(state["moveTotal"].get<int>() - state["moveCount"].get<int>(), 1);
+    EXPECT_EQ(state["helpStep"], 1);
+    EXPECT_EQ(state["helpShown"], true);
+    EXPECT_EQ(state["helpDialog"], "level001_help2_jelly.png");
+    EXPECT_EQ(state["stuck"], false);
+}
