@@ -1,6 +1,7 @@
 // The pause dialog: opened by the pause button, the back key and the return to the foreground; switches,
 // resume, leaving.
 #include <algorithm>
+#include <fstream>
 
 #include "app/GameStore.h"
 #include "app/PlaceholderScene.h"
@@ -222,6 +223,29 @@ TEST_F(PauseLayerTest, RestartSetsTheLevelUpAgainAndMenuLeavesIt) {
     press(dialog, "btMenu");
     step(20);
     EXPECT_EQ(Director::getInstance().getRunningScene()->getName(), kLevelSceneName);
+}
+
+TEST_F(PauseLayerTest, ABrokenNodeFileNeverLeavesPlayHeld) {
+    startBoard();
+    // A broken "pauseNode.csb" found before the real one.
+    const std::filesystem::path broken = dir_ / "broken";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "pauseNode.csb") << "{ not a node";
+    auto& files = FileUtils::instance();
+    std::vector<std::string> paths = files.getSearchPaths();
+    paths.insert(paths.begin(), broken.string());
+    files.setSearchPaths(paths);
+
+    g_->onPause(nullptr);
+    EXPECT_EQ(pauseIn(g_), nullptr);
+    EXPECT_FALSE(GameScene_Jelly::blPause);
+    EXPECT_FALSE(g_->getChildByName("DLGBK")->isVisible());
+
+    GameApplication::setPauseDialogFactory([]() -> Node* { return PauseLayer_Jelly::create(); });
+    GameApplication::startNative().applicationWillEnterForeground();
+    EXPECT_EQ(pauseIn(Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_FALSE(GameScene_Jelly::blPause);
+    EXPECT_FALSE(Director::getInstance().isPaused());
 }
 
 }  // namespace
