@@ -4,6 +4,7 @@
 #include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/Tarn_AdSDK.h"
+#include "dialogs/PauseLayer_Jelly.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -121,6 +122,9 @@ bool GameApplication::applicationDidFinishLaunching() {
         engine::Store::setShared(engine::Store::open(files.getWritablePath() + kStoreFile));
 
     GameStore::setInt(GameKeys::kBackgroundMusic, 1);
+    // Tests may have put their own in.
+    if (!pauseDialogFactory())
+        setPauseDialogFactory([]() -> engine::Node* { return PauseLayer_Jelly::create(); });
 
     // The loading scene is not there yet: the stored level opens directly,
     // and a level that cannot be set up leaves nothing to show.
@@ -147,7 +151,10 @@ void GameApplication::applicationWillEnterForeground() {
         pauseDialogFactory()) {
         GameScene_Jelly::blPause = true;
         GameStore::setInt(GameKeys::kPauseYaZhan, 1);
-        if (engine::Node* dialog = pauseDialogFactory()()) director.getRunningScene()->addChild(dialog, 100);
+        if (engine::Node* dialog = pauseDialogFactory()())
+            director.getRunningScene()->addChild(dialog, 100);
+        else
+            GameScene_Jelly::blPause = false;  // nothing to resume from: play goes on
     }
     if (runningSceneIs(kLoadScene)) director.resume();
     engine::Audio::instance().resumeMusic();

@@ -33,8 +33,9 @@ public:
     // The asset search paths, in the order they are appended.
     static const std::vector<std::string>& searchPaths();
     // The pause dialog the foreground handler opens over a running level.
-    // Until one is installed the handler leaves the level as it is, since
-    // pausing without a dialog would leave no way to resume.
+    // The launch installs the game's own unless one is installed already.
+    // Without one, or when it makes none, the handler leaves the level
+    // running, since pausing without a dialog would leave no way to resume.
     using PauseDialogFactory = std::function<engine::Node*()>;
     static void setPauseDialogFactory(PauseDialogFactory factory);
 

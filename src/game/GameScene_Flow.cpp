@@ -33,8 +33,4 @@ void GameScene_Jelly::on_ShowGameOver(int extra) {
     blPause = true;
 }
 void GameScene_Jelly::on_GifLayerOver() {}
-void GameScene_Jelly::on_TouchResume() {}
 void GameScene_Jelly::GetFruitInQuan() {}
-
-// The one-second countdown of a time-limited level: not built yet.
-void GameScene_Jelly::UpdateCountdown(float) {}

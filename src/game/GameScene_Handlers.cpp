@@ -1,6 +1,8 @@
 // Pause, back-key and dialog hand-over handlers the set-up binds (the touch
-// handlers live with link selection). The pause dialog is not part of the
-// game yet: the pause button only passes its gate.
+// handlers live with link selection).
+#include "app/Tarn_AdSDK.h"
+#include "dialogs/PauseLayer_Jelly.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/GameScene_Jelly.h"
@@ -10,10 +12,27 @@ using namespace engine;
 void GameScene_Jelly::onPause(Ref*) {
     VLOG("onPause");
     if (blPause || DownCount > 0 || ActionCount > 0 || !vecSelFruits.empty()) return;
+    blPause = true;
+    Audio::instance().playEffect("effect-button_jelly.mp3");
+    ShowDlgBk();
+    PauseLayer_Jelly* dialog = PauseLayer_Jelly::create();
+    if (!dialog) {
+        // No dialog to press resume on: play goes on as if it had closed.
+        VLOG("pause dialog cannot be built");
+        on_TouchResume();
+        return;
+    }
+    addChild(dialog, 100);
 }
 
 void GameScene_Jelly::onKeyReleased(KeyCode key, Event*) {
     if (key == KeyCode::KEY_BACK && !Director::getInstance().isPaused()) onPause(nullptr);
+}
+
+void GameScene_Jelly::on_TouchResume() {
+    blPause = false;
+    Tarn_AdSDK::on_HideNAtiveAd();
+    if (Node* dim = getChildByName("DLGBK")) dim->setVisible(false);
 }
 
 void GameScene_Jelly::on_TargeLayerOver() {

@@ -62,6 +62,11 @@ bool moving(const engine::Node* node, const engine::ActionManager& actions) {
 
 }  // namespace
 
+bool nodeMoving(const engine::Node& node) {
+    const engine::ActionManager* actions = node.getActionManager();
+    return actions && moving(&node, *actions);
+}
+
 bool parseDragCells(const std::string& text, DragCells& cells, std::string& error) {
     cells.clear();
     std::istringstream words(text);
@@ -124,9 +129,7 @@ void sendDrag(SimSession& session, const DragCells& cells, bool hold) {
 
 bool boardSettled(const GameScene_Jelly& game) {
     if (game.ActionCount != 0 || game.DownCount != 0) return false;
-    if (!game.nodeBoard) return true;
-    const engine::ActionManager* actions = game.nodeBoard->getActionManager();
-    return !actions || !moving(game.nodeBoard, *actions);
+    return !game.nodeBoard || !nodeMoving(*game.nodeBoard);
 }
 
 bool settle(SimSession& session, double maxSeconds) {

@@ -8,6 +8,9 @@
 #include "engine/math/Geometry.h"
 
 class GameScene_Jelly;
+namespace engine {
+class Node;
+}
 
 namespace velmora::sim {
 
@@ -43,6 +46,10 @@ private:
 // go from the board to the screen's pixels and back through the view, then
 // to the engine's touch dispatch; one frame runs after every event.
 void sendDrag(SimSession& session, const DragCells& cells, bool hold);
+
+// An action that ends by itself runs on node or below it (looping effects
+// do not count).
+bool nodeMoving(const engine::Node& node);
 
 // No clear or fall is counted and nothing on the board moves (looping
 // effects aside).

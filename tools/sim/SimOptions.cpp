@@ -44,6 +44,12 @@ bool parseSeconds(const std::string& text, double& out) {
 
 }  // namespace
 
+bool SimOptions::has(SimStep::Kind kind) const {
+    for (const SimStep& step : steps)
+        if (step.kind == kind) return true;
+    return false;
+}
+
 SimParse parseSimOptions(const std::vector<std::string>& args) {
     SimParse r;
     SimOptions& o = r.options;
@@ -99,7 +105,22 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             std::string error;
             if (!value(v)) return fail("--drag needs cells \"x,y x,y ...\"");
             if (!parseDragCells(v, cells, error)) return fail(error);
-            o.drags.push_back(std::move(cells));
+            SimStep step;
+            step.cells = std::move(cells);
+            o.steps.push_back(std::move(step));
+        } else if (a == "--press") {
+            if (!value(v) || v.empty()) return fail("--press needs a button name, e.g. btResume");
+            SimStep step;
+            step.kind = SimStep::Kind::Press;
+            step.name = v;
+            o.steps.push_back(std::move(step));
+        } else if (a == "--key") {
+            if (!value(v) || v != "back") return fail("--key knows only 'back', not '" + v + "'");
+            o.steps.push_back(SimStep{SimStep::Kind::KeyBack, {}, {}});
+        } else if (a == "--background") {
+            o.steps.push_back(SimStep{SimStep::Kind::Background, {}, {}});
+        } else if (a == "--foreground") {
+            o.steps.push_back(SimStep{SimStep::Kind::Foreground, {}, {}});
         } else if (a == "--hold") {
             o.hold = true;
         } else if (a == "--no-settle") {
@@ -115,8 +136,9 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         r.ok = true;
         return r;
     }
-    if (o.hold && o.drags.empty()) return fail("--hold keeps the last --drag down; give a --drag");
-    if (o.noSettle && o.drags.empty())
+    if (o.hold && !o.has(SimStep::Kind::Drag))
+        return fail("--hold keeps the last --drag down; give a --drag");
+    if (o.noSettle && !o.has(SimStep::Kind::Drag))
         return fail("--no-settle does not wait for the last --drag; give a --drag");
     if (o.noSettle && o.hold)
         return fail("--no-settle lifts the last --drag, --hold keeps it down: choose one");
@@ -134,6 +156,7 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
 std::string simUsage() {
     return "usage: velmora-sim --level N [--seed S] [--store FILE] [--size WxH] [--no-advance]\n"
            "                   [--drag \"x,y x,y ...\"]... [--hold | --no-settle]\n"
+           "                   [--press NAME]... [--key back]... [--background] [--foreground]\n"
            "                   [--advance SECONDS] [--screenshot FILE.png] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
@@ -151,13 +174,21 @@ std::string simUsage() {
            "  --hold         leave the last drag's finger down (the dump shows the live chain)\n"
            "  --no-settle    lift the last drag's finger but do not wait for the board (with\n"
            "                 --advance, the dump shows the turn that many seconds after release)\n"
+           "  --press NAME   touch down and up on the centre of the button NAME of the topmost\n"
+           "                 dialog, once it stands still; then run until it stands still or has\n"
+           "                 gone (at most 5 s). In order with the drags; repeatable\n"
+           "  --key back     release the back key (in order with the other steps)\n"
+           "  --background   call the application's background handler\n"
+           "  --foreground   call the application's foreground handler (a level pauses)\n"
            "  --screenshot FILE.png  draw the final state off-screen as a picture\n"
            "  --no-folder-listings  find files by asking for each candidate path (to measure)\n"
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"
            "  clearIndex     chain pieces scored by the last clear\n"
            "  turnCount      committed chains since the last mao piece\n"
-           "  helpStep       the current tutorial step (-1: none); helpDialog the open help picture\n";
+           "  helpStep       the current tutorial step (-1: none); helpDialog the open help picture\n"
+           "  dialogs        the open dialogs, topmost last: {class, z, children}\n"
+           "  scene          the running scene's name (its class when it has none)\n";
 }
 
 }  // namespace velmora::sim

@@ -9,6 +9,15 @@
 
 namespace velmora::sim {
 
+// One step of a run, played in the order given on the command line.
+struct SimStep {
+    enum class Kind { Drag, Press, KeyBack, Background, Foreground };
+    Kind kind = Kind::Drag;
+    DragCells cells;   // Drag: the chain
+    std::string name;  // Press: the button's node name
+    bool operator==(const SimStep& o) const { return kind == o.kind && cells == o.cells && name == o.name; }
+};
+
 struct SimOptions {
     int level = 0;          // absolute level number to set up
     int64_t seed = 1;       // wall-clock milliseconds at set-up (seeds srand48)
@@ -22,10 +31,13 @@ struct SimOptions {
     bool all = false;            // developer check: every level with a row, one JSON line each
     bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
     bool help = false;
-    std::vector<DragCells> drags;  // chains to play, in order
-    bool hold = false;             // the last drag keeps its finger down
-    bool noSettle = false;         // the last drag is lifted but not waited for
-    std::string screenshotPath;    // a PNG of the final state (empty: none)
+    std::vector<SimStep> steps;  // drags, presses, keys and lifecycle calls, in order
+    bool hold = false;           // the last drag keeps its finger down
+    bool noSettle = false;       // the last drag is lifted but not waited for
+
+    // Whether a step of this kind is given.
+    bool has(SimStep::Kind kind) const;
+    std::string screenshotPath;  // a PNG of the final state (empty: none)
 };
 
 struct SimParse {

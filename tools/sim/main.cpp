@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "engine/base/Log.h"
+#include "engine/store/Store.h"
 #include "level/LevelRows.h"
 #include "platform/sdl/Screenshot.h"
+#include "tools/sim/SimDialogs.h"
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimHelp.h"
@@ -15,20 +17,49 @@ using namespace velmora::sim;
 
 namespace {
 
-// Plays the drags in order, letting the board settle after each one that
-// lifts its finger; false when one of them did not settle in 30 s.
-bool playDrags(SimSession& session, const SimOptions& options) {
-    bool settled = true;
-    for (std::size_t i = 0; i < options.drags.size() && session.game(); ++i) {
-        const bool last = i + 1 == options.drags.size();
-        const bool hold = options.hold && last;
-        // A tutorial step's help picture covers the board until it is closed.
-        closeHelpPictures(session);
-        sendDrag(session, options.drags[i], hold);
-        if (hold || (options.noSettle && last)) continue;
-        if (!settle(session)) settled = false;
+// The index of the last drag step, or -1.
+int lastDrag(const SimOptions& options) {
+    int last = -1;
+    for (std::size_t i = 0; i < options.steps.size(); ++i)
+        if (options.steps[i].kind == SimStep::Kind::Drag) last = static_cast<int>(i);
+    return last;
+}
+
+// Plays the steps in order, letting the board settle after each drag that
+// lifts its finger. stuck is set when one of them did not settle in 30 s;
+// false (error set) when a press finds no button to press.
+bool playSteps(SimSession& session, const SimOptions& options, bool& stuck, std::string& error) {
+    const int last = lastDrag(options);
+    for (std::size_t i = 0; i < options.steps.size(); ++i) {
+        const SimStep& step = options.steps[i];
+        switch (step.kind) {
+            case SimStep::Kind::Drag: {
+                // A level left for another screen takes no more drags.
+                if (!session.game()) break;
+                const bool isLast = static_cast<int>(i) == last;
+                const bool hold = options.hold && isLast;
+                // A tutorial step's help picture covers the board until it is closed.
+                closeHelpPictures(session);
+                sendDrag(session, step.cells, hold);
+                if (hold || (options.noSettle && isLast)) break;
+                if (!settle(session)) stuck = true;
+                break;
+            }
+            case SimStep::Kind::Press:
+                if (!pressDialogButton(session, step.name, error)) return false;
+                break;
+            case SimStep::Kind::KeyBack:
+                releaseBackKey(session);
+                break;
+            case SimStep::Kind::Background:
+                sendBackground(session);
+                break;
+            case SimStep::Kind::Foreground:
+                sendForeground(session);
+                break;
+        }
     }
-    return settled;
+    return true;
 }
 
 // Sets one level up and prints its state; false (reported) when it fails.
@@ -40,15 +71,24 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
         return false;
     }
     if (options.advance) session.advanceUntilPlay();
-    const bool stuck = !playDrags(session, options);
-    // Frames of game time after the set-up and any drags: the board settles, turns resolve.
+    bool stuck = false;
+    if (!playSteps(session, options, stuck, error)) {
+        std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
+        return false;
+    }
+    // Frames of game time after the set-up and the steps: the board settles, turns resolve.
     session.step(static_cast<int>(options.advanceSeconds * 60.0 + 0.5));
     if (!options.screenshotPath.empty() && !velmora::desktop::saveScreenshot(options.screenshotPath, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
     }
     if (!options.dump && !options.all) return true;
-    Json state = dumpState(*session.game(), options.seed);
+    // A level left for another screen has no board to show.
+    Json state = session.game() ? dumpState(*session.game(), options.seed)
+                                : Json{{"level", session.level()},
+                                       {"seed", options.seed},
+                                       {"store", dumpStore(engine::Store::shared())}};
+    addScreenState(state);
     state["events"] = session.events().events();
     state["stuck"] = stuck;
     std::cout << (oneLine ? state.dump() : state.dump(2)) << '\n';

@@ -107,7 +107,8 @@ TEST(SimDragCells, ParsesCellListsAndRejectsOthers) {
 
     auto r = parseSimOptions({"--level", "5", "--drag", "1,0 2,0", "--drag", "3,3", "--hold", "--dump"});
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.options.drags, (std::vector<DragCells>{{{1, 0}, {2, 0}}, {{3, 3}}}));
+    EXPECT_EQ(r.options.steps, (std::vector<SimStep>{{SimStep::Kind::Drag, {{1, 0}, {2, 0}}, {}},
+                                                     {SimStep::Kind::Drag, {{3, 3}}, {}}}));
     EXPECT_TRUE(r.options.hold);
     for (std::vector<std::string> bad : {std::vector<std::string>{"--level", "5", "--hold", "--dump"},
                                          {"--level", "5", "--drag", "9,9", "--dump"},

@@ -79,3 +79,22 @@ TEST(SimOptions, RejectsBadArgumentsWithOneLine) {
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << line;
     }
 }
+
+TEST(SimOptions, DialogAndLifecycleStepsKeepTheirOrderWithTheDrags) {
+    using velmora::sim::SimStep;
+    auto r = parseSimOptions(words(
+        "--level 5 --drag 1,0 --key back --press btResume --background --foreground --press btMenu --dump"));
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<SimStep> expected = {
+        {SimStep::Kind::Drag, {{1, 0}}, {}},    {SimStep::Kind::KeyBack, {}, {}},
+        {SimStep::Kind::Press, {}, "btResume"}, {SimStep::Kind::Background, {}, {}},
+        {SimStep::Kind::Foreground, {}, {}},    {SimStep::Kind::Press, {}, "btMenu"},
+    };
+    EXPECT_EQ(r.options.steps, expected);
+    for (const char* bad : {"--level 5 --key home --dump", "--level 5 --key --dump",
+                            "--level 5 --dump --press", "--level 5 --press btResume --hold --dump"}) {
+        auto b = parseSimOptions(words(bad));
+        EXPECT_FALSE(b.ok) << bad;
+        EXPECT_EQ(b.error.find('\n'), std::string::npos) << bad;
+    }
+}

@@ -131,3 +131,66 @@ TEST(SimProgram, ADragOverTheFirstTutorialStepPlaysItAndShowsTheSecond) {
     EXPECT_EQ(state["helpDialog"], "level001_help2_jelly.png");
     EXPECT_EQ(state["stuck"], false);
 }
+
+TEST(SimProgram, PausesThroughTheBackKeyAndTheForegroundAndPressesDialogButtons) {
+    struct Case {
+        const char* steps;
+        const char* scene;
+        bool paused;
+        std::vector<std::string> dialogs;  // classes, topmost last
+    } cases[] = {
+        {"--key back", "GAMESCENE", true, {"PauseLayer_Jelly"}},
+        {"--key back --press btResume", "GAMESCENE", false, {}},
+        {"--background --foreground", "GAMESCENE", true, {"PauseLayer_Jelly"}},
+        {"--background --foreground --press btMenu", "LevelScene", false, {}},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(std::string("--level 5 --seed 3 ") + c.steps + " --dump", false);
+        ASSERT_EQ(r.code, 0) << c.steps;
+        nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(state.is_discarded()) << c.steps;
+        EXPECT_EQ(state["scene"], c.scene) << c.steps;
+        ASSERT_EQ(state["dialogs"].size(), c.dialogs.size()) << state["dialogs"].dump();
+        for (std::size_t i = 0; i < c.dialogs.size(); ++i) {
+            const nlohmann::json& d = state["dialogs"][i];
+            EXPECT_EQ(d["class"], c.dialogs[i]) << c.steps;
+            EXPECT_EQ(d["z"], 100) << c.steps;
+            for (const char* shown : {"btResume", "btRestart", "btMenu", "btMusicOn", "btSoundOn"})
+                EXPECT_NE(std::find(d["children"].begin(), d["children"].end(), shown), d["children"].end())
+                    << shown;
+            EXPECT_EQ(std::find(d["children"].begin(), d["children"].end(), "btMusicOff"),
+                      d["children"].end());
+        }
+        // A level left for the level selection has no board in the dump.
+        if (std::string(c.scene) == "GAMESCENE") {
+            EXPECT_EQ(state["flags"]["blPause"], c.paused) << c.steps;
+        } else {
+            EXPECT_FALSE(state.contains("flags")) << c.steps;
+        }
+    }
+    // Pressing with no dialog open is an error of the run.
+    Outcome none = run("--level 5 --press btResume --dump", true);
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.out.find("velmora-sim: --press btResume: no dialog is open"), std::string::npos)
+        << none.out;
+}
+
+TEST(SimProgram, ATimedLevelsClockRunsOutAfterTheFirstTouchUnlessPaused) {
+    // Level 10 has 70 seconds; a touch on one piece starts the clock.
+    Outcome played = run("--level 10 --seed 3 --drag 4,4 --advance 75 --dump", false);
+    ASSERT_EQ(played.code, 0);
+    nlohmann::json state = nlohmann::json::parse(played.out, nullptr, false);
+    ASSERT_FALSE(state["moveMode"].get<bool>());
+    EXPECT_EQ(state["moveCount"], 0);
+    EXPECT_EQ(state["gameOver"], 0);
+    EXPECT_EQ(state["hud"]["lbMove"], "0");
+    int ticks = 0;
+    for (const auto& e : state["events"]) ticks += e.value("sound", "") == "timejishi_jelly.mp3";
+    EXPECT_EQ(ticks, 9);
+
+    Outcome paused = run("--level 10 --seed 3 --drag 4,4 --key back --advance 75 --dump", false);
+    ASSERT_EQ(paused.code, 0);
+    state = nlohmann::json::parse(paused.out, nullptr, false);
+    EXPECT_EQ(state["moveCount"], 70);
+    EXPECT_TRUE(state["gameOver"].is_null());
+}

@@ -1,0 +1,96 @@
+// The one-second clock of a time-limited level: its start, its pauses, its last seconds and the end of the
+// time.
+#include <algorithm>
+
+#include "app/GameStore.h"
+#include "engine/ui/Text.h"
+#include "tests/game/game/BoardLinkSupport.h"
+
+using namespace engine;
+
+namespace {
+
+// 90 seconds, one colour target.
+constexpr const char* kTimed = "1[90#5|1:10]500";
+
+class CountdownTest : public BoardTest {
+protected:
+    // The first touch on a piece starts the clock; the chain of one is let go.
+    void startClock() {
+        down(2, 2);
+        up();
+        ASSERT_TRUE(g_->isScheduled(GameScene_Jelly::kCountdownKey));
+        audio_->clearEvents();
+    }
+    void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+};
+
+TEST_F(CountdownTest, RunsFromTheFirstTouchOncePerSecond) {
+    startBoard(9, 9, kTimed);
+    ASSERT_FALSE(g_->blMoveMode);
+    const int total = g_->MoveCount;
+    seconds(3);
+    EXPECT_EQ(g_->MoveCount, total);
+    startClock();
+    seconds(0.95);
+    EXPECT_EQ(g_->MoveCount, total);
+    seconds(0.1);
+    EXPECT_EQ(g_->MoveCount, total - 1);
+    seconds(2);
+    EXPECT_EQ(g_->MoveCount, total - 3);
+    EXPECT_EQ(g_->lbMove->getString(), std::to_string(total - 3));
+    // Far from the end, the seconds pass in silence.
+    EXPECT_TRUE(audio_->effectsPlayed().empty());
+}
+
+TEST_F(CountdownTest, StandsStillWhilePausedAndAfterTheWin) {
+    startBoard(9, 9, kTimed);
+    startClock();
+    const int left = g_->MoveCount;
+    GameScene_Jelly::blPause = true;
+    seconds(3);
+    EXPECT_EQ(g_->MoveCount, left);
+    GameScene_Jelly::blPause = false;
+    seconds(1);
+    EXPECT_EQ(g_->MoveCount, left - 1);
+    g_->blWin = true;
+    seconds(3);
+    EXPECT_EQ(g_->MoveCount, left - 1);
+}
+
+TEST_F(CountdownTest, TicksItsLastNineSecondsThenTheTimeRunsOut) {
+    startBoard(9, 9, kTimed);
+    startClock();
+    g_->MoveCount = 11;
+    g_->Score = 240;
+    seconds(1);  // 10 left: still silent
+    EXPECT_TRUE(audio_->effectsPlayed().empty());
+    seconds(9);  // 9 .. 1
+    EXPECT_EQ(audio_->effectsPlayed(), std::vector<std::string>(9, "timejishi_jelly.mp3"));
+    EXPECT_EQ(g_->GameOverArg, -1);
+    audio_->clearEvents();
+    seconds(1);
+    EXPECT_EQ(g_->MoveCount, 0);
+    EXPECT_EQ(audio_->eventTexts(),
+              (std::vector<std::string>{"stopAllEffects", "playEffect timeover3_jelly.mp3"}));
+    // The level ends: the score is kept and play is held.
+    EXPECT_EQ(g_->GameOverArg, 0);
+    EXPECT_TRUE(GameScene_Jelly::blPause);
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, g_->CurLevel, -1), 240);
+    seconds(3);
+    EXPECT_EQ(g_->MoveCount, 0);
+}
+
+TEST_F(CountdownTest, TimeRunningOutDuringAHeldChainLeavesTheEndToTheTurn) {
+    startBoard(9, 9, kTimed);
+    startClock();
+    g_->MoveCount = 1;
+    down(2, 2);  // held
+    seconds(1);
+    EXPECT_EQ(g_->MoveCount, 0);
+    EXPECT_EQ(g_->GameOverArg, -1);
+    EXPECT_FALSE(GameScene_Jelly::blPause);
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, g_->CurLevel, -1), -1);
+}
+
+}  // namespace
