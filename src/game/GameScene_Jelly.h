@@ -11,6 +11,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "level/LevelLimits.h"
 #include "pieces/DaoJu_Jelly.h"
 #include "pieces/FruitBlock_Jelly.h"
 #include "pieces/FruitDJ_Jelly.h"
@@ -39,6 +40,8 @@ public:
     static constexpr int kCols = 9;
     static constexpr int kRows = 27;
     static constexpr int kTargetCodes = 30;
+    // Most entries a number-paddle target may ask for (one widget each).
+    static constexpr int kMaxNumberEntries = level_limits::kMaxNumberEntries;
 
     // A new scene named "GAMESCENE" holding a set-up game layer for the
     // stored current level; null when the set-up fails (setupFailure() says

@@ -79,6 +79,12 @@ void GameScene_Jelly::Load_Level() {
         } else if (code == FT_ClearMacNumber) {
             MacNumberMin = numberAt(f, 2);
             MacNumberMax = numberAt(f, 3);
+            // Each entry is a widget of its own: a huge amount would build
+            // thousands of them and freeze the set-up.
+            if (amount > kMaxNumberEntries) {
+                VLOG("level %d: %d number entries, keeping %d", CurLevel, amount, kMaxNumberEntries);
+                amount = kMaxNumberEntries;
+            }
             TargetCount[code] = amount;
         } else if (code == 0) {
             TargetScore = amount;

@@ -317,6 +317,13 @@ TEST_F(PopulateTest, NumberTargetEntriesDrawFromTheirRange) {
     GameScene_Jelly* empty = start(1);
     ASSERT_EQ(empty->vecNumberMuBiao.size(), 3u);
     for (JellyMuBiao* entry : empty->vecNumberMuBiao) EXPECT_EQ(entry->MuNumber, 4);
+
+    // Thousands of entries would freeze the set-up: the amount is capped, with a log line.
+    useLevel("1[25#4|24:5061:3:6]500", rect(0, 0, 3, 3));
+    GameScene_Jelly* huge = start(1);
+    EXPECT_EQ(huge->TargetCount[24], GameScene_Jelly::kMaxNumberEntries);
+    EXPECT_EQ(huge->vecNumberMuBiao.size(), static_cast<std::size_t>(GameScene_Jelly::kMaxNumberEntries));
+    EXPECT_TRUE(logHas("5061 number entries, keeping 20"));
 }
 
 TEST_F(PopulateTest, FruitCellsBelowPathCodesTakeOneDrawEach) {

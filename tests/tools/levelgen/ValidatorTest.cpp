@@ -8,6 +8,7 @@
 
 #include "Board.h"
 #include "LevelContent.h"
+#include "level/LevelLimits.h"
 
 namespace levelcheck {
 namespace {
@@ -105,6 +106,8 @@ TEST(LevelRows, TargetsAreOnesTheGameCanCount) {
                 if (hi <= lo) LEVEL_FAIL(lv) << "number target needs MacNumberMax above MacNumberMin";
                 if (lo < 3) LEVEL_FAIL(lv) << "number target asks for chains shorter than 3";
                 if (t.amount < 1) LEVEL_FAIL(lv) << "number target needs at least one entry";
+                if (t.amount > level_limits::kMaxNumberEntries)
+                    LEVEL_FAIL(lv) << "number target has more entries than the game keeps";
             }
             if (t.code == 12 && (t.amount < 1 || t.amount > lv.count({21})))
                 LEVEL_FAIL(lv) << "from-mode target exceeds the from-mode pieces on the board";
