@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "app/GameStore.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -31,12 +32,19 @@ inline void setUpGame(int level) {
     GameStore::setInt(GameKeys::kCurrentLevel, level);
 }
 
-// The level's scene replaces the last one and runs two frames.
-inline void playLevel() {
-    if (engine::Scene* scene = GameScene_Jelly::createScene()) {
-        engine::Director::getInstance().runWithScene(scene);
-        engine::Director::getInstance().stepFrames(2);
-    }
+// The level's rows and map read onto a bare game layer, as the set-up reads
+// them (configuration, then the board with its map objects), without the
+// HUD, dialogs and scene around it: those are the same for every input and
+// would cost a hundred times the reading.
+inline void populateBareLevel(int level) {
+    engine::RefPtr<GameScene_Jelly> game(new GameScene_Jelly());
+    game->release();  // the handle holds the only reference
+    game->CurLevel = level;
+    game->nodeBoard = engine::Node::create();
+    game->addChild(game->nodeBoard);
+    game->Load_Level();
+    game->add_Fruits();
+    game->removeAllChildren();
     endInput();
 }
 

@@ -78,12 +78,12 @@ inline std::pair<std::string_view, std::string_view> splitAtNul(std::string_view
     return {input.substr(0, cut), input.substr(cut + 1)};
 }
 
-// Drops what the input left for the next frame, and keeps the texture cache
-// (which remembers every missing name an input made up) from growing for ever.
+// Drops what the input left for the next frame, and the placeholders the
+// texture cache keeps for every missing name an input made up (memory kept
+// from one input to the next also makes libFuzzer look for leaks, slowly).
 inline void endInput() {
     engine::AutoreleasePool::current().drain();
-    if (engine::TextureCache::instance().textureCount() > 2000)
-        engine::TextureCache::instance().removeAllTextures();
+    engine::TextureCache::instance().removeUnusedPlaceholders();
 }
 
 }  // namespace fuzz

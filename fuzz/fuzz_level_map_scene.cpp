@@ -1,5 +1,5 @@
-// Fuzz target: the level's map file, read as the game reads "Lev%03d.tmx", with the whole level set up on it.
-// A level scene per input is slow (a few hundred a second); fuzz_level_map covers the reading alone.
+// Fuzz target: the level's map file, read as the game reads "Lev%03d.tmx", with the level's board laid out on
+// it (fences, paths, portals, hidden pictures, tutorial steps); fuzz_level_map covers the reading alone.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeScratchFile(fuzz::kMapFile, fuzz::asText(data, size));
-    fuzz::playLevel();
+    fuzz::populateBareLevel(fuzz::kMapLevel);
     return 0;
 }

@@ -1,4 +1,5 @@
-// Fuzz target: a level's configuration row and layout row (split by the first newline) set up as a level.
+// Fuzz target: a level's configuration row and layout row (split by the first newline) read onto a board as
+// the set-up reads them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::size_t cut = input.find('\n');
     g_levels.config = input.substr(0, cut);
     g_levels.tiles = cut == std::string::npos ? std::string() : input.substr(cut + 1);
-    fuzz::playLevel();
+    fuzz::populateBareLevel(1);
     return 0;
 }

@@ -249,6 +249,20 @@ void TextureCache::removeAllTextures() {
     }
 }
 
+std::size_t TextureCache::removeUnusedPlaceholders() {
+    std::vector<RefPtr<Texture>> dropped;  // released after the lock is let go
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    for (auto it = state_->textures.begin(); it != state_->textures.end();) {
+        if (it->second->isPlaceholder() && it->second->referenceCount() == 1) {
+            dropped.push_back(std::move(it->second));
+            it = state_->textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped.size();
+}
+
 std::size_t TextureCache::textureCount() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->textures.size();

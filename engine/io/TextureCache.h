@@ -46,6 +46,9 @@ public:
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
+    // Forgets the placeholders of missing pictures that nothing else holds;
+    // returns how many. Real textures stay.
+    std::size_t removeUnusedPlaceholders();
     // Number of cached textures.
     std::size_t textureCount() const;
 

@@ -14,6 +14,7 @@ class HintScene : public DialogFrame_Jelly {
 public:
     // A dialog showing picture; the game layer adds it to itself at z-order 100.
     static HintScene* create(const std::string& picture);
+    using DialogFrame_Jelly::init;
     bool init(const std::string& picture);
 
     // The next button: hands the tutorial back to the game layer and closes.

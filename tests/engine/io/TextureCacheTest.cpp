@@ -84,6 +84,19 @@ TEST_F(TextureCacheTest, MissingAndCorruptPicturesGiveCachedPlaceholders) {
     }
 }
 
+TEST_F(TextureCacheTest, UnusedPlaceholdersCanBeForgottenAndRealTexturesStay) {
+    dir.write("pics/a.png", iotest::pngBytes(6, 4, 1));
+    Texture* real = cache().addImage("a.png");
+    engine::RefPtr<Texture> held(cache().addImage("held.png"));
+    cache().addImage("gone.png");
+    engine::AutoreleasePool::current().drain();
+    ASSERT_EQ(3u, cache().textureCount());
+    EXPECT_EQ(1u, cache().removeUnusedPlaceholders());  // gone.png; held.png is still in use
+    EXPECT_EQ(nullptr, cache().getTextureForKey("gone.png"));
+    EXPECT_EQ(real, cache().getTextureForKey("a.png"));
+    EXPECT_EQ(held.get(), cache().getTextureForKey("held.png"));
+}
+
 TEST_F(TextureCacheTest, FiftyBackgroundLoadsCallBackInRequestOrderOnTheMainThread) {
     const int kCount = 50;
     for (int i = 0; i < kCount; ++i) {
