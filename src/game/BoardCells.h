@@ -10,6 +10,14 @@ namespace board {
 constexpr int kNeighbourDx[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int kNeighbourDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 
+// Column and row of a cell held as a point of two whole numbers.
+inline int cellX(const engine::Vec2& cell) {
+    return static_cast<int>(cell.x);
+}
+inline int cellY(const engine::Vec2& cell) {
+    return static_cast<int>(cell.y);
+}
+
 // The cell lies on the grids (9 columns by 27 rows).
 inline bool onGrid(int x, int y) {
     return x >= 0 && x < GameScene_Jelly::kCols && y >= 0 && y < GameScene_Jelly::kRows;

@@ -10,13 +10,6 @@ using namespace engine;
 
 namespace {
 
-int cellX(const Vec2& c) {
-    return static_cast<int>(c.x);
-}
-int cellY(const Vec2& c) {
-    return static_cast<int>(c.y);
-}
-
 bool isLocked(const GameScene_Jelly& g, int x, int y) {
     const FruitBlock_Jelly* block = g.BlockMap[x][y];
     return block && block->GetType() == FT_Ice;
@@ -90,7 +83,7 @@ bool fenced(const GameScene_Jelly& g, int ax, int ay, int bx, int by) {
 }  // namespace
 
 bool GameScene_Jelly::Test_LineLink(const Vec2& a, const Vec2& b) {
-    const int ax = cellX(a), ay = cellY(a), bx = cellX(b), by = cellY(b);
+    const int ax = board::cellX(a), ay = board::cellY(a), bx = board::cellX(b), by = board::cellY(b);
     const int dx = ax - bx, dy = ay - by;
     if (dx == 0 && (dy == 1 || dy == -1)) return !fenced(*this, ax, ay, bx, by);
     if (dy == 0 && (dx == 1 || dx == -1)) return !fenced(*this, ax, ay, bx, by);

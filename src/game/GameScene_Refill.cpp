@@ -14,13 +14,6 @@ using namespace engine;
 
 namespace {
 
-int col(const Vec2& cell) {
-    return static_cast<int>(cell.x);
-}
-int row(const Vec2& cell) {
-    return static_cast<int>(cell.y);
-}
-
 // Top-row cell beside an entry: columns off the window count as missing.
 bool missingTop(const GameScene_Jelly& g, int x) {
     return x < g.MinCol || x > g.MaxCol || g.FruitMap[x][g.MaxRow] == -10;
@@ -38,7 +31,7 @@ bool GameScene_Jelly::Test_CreateNewFruit(float fx, float fy) {
 void GameScene_Jelly::CreateNewFruit_Jelly(int x, int y) {
     if (!board::onGrid(x, y) || FruitMap[x][y] == 99) return;
     for (const Vec2& cell : vecNewFruitPos)
-        if (col(cell) == x && row(cell) == y) return;
+        if (board::cellX(cell) == x && board::cellY(cell) == y) return;
     // Never a second piece in a cell a neighbour has already filled.
     if (FruitMap[x][y] != -1 || ModeMap[x][y]) return;
     vecNewFruitPos.emplace_back(static_cast<float>(x), static_cast<float>(y));
@@ -91,14 +84,16 @@ void GameScene_Jelly::FromPathMove_Jelly() {
         if (n < 2) continue;
         std::vector<int> values;
         for (const Vec2& c : path)
-            values.push_back(board::onGrid(col(c), row(c)) ? FruitMap[col(c)][row(c)] : -10);
+            values.push_back(board::onGrid(board::cellX(c), board::cellY(c))
+                                 ? FruitMap[board::cellX(c)][board::cellY(c)]
+                                 : -10);
         for (std::size_t i = 0; i < n; ++i)
             SwapFruit_Jelly(path[i], path[(i + 1) % n], i + 1 == n, values[i]);
     }
 }
 
 void GameScene_Jelly::SwapFruit_Jelly(const Vec2& from, const Vec2& to, bool isLast, int value) {
-    const int fx = col(from), fy = row(from), tx = col(to), ty = row(to);
+    const int fx = board::cellX(from), fy = board::cellY(from), tx = board::cellX(to), ty = board::cellY(to);
     if (!board::onGrid(fx, fy) || !board::onGrid(tx, ty)) return;
     FruitMap[tx][ty] = value;
     const bool slide = !isLast || std::abs(fx - tx) + std::abs(fy - ty) == 1;
