@@ -86,6 +86,10 @@ TEST_P(SoakTest, EveryTurnLeavesASoundBoardAndTakesInputAgain) {
 
         std::uniform_int_distribution<int> length(3, 12);
         const MoveResult played = playRandomMove(*session_, rng, length(rng));
+        // In a timed level the clock runs on while the finger tries chains.
+        g = session_->game();
+        ASSERT_NE(g, nullptr) << where;
+        if (!played.played && levelOver(*g)) continue;
         ASSERT_TRUE(played.played) << where << ": no chain could be played on a board in play";
         const std::string turn = where + " chain " + cellsText(played.chain);
         ASSERT_TRUE(settle(*session_, 30.0)) << turn << ": the board did not settle within 30 s";
