@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,16 @@ protected:
         touches()->touchEnded(0, centre);
     }
     void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+    // A broken node file named file, found before the real one.
+    void breakNodeFile(const char* file) {
+        const std::filesystem::path broken = dir_ / "broken";
+        std::filesystem::create_directories(broken);
+        std::ofstream(broken / file) << "{ not a node";
+        auto& files = engine::FileUtils::instance();
+        std::vector<std::string> paths = files.getSearchPaths();
+        paths.insert(paths.begin(), broken.string());
+        files.setSearchPaths(paths);
+    }
     // The Java side has a video ready, and this failure is the third.
     void videoDue() {
         bridge_->setAnswer("hasVideo", 1);

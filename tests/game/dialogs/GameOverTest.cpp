@@ -1,7 +1,4 @@
 // The failed dialog: what it records, its label, its buttons and a missing node file.
-#include <filesystem>
-#include <fstream>
-
 #include "app/GameStore.h"
 #include "app/PlaceholderScene.h"
 #include "dialogs/GameOver_Jelly.h"
@@ -109,14 +106,7 @@ TEST_F(GameOverTest, RestartPlaysTheLevelAgainAndCloseGoesToTheLevelSelection) {
 
 TEST_F(GameOverTest, ABrokenNodeFileStillLeavesTheLevel) {
     startBoard();
-    const std::filesystem::path broken = dir_ / "broken";
-    std::filesystem::create_directories(broken);
-    std::ofstream(broken / "gameOverNode.csb") << "{ not a node";
-    auto& files = FileUtils::instance();
-    std::vector<std::string> paths = files.getSearchPaths();
-    paths.insert(paths.begin(), broken.string());
-    files.setSearchPaths(paths);
-
+    breakNodeFile("gameOverNode.csb");
     g_->MoveCount = 0;
     g_->OnBudgetSpent();
     EXPECT_EQ(childOf<GameOver_Jelly>(g_), nullptr);

@@ -153,4 +153,16 @@ TEST_F(PlayVideoTest, DoingNothingDeclinesAfterTheSlideInAndTenSeconds) {
     EXPECT_EQ(played("gameover_jelly.mp3"), 1);
 }
 
+TEST_F(PlayVideoTest, ABrokenNodeFileCountsAsDeclined) {
+    startBoard();
+    breakNodeFile("videoNode.csb");
+    videoDue();
+    g_->MoveCount = 0;
+    g_->OnBudgetSpent();
+    EXPECT_EQ(childOf<PlayVideo_Layer>(g_), nullptr);
+    EXPECT_EQ(PlayVideo_Layer::getInstance(), nullptr);
+    EXPECT_NE(childOf<GameOver_Jelly>(g_), nullptr);
+    EXPECT_EQ(g_->GameOverArg, 0);
+}
+
 }  // namespace
