@@ -7,8 +7,10 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodefile/NodeReader.h"
+#include "engine/nodefile/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 
 using namespace engine;
@@ -88,6 +90,18 @@ Node* DialogFrame_Jelly::loadDialogNode(const std::string& plain, const std::str
         }
     }
     return node;
+}
+
+Button* DialogFrame_Jelly::bindButton(Node* root, const char* name, std::function<void(Ref*)> handler) {
+    auto* button = dynamic_cast<Button*>(findNodeInFile(root, name));
+    if (!button) {
+        VLOG("dialog has no %s", name);
+        return nullptr;
+    }
+    button->setPressedActionEnabled(true);
+    button->setZoomScale(-0.1f);
+    button->addClickEventListener(std::move(handler));
+    return button;
 }
 
 Sprite* DialogFrame_Jelly::addDimming(Node* parent, int z) {

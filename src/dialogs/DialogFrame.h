@@ -1,6 +1,7 @@
 // The frame every modal dialog shares: touch blocking, dimming, node loading, button pop-in.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Button;
 class EventListenerTouchOneByOne;
 class Sprite;
 }  // namespace engine
@@ -35,6 +37,9 @@ public:
     // (bannerExtra is added to the reported height). Returns the node or null.
     engine::Node* loadDialogNode(const std::string& plain, const std::string& advertisement, int kind,
                                  bool fullSize, float bannerExtra = 0);
+    // The button name below root with the pressed zoom and handler; null (logged) when absent.
+    static engine::Button* bindButton(engine::Node* root, const char* name,
+                                      std::function<void(engine::Ref*)> handler);
     // A full-screen "dlgbk_jelly.png" added to parent at z.
     static engine::Sprite* addDimming(engine::Node* parent, int z);
 

@@ -22,18 +22,6 @@ constexpr const char* kClick = "effect-button_jelly.mp3";
 constexpr float kLift = 50;
 constexpr float kPopInStep = 0.08f;
 
-Button* bindButton(Node* root, const char* name, std::function<void(Ref*)> handler) {
-    auto* button = dynamic_cast<Button*>(findNodeInFile(root, name));
-    if (!button) {
-        VLOG("pause dialog has no %s", name);
-        return nullptr;
-    }
-    button->setPressedActionEnabled(true);
-    button->setZoomScale(-0.1f);
-    button->addClickEventListener(std::move(handler));
-    return button;
-}
-
 void show(Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }

@@ -1,7 +1,6 @@
 // Releasing a chain: cancel or commit, the staggered clear of each piece, the from-mode walk.
 #include <cstdio>
 
-#include "app/GameStore.h"
 #include "app/My_Class.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -174,15 +173,7 @@ void GameScene_Jelly::Remove_SelFruits() {
         DrawSelFruits();
         vecDJFruits.clear();
         // A timed level can run out while the finger is down.
-        if (MoveCount < 1 && !blPause) {
-            blPause = true;
-            GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
-            if (IsShowVideo()) {
-                // The video bonus dialog opens here once it exists.
-            } else {
-                on_ShowGameOver(0);
-            }
-        }
+        if (MoveCount < 1 && !blPause) OnBudgetSpent();
         return;
     }
 

@@ -1,11 +1,27 @@
-// Level flow (budget, win, loss, dialogs): the win test and the hand-over at the
-// end of a level are here; the dialogs are not built yet, so the rest does nothing.
+// Level flow (budget, win, loss, dialogs): the win test, the end of the budget with
+// its video offer, and the failed dialog or the bonus that lets play go on.
 #include "app/GameStore.h"
+#include "app/PlaceholderScene.h"
 #include "app/Tarn_AdSDK.h"
+#include "dialogs/GameOver_Jelly.h"
+#include "dialogs/PlayVideo_Layer.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
 
 using namespace engine;
+
+namespace {
+
+// Extra budget bought by the video.
+constexpr int kVideoMoves = 5;
+constexpr int kVideoSeconds = 20;
+// The video offer comes on every third failure.
+constexpr int kVideoEvery = 3;
+
+}  // namespace
 
 void GameScene_Jelly::Test_Win() {
     for (const JellyMuBiao* target : vecMuBiao)
@@ -19,18 +35,51 @@ bool GameScene_Jelly::WinHouFengKuang() {
     return false;
 }
 bool GameScene_Jelly::IsShowVideo() {
-    return false;
+    const int failures = GameStore::getInt(GameKeys::kOverCountVideo, 0);
+    const bool ready = Tarn_AdSDK::hasVideo() != 0;
+    if (blVideo) return false;
+    if ((failures + 1) % kVideoEvery != 0 || !ready) return false;
+    blVideo = true;
+    return true;
 }
 void GameScene_Jelly::OnBudgetSpent() {
     GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
     blPause = true;
-    // The video offer comes with its dialog; until then the level simply ends.
-    if (!IsShowVideo()) on_ShowGameOver(0);
+    if (!IsShowVideo()) {
+        on_ShowGameOver(0);
+        return;
+    }
+    PlayVideo_Layer* offer = PlayVideo_Layer::create();
+    if (!offer) {
+        // Nothing to watch or decline on: the offer counts as declined.
+        VLOG("video dialog cannot be built");
+        on_ShowGameOver(0);
+        return;
+    }
+    addChild(offer, 100);
 }
-// Records how the level ended and holds play; the failed dialog comes later.
 void GameScene_Jelly::on_ShowGameOver(int extra) {
     if (GameOverArg < 0) GameOverArg = extra;
+    if (extra > 0) {
+        MoveCount += blMoveMode ? kVideoMoves : kVideoSeconds;
+        blPause = false;
+        if (lbMove) lbMove->setString(std::to_string(MoveCount));
+        Test_HaveLink();
+        return;
+    }
     blPause = true;
+    GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getInt(GameKeys::kOverCountVideo, 0) + 1);
+    Audio::instance().playEffect("gameover_jelly.mp3");
+    ShowDlgBk();
+    if (GameOver_Jelly* dialog = GameOver_Jelly::create()) {
+        addChild(dialog, 100);
+    } else {
+        // Without its buttons the level would be stuck: leave as its close button would.
+        VLOG("failed dialog cannot be built");
+        on_TouchResume();
+        Director::getInstance().replaceScene(createPlaceholderScene(kLevelSceneName));
+    }
+    Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 0);
 }
 void GameScene_Jelly::on_GifLayerOver() {}
 void GameScene_Jelly::GetFruitInQuan() {}

@@ -328,7 +328,7 @@ public:
     // --- gravity: level end ---
     // Argument of the first on_ShowGameOver call; -1 while the level has not ended.
     int GameOverArg = -1;
-    // Moves or seconds are spent: keeps the score and hands the level over.
+    // Moves or seconds are spent: keeps the score, then offers the video or ends the level.
     void OnBudgetSpent();
 
     // --- gravity: helpers ---

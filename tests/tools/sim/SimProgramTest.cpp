@@ -194,3 +194,20 @@ TEST(SimProgram, ATimedLevelsClockRunsOutAfterTheFirstTouchUnlessPaused) {
     EXPECT_EQ(state["moveCount"], 70);
     EXPECT_TRUE(state["gameOver"].is_null());
 }
+
+TEST(SimProgram, RunningTheClockOutOpensTheFailedDialog) {
+    Outcome r = run("--level 10 --seed 3 --drag 4,4 --advance 75 --dump", false);
+    ASSERT_EQ(r.code, 0);
+    nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(state.is_discarded()) << r.out.substr(0, 200);
+    EXPECT_EQ(state["moveCount"], 0);
+    EXPECT_EQ(state["gameOver"], 0);
+    EXPECT_EQ(state["scene"], "GAMESCENE");
+    EXPECT_EQ(state["flags"]["blPause"], true);
+    ASSERT_EQ(state["dialogs"].size(), 1u) << state["dialogs"].dump();
+    const nlohmann::json& d = state["dialogs"][0];
+    EXPECT_EQ(d["class"], "GameOver_Jelly");
+    EXPECT_EQ(d["z"], 100);
+    for (const char* shown : {"lbLevel", "btRestart", "btClose"})
+        EXPECT_NE(std::find(d["children"].begin(), d["children"].end(), shown), d["children"].end()) << shown;
+}

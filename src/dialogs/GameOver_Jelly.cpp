@@ -1,0 +1,111 @@
+// The level-failed dialog: counts the failure, keeps the best score, offers a replay or the level list.
+#include "dialogs/GameOver_Jelly.h"
+
+#include <cstdio>
+
+#include "app/GameStore.h"
+#include "app/PlaceholderScene.h"
+#include "app/Tarn_AdSDK.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/nodefile/Timeline.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameScene_Jelly.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kClick = "effect-button_jelly.mp3";
+
+}  // namespace
+
+GameOver_Jelly* GameOver_Jelly::create() {
+    return createAutoreleased<GameOver_Jelly>();
+}
+
+bool GameOver_Jelly::init() {
+    if (!DialogFrame_Jelly::init()) return false;
+    popIns_ = 0;
+    Tarn_AdSDK::on_ShowFailDlgAd0();
+    Audio::instance().pauseMusic();
+    if (!addUI_Jelly()) {
+        Audio::instance().resumeMusic();
+        return false;
+    }
+    addTouch();
+    return true;
+}
+
+void GameOver_Jelly::recordFailure() {
+    const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
+    GameStore::setLevelInt(GameKeys::kScoreOverCount, level,
+                           GameStore::getLevelInt(GameKeys::kScoreOverCount, level, 0) + 1);
+    const int score = GameStore::getLevelInt(GameKeys::kScore, level, 0);
+    if (GameStore::getLevelInt(GameKeys::kBestScore, level, 0) < score)
+        GameStore::setLevelInt(GameKeys::kBestScore, level, score);
+    Tarn_AdSDK::setUmeng(level, 0);
+}
+
+bool GameOver_Jelly::addUI_Jelly() {
+    recordFailure();
+    visible_ = Director::getInstance().getVisibleSize();
+    Node* node = loadDialogNode("gameOverNode.csb", "gameOverNodeAd.csb", 4, false);
+    if (!node) return false;
+
+    if (auto* label = dynamic_cast<Text*>(findNodeInFile(node, "lbLevel"))) {
+        const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
+        const int chapter = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d-%d", chapter, level - Tarn_AdSDK::BigLevelCount * (chapter - 1));
+        label->setString(text);
+    }
+    Button* replay = bindButton(node, "btRestart", [this](Ref* s) { restart(s); });
+    Button* close = bindButton(node, "btClose", [this](Ref* s) { jixu(s); });
+    for (Button* b : {replay, close})
+        if (b) b->setScale(0);
+    RunAction(close, 0.1f);
+    RunAction(replay, 0.3f);
+    return true;
+}
+
+void GameOver_Jelly::onEnter() {
+    DialogFrame_Jelly::onEnter();
+    visible_ = Director::getInstance().getVisibleSize();
+}
+
+void GameOver_Jelly::RunShowAd1() {
+    Audio::instance().playEffect(kClick);
+    Tarn_AdSDK::on_ShowFailDlgAd1();
+}
+
+void GameOver_Jelly::restart(Ref*) {
+    leave(Leave::Replay);
+}
+
+void GameOver_Jelly::jixu(Ref*) {
+    leave(Leave::LevelList);
+}
+
+void GameOver_Jelly::home(Ref* sender) {
+    jixu(sender);
+}
+
+void GameOver_Jelly::leave(Leave where) {
+    RefPtr<GameOver_Jelly> keep(this);
+    Audio::instance().playEffect(kClick);
+    Audio::instance().resumeMusic();
+    if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) game->on_TouchResume();
+    removeTouch();
+    removeFromParent();
+    Director& director = Director::getInstance();
+    if (where == Leave::Replay) {
+        // The level starts again from its set-up, as the loading screen would open it.
+        if (Scene* scene = GameScene_Jelly::createScene()) director.replaceScene(scene);
+    } else {
+        director.replaceScene(createPlaceholderScene(kLevelSceneName));
+    }
+}
