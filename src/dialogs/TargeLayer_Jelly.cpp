@@ -21,13 +21,13 @@ TargeLayer_Jelly* TargeLayer_Jelly::create() {
 }
 
 bool TargeLayer_Jelly::init() {
-    if (!DialogFrame_Jelly::init()) return false;
-    add_UI();
+    // Without its node file the intro would never slide out and hand over.
+    if (!DialogFrame_Jelly::init() || !add_UI()) return false;
     addTouch();
     return true;
 }
 
-void TargeLayer_Jelly::add_UI() {
+bool TargeLayer_Jelly::add_UI() {
     Size visible = Director::getInstance().getVisibleSize();
     const float w = visible.width, h = visible.height;
     addDimming(this, 80);
@@ -35,7 +35,7 @@ void TargeLayer_Jelly::add_UI() {
     Node* node = NodeReader::createNode("targeNode.csb");
     if (!node) {
         VLOG("targeNode.csb missing");
-        return;
+        return false;
     }
     node->setContentSize(visible);
     node->setPosition(w + w / 2, h / 2);
@@ -58,6 +58,7 @@ void TargeLayer_Jelly::add_UI() {
             removeFromParent();
         })));
     if (isVisible()) Audio::instance().playEffect("dialogin_jelly.mp3");
+    return true;
 }
 
 void TargeLayer_Jelly::showBudgetIcon() {

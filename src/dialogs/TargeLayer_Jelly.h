@@ -8,8 +8,9 @@ public:
     static TargeLayer_Jelly* create();
     bool init() override;
 
-    // Builds the dialog and starts its slide-through.
-    void add_UI();
+    // Builds the dialog and starts its slide-through; false when its node
+    // file cannot be read.
+    bool add_UI();
     // Adds target index (1-based) of count: kind 0 is the score target.
     void AddMuBiao(int count, int index, int kind, int amount);
 

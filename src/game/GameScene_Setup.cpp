@@ -203,6 +203,11 @@ bool GameScene_Jelly::init() {
         Audio::instance().playMusic("gamemusic_jelly.mp3", true);
         GameStore::setInt(GameKeys::kBackgroundMusic, 1);
     }
+    if (!layerTarge) {
+        // Nothing would ever hand over to play: start as if the intro had closed.
+        VLOG("target dialog cannot be built, level %d starts at once", CurLevel);
+        on_TargeLayerOver();
+    }
     return true;
 }
 

@@ -89,11 +89,29 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsAndOpensTheStoredLevel) {
     EXPECT_EQ(director().getView()->getTitle(), "Velmora");
     EXPECT_FALSE(director().isDisplayStats());
     EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 1.0 / 60.0);
-    EXPECT_EQ(engine::FileUtils::instance().getSearchPaths(), GameApplication::searchPaths());
-    ASSERT_EQ(GameApplication::searchPaths().size(), 22u);
-    EXPECT_EQ(GameApplication::searchPaths().front(), "background");
-    EXPECT_EQ(GameApplication::searchPaths()[11], "csb_ui/ui_ding");
-    EXPECT_EQ(GameApplication::searchPaths().back(), "csb_ui/ui_win");
+    const std::vector<std::string> expectedPaths = {"background",
+                                                    "levelimage",
+                                                    "load",
+                                                    "map",
+                                                    "number",
+                                                    "sound",
+                                                    "symbol",
+                                                    "tmx_level",
+                                                    "other",
+                                                    "effect",
+                                                    "csb_ui",
+                                                    "csb_ui/ui_ding",
+                                                    "csb_ui/ui_gameover",
+                                                    "csb_ui/ui_gif",
+                                                    "csb_ui/ui_help",
+                                                    "csb_ui/ui_menu",
+                                                    "csb_ui/ui_pause",
+                                                    "csb_ui/ui_pub",
+                                                    "csb_ui/ui_rate",
+                                                    "csb_ui/ui_target",
+                                                    "csb_ui/ui_video",
+                                                    "csb_ui/ui_win"};
+    EXPECT_EQ(engine::FileUtils::instance().getSearchPaths(), expectedPaths);
     // The key was 1 before the level was built, so the level left the
     // music to the menu (a 0 would have started the game music).
     EXPECT_EQ(GameStore::getInt(GameKeys::kBackgroundMusic, -1), 1);

@@ -36,6 +36,21 @@ TEST_F(GameStoreTest, ReadersGetTheirOwnDefaultUntilTheFirstWrite) {
     EXPECT_EQ(entries.size(), 2u);
 }
 
+TEST_F(GameStoreTest, AFreshLaunchAndLevelSetUpWriteOnlyTheirOwnKeys) {
+    ASSERT_NE(launchLevel(35), nullptr);
+    step(180);
+    // The launch arms the menu music and names the level and its chapter; the
+    // set-up stores the budget kind. Every other key stays absent until its
+    // own moment comes.
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"VelmoraBackgroundMusic", 1},
+        {"VelmoraCurrentBigLevel", 1},
+        {"VelmoraCurrentLevel", 35},
+        {"VelmoraMoveTime", 0},
+    };
+    EXPECT_EQ(engine::Store::shared().entries(), expected);
+}
+
 TEST_F(GameStoreTest, SwitchesFlipBetweenOnAndOff) {
     // Absent reads as on (1), so the first toggle turns it off.
     EXPECT_EQ(GameStore::toggle(GameKeys::kSound), 0);

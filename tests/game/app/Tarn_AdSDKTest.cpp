@@ -81,7 +81,13 @@ TEST_F(BridgeTest, WithNoJavaSideEveryQueryIsZeroAndCallsDoNothing) {
     Tarn_AdSDK::on_ShowFullScreen();
     Tarn_AdSDK::on_ShowNativeAd(1, 2, 3, 1);
     Tarn_AdSDK::setUmeng(1, 2, 3, 1);
-    EXPECT_EQ(Tarn_AdSDK::backend().callStatic(strPackNameSDK, "hasVideo", "()I", {}), 0);
+    Tarn_AdSDK::playVideo();
+    // Nothing answers, so nothing is stored or queued for a later frame.
+    EXPECT_TRUE(engine::Store::shared().entries().empty());
+    EXPECT_EQ(engine::MainQueue::instance().pending(), 0u);
+    // The no-Java backend itself answers 0 to any method, known or not.
+    for (const char* method : {"hasVideo", "hasGif", "no_such_method"})
+        EXPECT_EQ(Tarn_AdSDK::backend().callStatic(strPackNameSDK, method, "()I", {}), 0) << method;
 }
 
 TEST_F(BridgeTest, FractionsWithoutAViewAreZeroNotInfinite) {
@@ -141,12 +147,15 @@ TEST_F(BridgeTest, VideoOkReachesTheRegisteredDialogOnTheMainThread) {
 }
 
 TEST_F(BridgeTest, VideoOkWithNoDialogOrALateOneChangesNothing) {
+    // With no dialog open the reward is dropped, not kept for the next one.
+    FakeVideoDialog dialog;
     Tarn_AdSDK::videoOK();
     step();
-    EXPECT_EQ(engine::MainQueue::instance().pending(), 0u);
+    Tarn_AdSDK::setVideoDialog(&dialog);
+    step();
+    EXPECT_EQ(dialog.calls, 0);
 
     // The dialog closed between the Java call and the next frame.
-    FakeVideoDialog dialog;
     Tarn_AdSDK::setVideoDialog(&dialog);
     Tarn_AdSDK::videoOK();
     Tarn_AdSDK::setVideoDialog(nullptr);

@@ -1,9 +1,12 @@
 // The target intro: slide-through timing, sounds, target placement, budget icon, touch blocking.
 #include <algorithm>
 
+#include "dialogs/HintScene.h"
 #include "dialogs/TargeLayer_Jelly.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/label/Label.h"
+#include "engine/nodefile/NodeReader.h"
+#include "tests/game/AlteredAssets.h"
 #include "tests/game/game/SceneFixture.h"
 
 using engine::Vec2;
@@ -59,6 +62,42 @@ TEST_F(TargeLayerTest, HiddenIntroRunsSilentlyAndLeavesPlayHeld) {
     EXPECT_EQ(played("dialogout_jelly.mp3"), 0);
     EXPECT_TRUE(GameScene_Jelly::blPause);
     EXPECT_EQ(intro->getParent(), nullptr);
+}
+
+TEST_F(TargeLayerTest, AnUnreadableNodeFileStartsTheLevelAsIfTheIntroHadClosed) {
+    const struct {
+        const char* what;
+        std::optional<std::string> file;
+    } cases[] = {{"missing", std::nullopt}, {"broken", std::string("not a node file")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path root =
+            makeAlteredAssets(dir_ / c.what, {{"csb_ui/ui_target/targeNode.csb", c.file}});
+        engine::FileUtils::instance().setAssetRoot(root.string());
+        engine::NodeReader::purgeCache();
+        log_.clear();
+
+        GameScene_Jelly* g = start(5);
+        EXPECT_EQ(g->layerTarge, nullptr);
+        EXPECT_FALSE(GameScene_Jelly::blPause);
+        EXPECT_EQ(logCount("target dialog cannot be built, level 5 starts at once"), 1);
+        // Play takes touches from the first frame.
+        step();
+        engine::EventDispatcher* d = engine::Director::getInstance().getEventDispatcher();
+        const engine::Vec2 at = g->nodeBoard->convertToWorldSpace(g->getPostionByVec2(4, 4));
+        d->touchBegan(0, at);
+        EXPECT_FALSE(g->vecSelFruits.empty());
+        d->touchEnded(0, at);
+
+        // A tutorial level shows its first help picture straight away.
+        GameScene_Jelly* tutorial = start(2);
+        int hints = 0;
+        for (engine::Node* child : tutorial->getChildren())
+            hints += dynamic_cast<HintScene*>(child) != nullptr;
+        EXPECT_EQ(hints, 1);
+    }
+    engine::FileUtils::instance().setAssetRoot(VELMORA_ASSET_ROOT);
+    engine::NodeReader::purgeCache();
 }
 
 TEST_F(TargeLayerTest, TargetsStandInARowAndAScoreShowsAtTheMarker) {

@@ -1,6 +1,7 @@
 // Prop previews and target counters.
 #include <string>
 
+#include "engine/nodefile/NodeReader.h"
 #include "engine/ui/Text.h"
 #include "pieces/DaoJu_Jelly.h"
 #include "pieces/JellyMuBiao.h"
@@ -127,10 +128,19 @@ TEST_F(JellyMuBiaoTest, LayoutFromTheNodeFile) {
         EXPECT_EQ(mu->spGou, layout->getChildByName("spGou"));
         EXPECT_FALSE(mu->spGou->isVisible());
     }
-    // The two layouts are different files.
-    JellyMuBiao* hud = counter(FT_Ice, 1, 0);
-    JellyMuBiao* dialog = counter(FT_Ice, 1, 1);
-    EXPECT_NE(hud->lbNum->getPosition(), dialog->lbNum->getPosition());
+    // The HUD and the target dialog each lay out from their own file.
+    const struct {
+        int inDialog;
+        const char* file;
+    } layouts[] = {{0, "JellyMuBiaoMode.csb"}, {1, "JellyMubiaoMode2.csb"}};
+    for (const auto& l : layouts) {
+        engine::Node* file = engine::NodeReader::createNode(l.file);
+        ASSERT_NE(file, nullptr) << l.file;
+        JellyMuBiao* mu = counter(FT_Ice, 1, l.inDialog);
+        EXPECT_EQ(mu->lbNum->getPosition(), file->getChildByName("lbNum")->getPosition()) << l.file;
+        EXPECT_EQ(mu->spGou->getPosition(), file->getChildByName("spGou")->getPosition()) << l.file;
+    }
+    EXPECT_NE(counter(FT_Ice, 1, 0)->lbNum->getPosition(), counter(FT_Ice, 1, 1)->lbNum->getPosition());
 }
 
 TEST_F(JellyMuBiaoTest, CollectingCountsDownToTheTick) {

@@ -142,6 +142,23 @@ TEST_F(JellyModeTest, CountDownSelectedShowsItsCountPicture) {
     EXPECT_EQ(p->getNumberOfRunningActions(), 1u);  // the pulse
 }
 
+TEST_F(JellyModeTest, EachColourSelectsWithItsOwnEffect) {
+    const struct {
+        FruitType_Jelly kind;
+        const char* effect;
+    } cases[] = {
+        {FT_Fruit1, "play_effect_xuanze_red.csb"},    {FT_Fruit2, "play_effect_xuanze_orange.csb"},
+        {FT_Fruit3, "play_effect_xuanze_blue.csb"},   {FT_Fruit4, "play_effect_xuanze_green.csb"},
+        {FT_Fruit5, "play_effect_xuanze_purple.csb"}, {FT_Fruit6, "play_effect_xuanze_yellow.csb"},
+    };
+    for (const auto& c : cases) {
+        JellyMode* p = piece(c.kind);
+        p->RunSelMode_Jelly();
+        ASSERT_NE(p->SelEffect, nullptr) << c.effect;
+        EXPECT_EQ(p->SelEffect->getName(), c.effect);
+    }
+}
+
 TEST_F(JellyModeTest, SelectedLookPlaysTheColourEffectAndPulses) {
     JellyMode* p = piece(FT_Fruit3);
     const engine::Vec2 centre(p->getContentSize().width / 2, p->getContentSize().height / 2);
@@ -524,8 +541,24 @@ TEST(JellyEffectTables, EveryColourHasItsEffectsInTheAssetTree) {
             EXPECT_NE(csb_HengXiao[colour], csb_HengXiao[other]);
         }
     }
-    EXPECT_EQ(csb_XiaoChu[1], "play_effect_yuansuxiaochu_red.csb");
-    EXPECT_EQ(csb_HengXiao[2], "play_effect_shubaozha_pink.csb");
+    const char* const clear[7] = {"",
+                                  "play_effect_yuansuxiaochu_red.csb",
+                                  "play_effect_yuansuxiaochu_orange.csb",
+                                  "play_effect_yuansuxiaochu_blue.csb",
+                                  "play_effect_yuansuxiaochu_green.csb",
+                                  "play_effect_yuansuxiaochu_purple.csb",
+                                  "play_effect_yuansuxiaochu_yellow.csb"};
+    const char* const line[7] = {"",
+                                 "play_effect_shubaozha_red.csb",
+                                 "play_effect_shubaozha_pink.csb",
+                                 "play_effect_shubaozha_blue.csb",
+                                 "play_effect_shubaozha_green.csb",
+                                 "play_effect_shubaozha_purple.csb",
+                                 "play_effect_shubaozha_yellow.csb"};
+    for (int colour = 0; colour <= 6; ++colour) {
+        EXPECT_EQ(csb_XiaoChu[colour], clear[colour]) << colour;
+        EXPECT_EQ(csb_HengXiao[colour], line[colour]) << colour;
+    }
 }
 
 }  // namespace
