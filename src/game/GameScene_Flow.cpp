@@ -1,5 +1,7 @@
 // Level flow (budget, win, loss, dialogs): the win test, the end of the budget with
-// its video offer, and the failed dialog or the bonus that lets play go on.
+// its video offer, and the failed dialog or the bonus that lets play go on. The
+// after-win bonus, the gift dialog's hand-over and the enclosure rule are not
+// built yet: they do nothing.
 #include "app/GameStore.h"
 #include "app/PlaceholderScene.h"
 #include "app/Tarn_AdSDK.h"
