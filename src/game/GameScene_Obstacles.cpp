@@ -28,6 +28,12 @@ void playSound(const char* file) {
     Audio::instance().playEffect(file);
 }
 
+// The sound and the one-shot effect of a hit at a place.
+void showHit(GameScene_Jelly& game, const char* sound, const char* effect, const Vec2& at) {
+    playSound(sound);
+    playEffect(game, effect, at);
+}
+
 // Sends a copy of the block to every target counter of its kind; false when none counts it.
 bool flyToTargets(GameScene_Jelly& game, FruitBlock_Jelly* block) {
     bool sent = false;
@@ -37,6 +43,14 @@ bool flyToTargets(GameScene_Jelly& game, FruitBlock_Jelly* block) {
         sent = true;
     }
     return sent;
+}
+
+// A used-up block is hidden and flies to the counters of its kind; when it
+// counts toward nothing it breaks in place with its sound and effect.
+void breakOrFly(GameScene_Jelly& game, FruitBlock_Jelly* block, const char* sound, const char* effect,
+                bool counts = true) {
+    block->setVisible(false);
+    if (!(counts && flyToTargets(game, block))) showHit(game, sound, effect, block->getPosition());
 }
 
 // Takes a used-up block off the board; it lives to the end of the frame so
@@ -173,16 +187,11 @@ void GameScene_Jelly::ProcessShuXian_Jelly(int x, int y) {
 }
 
 void GameScene_Jelly::RunBing1Index2Action(FruitBlock_Jelly* block) {
-    playSound("bingclear_jelly.mp3");
-    playEffect(*this, "play_effect_ice_1.csb", block->getPosition());
+    showHit(*this, "bingclear_jelly.mp3", "play_effect_ice_1.csb", block->getPosition());
 }
 
 void GameScene_Jelly::RunBing1Index1Action(FruitBlock_Jelly* block) {
-    block->setVisible(false);
-    if (!flyToTargets(*this, block)) {
-        playSound("bingclear_jelly.mp3");
-        playEffect(*this, "play_effect_ice_1.csb", block->getPosition());
-    }
+    breakOrFly(*this, block, "bingclear_jelly.mp3", "play_effect_ice_1.csb");
     uncover(*this, block, false);
     removeBlock(block);
 }
@@ -226,16 +235,11 @@ void GameScene_Jelly::RunBing2Index1Action(FruitBlock_Jelly* block) {
 }
 
 void GameScene_Jelly::RunNiKuaiIndex2Action(FruitBlock_Jelly* block) {
-    playSound("nikuaiclear_jelly.mp3");
-    playEffect(*this, "play_effect_move_stone_2.csb", block->getPosition());
+    showHit(*this, "nikuaiclear_jelly.mp3", "play_effect_move_stone_2.csb", block->getPosition());
 }
 
 void GameScene_Jelly::RunNiKuaiIndex1Action(FruitBlock_Jelly* block) {
-    block->setVisible(false);
-    if (!flyToTargets(*this, block)) {
-        playSound("nikuaiclear_jelly.mp3");
-        playEffect(*this, "play_effect_move_stone_1.csb", block->getPosition());
-    }
+    breakOrFly(*this, block, "nikuaiclear_jelly.mp3", "play_effect_move_stone_1.csb");
     const int x = block->GetX(), y = block->GetY();
     if (BlockMap[x][y] == block) BlockMap[x][y] = nullptr;
     FruitMap[x][y] = -1;
@@ -243,24 +247,17 @@ void GameScene_Jelly::RunNiKuaiIndex1Action(FruitBlock_Jelly* block) {
 }
 
 void GameScene_Jelly::RunBlockIndex2Action(FruitBlock_Jelly* block) {
-    playSound("dibanclear.mp3");
-    playEffect(*this, "play_effect_jelly2.csb", block->getPosition());
+    showHit(*this, "dibanclear.mp3", "play_effect_jelly2.csb", block->getPosition());
 }
 
 void GameScene_Jelly::RunBlockIndex1Action(FruitBlock_Jelly* block) {
-    block->setVisible(false);
     // A hidden picture counts once, when it is revealed; its covers count nothing.
-    const bool flown = block->GetType() != FT_HideImg && flyToTargets(*this, block);
-    if (!flown) {
-        playSound("dibanclear.mp3");
-        playEffect(*this, "play_effect_jelly1.csb", block->getPosition());
-    }
+    breakOrFly(*this, block, "dibanclear.mp3", "play_effect_jelly1.csb", block->GetType() != FT_HideImg);
     removeBlock(block);
 }
 
 void GameScene_Jelly::RunShuXianClearAction(const Vec2& position) {
-    playSound("fengmi.mp3");
-    playEffect(*this, "play_effect_bangbangtang.csb", position);
+    showHit(*this, "fengmi.mp3", "play_effect_bangbangtang.csb", position);
 }
 
 void GameScene_Jelly::RunBingDuClearAction(const Vec2& position) {
@@ -272,7 +269,7 @@ bool GameScene_Jelly::Test_HideImgClear() {
     for (std::size_t i = 0; i < vecHideImgs.size();) {
         bool covered = false;
         for (const Vec2& cell : vecHideImgCells[i]) {
-            const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
+            const int x = board::cellX(cell), y = board::cellY(cell);
             if (board::onGrid(x, y) && DiBlockMap[x][y]) covered = true;
         }
         if (covered) {
