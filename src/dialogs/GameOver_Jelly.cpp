@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/GameStore.h"
-#include "app/PlaceholderScene.h"
+#include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -101,11 +101,9 @@ void GameOver_Jelly::leave(Leave where) {
     if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) game->on_TouchResume();
     removeTouch();
     removeFromParent();
-    Director& director = Director::getInstance();
     if (where == Leave::Replay) {
-        // The level starts again from its set-up, as the loading screen would open it.
-        if (Scene* scene = GameScene_Jelly::createScene()) director.replaceScene(scene);
+        playCurrentLevel();
     } else {
-        director.replaceScene(createPlaceholderScene(kLevelSceneName));
+        showLevelSelection();
     }
 }

@@ -2,7 +2,7 @@
 #include "dialogs/PauseLayer_Jelly.h"
 
 #include "app/GameStore.h"
-#include "app/PlaceholderScene.h"
+#include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -142,12 +142,10 @@ void PauseLayer_Jelly::close(Leave leave) {
         RefPtr<PauseLayer_Jelly> keep(this);
         removeTouch();
         removeFromParent();
-        Director& director = Director::getInstance();
         if (leave == Leave::Restart) {
-            // The level starts again from its set-up, as the loading screen would open it.
-            if (Scene* scene = GameScene_Jelly::createScene()) director.replaceScene(scene);
+            playCurrentLevel();
         } else if (leave == Leave::Home) {
-            director.replaceScene(createPlaceholderScene(kLevelSceneName));
+            showLevelSelection();
         }
     };
     if (foreground_) {

@@ -3,7 +3,7 @@
 // after-win bonus, the gift dialog's hand-over and the enclosure rule are not
 // built yet: they do nothing.
 #include "app/GameStore.h"
-#include "app/PlaceholderScene.h"
+#include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/PlayVideo_Layer.h"
@@ -79,7 +79,7 @@ void GameScene_Jelly::on_ShowGameOver(int extra) {
         // Without its buttons the level would be stuck: leave as its close button would.
         VLOG("failed dialog cannot be built");
         on_TouchResume();
-        Director::getInstance().replaceScene(createPlaceholderScene(kLevelSceneName));
+        showLevelSelection();
     }
     Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 0);
 }
