@@ -46,6 +46,8 @@ public:
     // later call before the switch wins.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_.get(); }
+    // Whether a replaced scene waits for the next frame to take over.
+    bool hasPendingScene() const { return next_ != nullptr; }
 
     // --- the frame loop ---
     // While paused, schedules and actions stand still (input still arrives).

@@ -35,12 +35,13 @@ public:
     enum class State { NORMAL, PRESSED, DISABLED };
     State getState() const;
 
+    // The picture drawn for the current state (normal, pressed or disabled).
+    const Picture& currentPicture() const;
+
     void setContentSize(const Size& size) override;
     void draw(RenderQueue& queue, const AffineTransform& world, uint8_t displayedOpacity) override;
 
 private:
-    const Picture& currentPicture() const;
-
     Picture normal_, pressed_, disabled_;
     bool customSize_ = false;
     bool sizing_ = false;

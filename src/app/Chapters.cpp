@@ -12,6 +12,17 @@ int chapterOfLevel(int level) {
     return std::min(kChapterCount, (level - 1) / Tarn_AdSDK::BigLevelCount + 1);
 }
 
+int chapterFirstLevel(int chapter) {
+    if (chapter < 1 || chapter > kChapterCount + 1) return 0;
+    if (chapter == kChapterCount + 1) return kPlayableLevelCount + 1;
+    return (chapter - 1) * Tarn_AdSDK::BigLevelCount + 1;
+}
+
+int chapterSize(int chapter) {
+    if (chapter < 1 || chapter > kChapterCount) return 0;
+    return chapterFirstLevel(chapter + 1) - chapterFirstLevel(chapter);
+}
+
 int storedChapterOfLevel(int level) {
     const int own = chapterOfLevel(level);
     const int stored = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);

@@ -3,6 +3,14 @@
 
 // Chapters 1 to 5; the last one holds every level from 257 up.
 constexpr int kChapterCount = 5;
+// Levels a player can reach: chapter 5 ends at 350.
+constexpr int kPlayableLevelCount = 350;
+
+// The first absolute level of chapter (1, 65, 129, 193, 257); chapter 6
+// gives 351, the end bound of chapter 5. 0 outside 1..6.
+int chapterFirstLevel(int chapter);
+// Levels in chapter: 64, 64, 64, 64, 94; 0 outside 1..5.
+int chapterSize(int chapter);
 
 // The chapter of an absolute level: BigLevelCount levels a chapter, the last
 // chapter the rest (so the remapped levels above 450 are in chapter 5).

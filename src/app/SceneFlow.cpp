@@ -5,16 +5,19 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene_Jelly.h"
+#include "menus/LevelBigScrollScene.h"
+#include "menus/LevelScene.h"
 
 using engine::Director;
 using engine::Scene;
 
 void showLevelSelection() {
-    Director::getInstance().replaceScene(createPlaceholderScene(kLevelSceneName));
+    // Without its node file the screen cannot be built: stay where we are.
+    if (Scene* scene = LevelScene::createScene()) Director::getInstance().replaceScene(scene);
 }
 
 void showChapterList() {
-    Director::getInstance().replaceScene(createPlaceholderScene(kChapterListSceneName));
+    if (Scene* scene = LevelBigScrollScene::createScene()) Director::getInstance().replaceScene(scene);
 }
 
 void showMainMenu() {

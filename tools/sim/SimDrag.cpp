@@ -31,8 +31,7 @@ bool parseInt(const std::string& text, int min, int max, int& out) {
 }
 
 // Where a finger on cell (x, y) lands, in design points: the centre of the
-// piece there (else of the cell), through the board node's transform, then
-// to the frame's pixels and back as the platform would report it.
+// piece there (else of the cell), through the board node's transform.
 engine::Vec2 touchPoint(const GameScene_Jelly& g, int x, int y) {
     engine::Vec2 onBoard(g.OriginX + x * g.CellWidth, g.OriginY + y * g.CellHeight);
     if (const JellyMode* piece = g.ModeMap[x][y]) {
@@ -40,9 +39,7 @@ engine::Vec2 touchPoint(const GameScene_Jelly& g, int x, int y) {
         const engine::Rect box = piece->getBoundingBox();
         onBoard = engine::Vec2(box.midX(), box.midY());
     }
-    engine::Vec2 design = g.nodeBoard->convertToWorldSpace(onBoard);
-    const engine::View* view = engine::Director::getInstance().getView();
-    return view ? view->convertToDesign(view->convertToFrame(design)) : design;
+    return g.nodeBoard->convertToWorldSpace(onBoard);
 }
 
 // An action that never ends by itself: a loop forever or a looping timeline.
@@ -90,11 +87,20 @@ bool parseDragCells(const std::string& text, DragCells& cells, std::string& erro
 }
 
 void Finger::down(int x, int y) {
-    send(0, x, y);
+    // The layer can change between frames (a level replaced), so look again.
+    if (const GameScene_Jelly* game = session_.game()) send(0, touchPoint(*game, x, y));
 }
 
 void Finger::move(int x, int y) {
-    send(1, x, y);
+    if (const GameScene_Jelly* game = session_.game()) send(1, touchPoint(*game, x, y));
+}
+
+void Finger::downAt(const engine::Vec2& design) {
+    send(0, design);
+}
+
+void Finger::moveTo(const engine::Vec2& design) {
+    send(1, design);
 }
 
 void Finger::up() {
@@ -102,11 +108,9 @@ void Finger::up() {
     session_.step(1);
 }
 
-void Finger::send(int phase, int x, int y) {
-    // The layer can change between frames (a level replaced), so look again.
-    const GameScene_Jelly* game = session_.game();
-    if (!game) return;
-    at_ = touchPoint(*game, x, y);
+void Finger::send(int phase, const engine::Vec2& design) {
+    const engine::View* view = engine::Director::getInstance().getView();
+    at_ = view ? view->convertToDesign(view->convertToFrame(design)) : design;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
     if (phase == 0)
         dispatcher->touchBegan(kFinger, at_);

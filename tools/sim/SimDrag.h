@@ -23,20 +23,25 @@ using DragCells = std::vector<std::pair<int, int>>;
 // false with error set when the text is not such a list.
 bool parseDragCells(const std::string& text, DragCells& cells, std::string& error);
 
-// One finger on the board, sent through the touch dispatch as the platform
-// would; every event is followed by one frame.
+// One finger, sent through the touch dispatch as the platform would (each
+// point goes to the frame's pixels and back); every event is followed by one
+// frame.
 class Finger {
 public:
     explicit Finger(SimSession& session) : session_(session) {}
-    // Puts the finger down on the centre of the piece at (x, y), else of the cell.
+    // Puts the finger down on the centre of the piece at (x, y), else of the
+    // cell; nothing without a running level.
     void down(int x, int y);
     // Moves the finger onto the piece at (x, y).
     void move(int x, int y);
+    // Puts the finger down at, or moves it to, a point in design units.
+    void downAt(const engine::Vec2& design);
+    void moveTo(const engine::Vec2& design);
     // Lifts the finger where it last was.
     void up();
 
 private:
-    void send(int phase, int x, int y);
+    void send(int phase, const engine::Vec2& design);
     SimSession& session_;
     engine::Vec2 at_;
 };

@@ -10,6 +10,8 @@
 #include "engine/nodefile/Timeline.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
@@ -46,22 +48,33 @@ Json cellLists(const std::vector<std::vector<engine::Vec2>>& lists) {
     return out;
 }
 
-// The file name a sprite shows (its texture's name without the folder);
-// null for nodes that show no picture.
-Json pictureOf(const engine::Node* node) {
-    auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    if (!sprite || !sprite->getTexture()) return nullptr;
-    const std::string& key = sprite->getTexture()->key();
+// The bare file name of a texture's key.
+std::string baseName(const std::string& key) {
     std::size_t slash = key.find_last_of('/');
     return slash == std::string::npos ? key : key.substr(slash + 1);
 }
 
-// The text of a label-like node, or null.
+}  // namespace
+
+Json pictureOf(const engine::Node* node) {
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+        return sprite->getTexture() ? Json(baseName(sprite->getTexture()->key())) : Json(nullptr);
+    if (auto* button = dynamic_cast<const engine::Button*>(node)) {
+        const engine::Picture& shown = button->currentPicture();
+        return shown.empty() ? Json(nullptr) : Json(baseName(shown.texture->key()));
+    }
+    if (auto* image = dynamic_cast<const engine::ImageView*>(node))
+        return image->getPictureName().empty() ? Json(nullptr) : Json(image->getPictureName());
+    return nullptr;
+}
+
 Json textOf(const engine::Node* node) {
     if (auto* t = dynamic_cast<const engine::Text*>(node)) return t->getString();
     if (auto* l = dynamic_cast<const engine::Label*>(node)) return l->getString();
     return nullptr;
 }
+
+namespace {
 
 Json visibleOf(const engine::Node* node) {
     return node ? Json(node->isVisible()) : Json(nullptr);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "level/LevelRows.h"
+#include "tools/sim/SimTouch.h"
 
 namespace velmora::sim {
 
@@ -114,6 +115,33 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             step.kind = SimStep::Kind::Press;
             step.name = v;
             o.steps.push_back(std::move(step));
+        } else if (a == "--tap") {
+            SimStep step;
+            step.kind = SimStep::Kind::Tap;
+            step.points.resize(1);
+            std::string error;
+            if (!value(v)) return fail("--tap needs a point \"X,Y\" in design units");
+            if (!parseDesignPoint(v, "--tap", step.points[0], error)) return fail(error);
+            o.steps.push_back(std::move(step));
+        } else if (a == "--swipe") {
+            // Either "X1,Y1 X2,Y2" as one word or the two points as two.
+            SimStep step;
+            step.kind = SimStep::Kind::Swipe;
+            step.points.resize(2);
+            std::string error;
+            if (!value(v)) return fail("--swipe needs two points \"X1,Y1 X2,Y2\" in design units");
+            std::string to;
+            std::size_t space = v.find(' ');
+            if (space != std::string::npos) {
+                to = v.substr(space + 1);
+                v = v.substr(0, space);
+            } else if (!value(to)) {
+                return fail("--swipe needs a second point \"X2,Y2\" after '" + v + "'");
+            }
+            if (!parseDesignPoint(v, "--swipe", step.points[0], error) ||
+                !parseDesignPoint(to, "--swipe", step.points[1], error))
+                return fail(error);
+            o.steps.push_back(std::move(step));
         } else if (a == "--key") {
             if (!value(v) || v != "back") return fail("--key knows only 'back', not '" + v + "'");
             o.steps.push_back(SimStep{SimStep::Kind::KeyBack, {}, {}});
@@ -157,6 +185,7 @@ std::string simUsage() {
     return "usage: velmora-sim --level N [--seed S] [--store FILE] [--size WxH] [--no-advance]\n"
            "                   [--drag \"x,y x,y ...\"]... [--hold | --no-settle]\n"
            "                   [--press NAME]... [--key back]... [--background] [--foreground]\n"
+           "                   [--tap X,Y]... [--swipe X1,Y1 X2,Y2]...\n"
            "                   [--advance SECONDS] [--screenshot FILE.png] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
@@ -178,6 +207,10 @@ std::string simUsage() {
            "                 dialog, once it stands still; then run until it stands still or has\n"
            "                 gone (at most 5 s). In order with the drags; repeatable\n"
            "  --key back     release the back key (in order with the other steps)\n"
+           "  --tap X,Y      touch down and up at a point in design units (origin bottom left)\n"
+           "                 through the touch listeners of whatever screen runs; in order\n"
+           "  --swipe X1,Y1 X2,Y2  touch down at the first point, move in a straight line to\n"
+           "                 the second over 0.3 s of game time, lift; in order\n"
            "  --background   call the application's background handler\n"
            "  --foreground   call the application's foreground handler (a level pauses)\n"
            "  --screenshot FILE.png  draw the final state off-screen as a picture\n"
@@ -188,7 +221,9 @@ std::string simUsage() {
            "  turnCount      committed chains since the last mao piece\n"
            "  helpStep       the current tutorial step (-1: none); helpDialog the open help picture\n"
            "  dialogs        the open dialogs, topmost last: {class, z, children}\n"
-           "  scene          the running scene's name (its class when it has none)\n";
+           "  scene          the running scene's name (its class when it has none)\n"
+           "  nodes          every node of the running scene in tree order: depth, name, tag,\n"
+           "                 picture, text, visible, box [x, y, w, h] in design units\n";
 }
 
 }  // namespace velmora::sim

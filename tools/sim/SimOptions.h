@@ -5,17 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Geometry.h"
 #include "tools/sim/SimDrag.h"
 
 namespace velmora::sim {
 
 // One step of a run, played in the order given on the command line.
 struct SimStep {
-    enum class Kind { Drag, Press, KeyBack, Background, Foreground };
+    enum class Kind { Drag, Press, KeyBack, Background, Foreground, Tap, Swipe };
     Kind kind = Kind::Drag;
-    DragCells cells;   // Drag: the chain
-    std::string name;  // Press: the button's node name
-    bool operator==(const SimStep& o) const { return kind == o.kind && cells == o.cells && name == o.name; }
+    DragCells cells;                   // Drag: the chain
+    std::string name;                  // Press: the button's node name
+    std::vector<engine::Vec2> points;  // Tap: the point; Swipe: from and to (design units)
+    SimStep() = default;
+    SimStep(Kind k, DragCells c, std::string n, std::vector<engine::Vec2> p = {})
+        : kind(k), cells(std::move(c)), name(std::move(n)), points(std::move(p)) {}
+    bool operator==(const SimStep& o) const {
+        return kind == o.kind && cells == o.cells && name == o.name && points == o.points;
+    }
 };
 
 struct SimOptions {

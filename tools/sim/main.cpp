@@ -10,8 +10,10 @@
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimHelp.h"
+#include "tools/sim/SimNodes.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimSession.h"
+#include "tools/sim/SimTouch.h"
 
 using namespace velmora::sim;
 
@@ -32,6 +34,7 @@ bool playSteps(SimSession& session, const SimOptions& options, bool& stuck, std:
     const int last = lastDrag(options);
     for (std::size_t i = 0; i < options.steps.size(); ++i) {
         const SimStep& step = options.steps[i];
+        awaitScene(session);
         switch (step.kind) {
             case SimStep::Kind::Drag: {
                 // A level left for another screen takes no more drags.
@@ -56,6 +59,12 @@ bool playSteps(SimSession& session, const SimOptions& options, bool& stuck, std:
                 break;
             case SimStep::Kind::Foreground:
                 sendForeground(session);
+                break;
+            case SimStep::Kind::Tap:
+                sendTap(session, step.points[0]);
+                break;
+            case SimStep::Kind::Swipe:
+                sendSwipe(session, step.points[0], step.points[1]);
                 break;
         }
     }
@@ -89,6 +98,8 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
                                        {"seed", options.seed},
                                        {"store", dumpStore(engine::Store::shared())}};
     addScreenState(state);
+    // One line per level stays short: the node list is for a single run.
+    if (!oneLine) state["nodes"] = dumpNodes();
     state["events"] = session.events().events();
     state["stuck"] = stuck;
     std::cout << (oneLine ? state.dump() : state.dump(2)) << '\n';
