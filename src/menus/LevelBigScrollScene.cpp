@@ -6,7 +6,6 @@
 #include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
-#include "dialogs/DialogFrame.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventListener.h"
@@ -17,10 +16,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "menus/MenuInput.h"
+#include "menus/MenuScene.h"
 
 using namespace engine;
 
@@ -55,12 +54,7 @@ int chapterStarSum(int chapter) {
 }
 
 Scene* LevelBigScrollScene::createScene() {
-    LevelBigScrollScene* layer = create();
-    if (!layer) return nullptr;
-    Scene* scene = Scene::create();
-    scene->setName(kSceneName);
-    scene->addChild(layer);
-    return scene;
+    return createMenuScene<LevelBigScrollScene>(kSceneName);
 }
 
 LevelBigScrollScene* LevelBigScrollScene::create() {
@@ -69,16 +63,8 @@ LevelBigScrollScene* LevelBigScrollScene::create() {
 
 bool LevelBigScrollScene::init() {
     if (!Layer::init()) return false;
-    const Size visible = Director::getInstance().getVisibleSize();
-    Node* root = NodeReader::createNode("bigLevelLayer.csb");
-    if (!root) {
-        VLOG("chapter list: bigLevelLayer.csb missing");
-        return false;
-    }
-    root->setContentSize(visible);
-    Layout::applyLayout(root, visible);
-    addChild(root);
-    DialogFrame_Jelly::bindButton(root, "btBack", [this](Ref* s) { onBack(s); });
+    Node* root = addScreenNode(this, "bigLevelLayer.csb", [this](Ref* s) { onBack(s); });
+    if (!root) return false;
     scrollView_ = dynamic_cast<ScrollView*>(findNodeInFile(root, "scrollView"));
     if (!scrollView_) {
         VLOG("chapter list: no scrollView");

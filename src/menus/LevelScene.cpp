@@ -10,20 +10,18 @@
 #include "app/My_Class.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
-#include "dialogs/DialogFrame.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/label/Label.h"
-#include "engine/nodefile/NodeReader.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
-#include "engine/ui/Layout.h"
 #include "menus/MenuInput.h"
+#include "menus/MenuScene.h"
 
 using namespace engine;
 
@@ -56,12 +54,7 @@ std::string levelButtonPicture(int state) {
 }
 
 Scene* LevelScene::createScene() {
-    LevelScene* layer = create();
-    if (!layer) return nullptr;
-    Scene* scene = Scene::create();
-    scene->setName(kSceneName);
-    scene->addChild(layer);
-    return scene;
+    return createMenuScene<LevelScene>(kSceneName);
 }
 
 LevelScene* LevelScene::create() {
@@ -72,15 +65,8 @@ bool LevelScene::init() {
     if (!Layer::init()) return false;
     Tarn_AdSDK::on_HideNAtiveAd();
     visible_ = Director::getInstance().getVisibleSize();
-    Node* root = NodeReader::createNode("levelLayer.csb");
-    if (!root) {
-        VLOG("level selection: levelLayer.csb missing");
-        return false;
-    }
-    root->setContentSize(visible_);
-    Layout::applyLayout(root, visible_);
-    addChild(root);
-    DialogFrame_Jelly::bindButton(root, "btBack", [this](Ref* s) { menuCloseCallback(s); });
+    Node* root = addScreenNode(this, "levelLayer.csb", [this](Ref* s) { menuCloseCallback(s); });
+    if (!root) return false;
 
     // A stray chapter would index past the five.
     chapter_ = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);

@@ -25,9 +25,7 @@ protected:
     }
     // The centre of a chapter's tap area on the screen.
     Vec2 centreOf(LevelBigScrollScene* list, int chapter) {
-        Node* click = child(list, chapter, "btClick");
-        Size s = click->getContentSize();
-        return click->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+        return MenuTest::centreOf(child(list, chapter, "btClick"));
     }
 };
 
@@ -149,15 +147,7 @@ TEST_F(ChapterListTest, BackButtonAndBackKeyGoToTheMainMenu) {
         restart();
         LevelBigScrollScene* list = openList();
         ASSERT_NE(list, nullptr);
-        if (key) {
-            releaseBack();
-        } else {
-            Node* back = findNodeInFile(list, "btBack");
-            ASSERT_NE(back, nullptr);
-            Size s = back->getContentSize();
-            tap(back->convertToWorldSpace(Vec2(s.width / 2, s.height / 2)));
-        }
-        step();
+        goBack(list, key);
         EXPECT_EQ(sceneName(), kMainMenuSceneName);
         EXPECT_EQ(clicks(), 1);
         EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentBigLevel, -1), -1) << "no chapter chosen";

@@ -249,15 +249,7 @@ TEST_F(LevelSelectionTest, BackButtonAndBackKeyGoToTheChapterList) {
         restart();
         LevelScene* levels = openChapter(2, {{65, 0}});
         ASSERT_NE(levels, nullptr);
-        if (key) {
-            releaseBack();
-        } else {
-            Node* back = findNodeInFile(levels, "btBack");
-            ASSERT_NE(back, nullptr);
-            Size s = back->getContentSize();
-            tap(back->convertToWorldSpace(Vec2(s.width / 2, s.height / 2)));
-        }
-        step();
+        goBack(levels, key);
         EXPECT_EQ(sceneName(), "LevelBigScrollScene");
         EXPECT_EQ(clicks(), 1);
         EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), -1);

@@ -8,6 +8,7 @@
 #include "app/GameApplication.h"
 #include "app/GameStore.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/nodefile/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
@@ -82,6 +83,25 @@ protected:
 
     void releaseBack() {
         touches().keyReleased(engine::KeyCode::KEY_BACK);
+        step();
+    }
+
+    // The centre of node on the screen.
+    static engine::Vec2 centreOf(const engine::Node* node) {
+        const engine::Size s = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    }
+
+    // Leaves screen by its back key or by a tap on its "btBack", then runs
+    // the frame that switches scenes.
+    void goBack(engine::Node* screen, bool byKey) {
+        if (byKey) {
+            releaseBack();
+        } else {
+            engine::Node* back = engine::findNodeInFile(screen, "btBack");
+            ASSERT_NE(back, nullptr);
+            tap(centreOf(back));
+        }
         step();
     }
 

@@ -1,23 +1,10 @@
 // velmora-sim's command line: what it accepts and the one-line errors.
 #include <gtest/gtest.h>
 
+#include "tests/tools/sim/SimRun.h"
 #include "tools/sim/SimOptions.h"
 
 using velmora::sim::parseSimOptions;
-
-namespace {
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        std::size_t j = line.find(' ', i);
-        if (j == std::string::npos) j = line.size();
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j + 1;
-    }
-    return out;
-}
-}  // namespace
 
 TEST(SimOptions, AcceptsALevelWithItsSettings) {
     auto r =

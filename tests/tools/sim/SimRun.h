@@ -1,10 +1,24 @@
-// Runs the velmora-sim program and collects its exit code and output.
+// Runs the velmora-sim program and collects its exit code and output; splits a command line into words.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+// The words of line, split at single spaces (no quoting).
+inline std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        std::size_t j = line.find(' ', i);
+        if (j == std::string::npos) j = line.size();
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j + 1;
+    }
+    return out;
+}
 
 struct SimOutcome {
     int code = -1;

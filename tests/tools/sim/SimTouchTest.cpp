@@ -15,18 +15,6 @@ using namespace velmora::sim;
 
 namespace {
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        if (end > at) out.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
-}
-
 TEST(SimTouchOptions, TapsAndSwipesTakeDesignPointsInOrderWithTheOtherSteps) {
     auto r = parseSimOptions(
         words("--level 5 --tap 75,580 --key back --swipe 400,60 100.5,60 --tap -3,0.25 --dump"));
