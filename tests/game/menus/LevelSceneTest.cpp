@@ -117,6 +117,21 @@ TEST_F(LevelSelectionTest, ButtonsShowLocksStarsAndInChapterNumbers) {
     EXPECT_FLOAT_EQ(first[12]->getPositionY(), 800 - 4 * 110 - 110);
 }
 
+TEST_F(LevelSelectionTest, ATallScreenSpreadsTheGridAndStillTapsTheRightLevel) {
+    useFrame(Size(1080, 2340));  // design 480 x 1040
+    LevelScene* levels = openChapter(1, range(1, 6, 0));
+    ASSERT_NE(levels, nullptr);
+    std::vector<Sprite*> first = buttons(levels, 0);
+    const float gap = 110 / 0.935f;
+    EXPECT_FLOAT_EQ(first[0]->getPositionX(), 63);  // (480 - 4 gap) / 2 + gap / 2, truncated
+    EXPECT_NEAR(first[1]->getPositionX() - first[0]->getPositionX(), gap, 1e-3);
+    EXPECT_NEAR(first[0]->getPositionY(), 1040 - gap - 110, 1e-3);
+    EXPECT_NEAR(first[4]->getPositionY(), 1040 - 2 * gap - 110, 1e-3);
+    tap(screenPointOf(levels, 6));
+    step();
+    EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), 6);
+}
+
 TEST_F(LevelSelectionTest, AFreshStoreOpensLevelOneOnly) {
     LevelScene* levels = openChapter(1);
     ASSERT_NE(levels, nullptr);

@@ -18,14 +18,19 @@ class MenuTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        auto& director = engine::Director::getInstance();
-        director.setView(engine::View::create("Velmora", engine::Size(480, 800)));
-        engine::Size design = engine::fitDesignSize(director.getView()->getFrameSize());
-        director.getView()->setDesignResolutionSize(design.width, design.height,
-                                                    engine::ResolutionPolicy::SHOW_ALL);
+        useFrame(engine::Size(480, 800));
         engine::FileUtils::instance().setSearchPaths({});
         for (const std::string& path : GameApplication::searchPaths())
             engine::FileUtils::instance().addSearchPath(path);
+    }
+
+    // A phone frame of these pixels, with the launch's design resolution.
+    static void useFrame(engine::Size frame) {
+        auto& director = engine::Director::getInstance();
+        director.setView(engine::View::create("Velmora", frame));
+        engine::Size design = engine::fitDesignSize(frame);
+        director.getView()->setDesignResolutionSize(design.width, design.height,
+                                                    engine::ResolutionPolicy::SHOW_ALL);
     }
 
     // A fresh world for the next case of a table.
