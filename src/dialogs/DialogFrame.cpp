@@ -59,11 +59,17 @@ void DialogFrame_Jelly::RunActionOver(Node*, bool) {
 
 Node* DialogFrame_Jelly::loadDialogNode(const std::string& plain, const std::string& advertisement, int kind,
                                         bool fullSize, float bannerExtra) {
+    const bool ad = Tarn_AdSDK::hasNative(kind) == 1;
+    return loadDialogNodeAs(ad ? advertisement : plain, ad, kind, fullSize, bannerExtra);
+}
+
+Node* DialogFrame_Jelly::loadDialogNodeAs(const std::string& file, bool advertisement, int kind,
+                                          bool fullSize, float bannerExtra) {
     Size visible = Director::getInstance().getVisibleSize();
-    adFlag_ = Tarn_AdSDK::hasNative(kind) == 1 ? 1 : 0;
-    Node* node = NodeReader::createNode(adFlag_ ? advertisement : plain);
+    adFlag_ = advertisement ? 1 : 0;
+    Node* node = NodeReader::createNode(file);
     if (!node) {
-        VLOG("dialog node %s missing", (adFlag_ ? advertisement : plain).c_str());
+        VLOG("dialog node %s missing", file.c_str());
         return nullptr;
     }
     if (fullSize) node->setContentSize(visible);

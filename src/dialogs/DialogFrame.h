@@ -37,6 +37,10 @@ public:
     // (bannerExtra is added to the reported height). Returns the node or null.
     engine::Node* loadDialogNode(const std::string& plain, const std::string& advertisement, int kind,
                                  bool fullSize, float bannerExtra = 0);
+    // The same with the variant decided by the caller: file is loaded, and
+    // the native slot of kind reported when advertisement is set.
+    engine::Node* loadDialogNodeAs(const std::string& file, bool advertisement, int kind, bool fullSize,
+                                   float bannerExtra = 0);
     // The button name below root with the pressed zoom and handler; null (logged) when absent.
     static engine::Button* bindButton(engine::Node* root, const char* name,
                                       std::function<void(engine::Ref*)> handler);

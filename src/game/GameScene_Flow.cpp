@@ -33,9 +33,6 @@ void GameScene_Jelly::Test_Win() {
     if (!blWin) Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 1);
     blWin = true;
 }
-bool GameScene_Jelly::WinHouFengKuang() {
-    return false;
-}
 bool GameScene_Jelly::IsShowVideo() {
     const int failures = GameStore::getInt(GameKeys::kOverCountVideo, 0);
     const bool ready = Tarn_AdSDK::hasVideo() != 0;
@@ -84,4 +81,3 @@ void GameScene_Jelly::on_ShowGameOver(int extra) {
     Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 0);
 }
 void GameScene_Jelly::on_GifLayerOver() {}
-void GameScene_Jelly::GetFruitInQuan() {}
