@@ -11,7 +11,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "game/GameScene_Jelly.h"
 
 using namespace engine;
 
@@ -86,11 +85,7 @@ void GameOver_Jelly::home(Ref* sender) {
 
 void GameOver_Jelly::leave(Leave where) {
     RefPtr<GameOver_Jelly> keep(this);
-    Audio::instance().playEffect(kClick);
-    Audio::instance().resumeMusic();
-    if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) game->on_TouchResume();
-    removeTouch();
-    removeFromParent();
+    closeToGame();
     if (where == Leave::Replay) {
         playCurrentLevel();
     } else {

@@ -16,13 +16,11 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/GameScene_Jelly.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kClick = "effect-button_jelly.mp3";
 constexpr int kAdKind = 3;
 constexpr int kRateZ = 110;
 constexpr int kRateEvery = 7;  // levels between two rate offers
@@ -162,11 +160,7 @@ void WinLayer_Jelly::home_jelly(Ref*) {
 
 void WinLayer_Jelly::leave(Leave where) {
     RefPtr<WinLayer_Jelly> keep(this);
-    Audio::instance().playEffect(kClick);
-    Audio::instance().resumeMusic();
-    if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) game->on_TouchResume();
-    removeTouch();
-    removeFromParent();
+    closeToGame();
     switch (where) {
         case Leave::Replay:
             playCurrentLevel();

@@ -92,7 +92,9 @@ TEST_F(WinLayerTest, TheEndOfTheBonusOpensItAndTheResultIsRecorded) {
         step(60);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(shown(dialog, places[i]), i >= c.stars) << places[i];
-            if (i < c.stars) EXPECT_FLOAT_EQ(findNodeInFile(dialog, lit[i])->getScaleX(), 1.0f);
+            if (i < c.stars) {
+                EXPECT_FLOAT_EQ(findNodeInFile(dialog, lit[i])->getScaleX(), 1.0f);
+            }
         }
         EXPECT_EQ(bridge_->countOf("on_ShowWinDlgAd1"), 0) << "the last button is still popping in";
         step(30);
@@ -138,7 +140,9 @@ TEST_F(WinLayerTest, TheRateDialogIsOfferedAfterThreeStarsInTheFirstChapterEvery
         EXPECT_EQ(rate != nullptr, c.rate);
         const int before = c.offers.value_or(1);
         EXPECT_EQ(GameStore::getInt(GameKeys::kRateShowCount, 1), c.rate ? before + 1 : before);
-        if (rate) EXPECT_EQ(rate->getLocalZOrder(), 110);
+        if (rate) {
+            EXPECT_EQ(rate->getLocalZOrder(), 110);
+        }
         // The native advertisement is asked for either way, and left out under the rate dialog.
         EXPECT_EQ(bridge_->countOf("hasNative"), 1);
         EXPECT_EQ(dialog->getAdFlag(), c.rate ? 0 : 1);
