@@ -20,6 +20,8 @@ namespace {
 constexpr float kFireWait = 0.5f;  // pause before the props left on the board fire
 constexpr int kFlightsPerPass = 5;
 constexpr int kSecondsPerProp = 5;  // in a timed level five seconds count as one move
+constexpr const char* kWonWait = "WONWAIT";
+constexpr float kWonWaitStep = 0.25f;
 
 bool isLineOrArea(FruitDJ_Jelly dj) {
     return dj == DJ_Heng || dj == DJ_Shu || dj == DJ_ZhouWei;
@@ -51,7 +53,21 @@ bool GameScene_Jelly::WinHouFengKuang() {
     while (MoveCount >= 1) {
         if (StartBonusFlights()) return false;
     }
-    if (!blPause) OpenWonDialog();
+    if (!blPause) {
+        OpenWonDialog();
+    } else if (!blWonShown && !getChildByName(kWonWait)) {
+        // Held by another dialog (the pause dialog on return to the
+        // foreground): the won dialog follows once play is released.
+        Node* wait = Node::create();
+        wait->setName(kWonWait);
+        addChild(wait, -1);
+        wait->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(kWonWaitStep), CallFunc::create([this, wait] {
+                                 if (blPause) return;
+                                 wait->removeFromParent();
+                                 OpenWonDialog();
+                             }))));
+    }
     return false;
 }
 
@@ -92,6 +108,7 @@ bool GameScene_Jelly::StartBonusFlights() {
 }
 
 void GameScene_Jelly::OpenWonDialog() {
+    blWonShown = true;
     GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
     GameStore::setLevelInt(GameKeys::kXingCurrent, CurLevel, StarCount);
     blPause = true;

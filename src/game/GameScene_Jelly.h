@@ -363,4 +363,6 @@ public:
     bool StartBonusFlights();
     // Keeps the result, holds play and shows the won dialog.
     void OpenWonDialog();
+    // The won dialog of this play has been opened.
+    bool blWonShown = false;
 };

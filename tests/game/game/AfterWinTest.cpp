@@ -28,6 +28,11 @@ protected:
             if (auto* d = dynamic_cast<WinLayer_Jelly*>(child)) return d;
         return nullptr;
     }
+    int wonDialogs() const {
+        int n = 0;
+        for (engine::Node* child : g_->getChildren()) n += dynamic_cast<WinLayer_Jelly*>(child) ? 1 : 0;
+        return n;
+    }
     int piecesWithProps() const {
         int n = 0;
         for (int x = 0; x < 9; ++x)
@@ -120,9 +125,24 @@ TEST_F(AfterWinTest, WithNoPieceToLandOnTheBudgetIsSpentAndTheDialogOpensAtOnce)
     ASSERT_NE(wonDialog(), nullptr);
     // The series passing again while the dialog is up opens no second one.
     g_->RunAllDownActionOver_Jelly();
-    int dialogs = 0;
-    for (engine::Node* child : g_->getChildren()) dialogs += dynamic_cast<WinLayer_Jelly*>(child) ? 1 : 0;
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(wonDialogs(), 1);
+}
+
+TEST_F(AfterWinTest, PlayHeldByAnotherDialogDelaysTheWonDialogUntilItIsReleased) {
+    win(true, 0);
+    GameScene_Jelly::blPause = true;
+    EXPECT_FALSE(g_->WinHouFengKuang());
+    g_->WinHouFengKuang();
+    step(120);
+    EXPECT_EQ(wonDialog(), nullptr);
+    g_->on_TouchResume();
+    step(20);
+    ASSERT_NE(wonDialog(), nullptr);
+    EXPECT_EQ(g_->getChildByName("WONWAIT"), nullptr);
+    // Held by the won dialog itself: nothing more waits.
+    g_->WinHouFengKuang();
+    EXPECT_EQ(g_->getChildByName("WONWAIT"), nullptr);
+    EXPECT_EQ(wonDialogs(), 1);
 }
 
 }  // namespace
