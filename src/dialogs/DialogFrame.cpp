@@ -4,6 +4,7 @@
 #include "app/My_Class.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodefile/NodeReader.h"
@@ -12,6 +13,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "game/GameScene_Jelly.h"
 
 using namespace engine;
 
@@ -59,11 +61,17 @@ void DialogFrame_Jelly::RunActionOver(Node*, bool) {
 
 Node* DialogFrame_Jelly::loadDialogNode(const std::string& plain, const std::string& advertisement, int kind,
                                         bool fullSize, float bannerExtra) {
+    const bool ad = Tarn_AdSDK::hasNative(kind) == 1;
+    return loadDialogNodeAs(ad ? advertisement : plain, ad, kind, fullSize, bannerExtra);
+}
+
+Node* DialogFrame_Jelly::loadDialogNodeAs(const std::string& file, bool advertisement, int kind,
+                                          bool fullSize, float bannerExtra) {
     Size visible = Director::getInstance().getVisibleSize();
-    adFlag_ = Tarn_AdSDK::hasNative(kind) == 1 ? 1 : 0;
-    Node* node = NodeReader::createNode(adFlag_ ? advertisement : plain);
+    adFlag_ = advertisement ? 1 : 0;
+    Node* node = NodeReader::createNode(file);
     if (!node) {
-        VLOG("dialog node %s missing", (adFlag_ ? advertisement : plain).c_str());
+        VLOG("dialog node %s missing", file.c_str());
         return nullptr;
     }
     if (fullSize) node->setContentSize(visible);
@@ -102,6 +110,14 @@ Button* DialogFrame_Jelly::bindButton(Node* root, const char* name, std::functio
     button->setZoomScale(-0.1f);
     button->addClickEventListener(std::move(handler));
     return button;
+}
+
+void DialogFrame_Jelly::closeToGame() {
+    Audio::instance().playEffect("effect-button_jelly.mp3");
+    Audio::instance().resumeMusic();
+    if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) game->on_TouchResume();
+    removeTouch();
+    removeFromParent();
 }
 
 Sprite* DialogFrame_Jelly::addDimming(Node* parent, int z) {

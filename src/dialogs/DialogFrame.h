@@ -37,9 +37,17 @@ public:
     // (bannerExtra is added to the reported height). Returns the node or null.
     engine::Node* loadDialogNode(const std::string& plain, const std::string& advertisement, int kind,
                                  bool fullSize, float bannerExtra = 0);
+    // The same with the variant decided by the caller: file is loaded, and
+    // the native slot of kind reported when advertisement is set.
+    engine::Node* loadDialogNodeAs(const std::string& file, bool advertisement, int kind, bool fullSize,
+                                   float bannerExtra = 0);
     // The button name below root with the pressed zoom and handler; null (logged) when absent.
     static engine::Button* bindButton(engine::Node* root, const char* name,
                                       std::function<void(engine::Ref*)> handler);
+    // A result dialog's way out: the click, the music again, play resumed on
+    // the game layer below, then the listener and the dialog itself removed.
+    // The caller holds a reference if it goes on after this.
+    void closeToGame();
     // A full-screen "dlgbk_jelly.png" added to parent at z.
     static engine::Sprite* addDimming(engine::Node* parent, int z);
 

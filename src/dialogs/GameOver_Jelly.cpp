@@ -1,19 +1,16 @@
 // The level-failed dialog: counts the failure, keeps the best score, offers a replay or the level list.
 #include "dialogs/GameOver_Jelly.h"
 
-#include <cstdio>
-
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
+#include "dialogs/LevelResult.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/GameScene_Jelly.h"
 
 using namespace engine;
 
@@ -44,9 +41,7 @@ void GameOver_Jelly::recordFailure() {
     const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
     GameStore::setLevelInt(GameKeys::kScoreOverCount, level,
                            GameStore::getLevelInt(GameKeys::kScoreOverCount, level, 0) + 1);
-    const int score = GameStore::getLevelInt(GameKeys::kScore, level, 0);
-    if (GameStore::getLevelInt(GameKeys::kBestScore, level, 0) < score)
-        GameStore::setLevelInt(GameKeys::kBestScore, level, score);
+    keepBestScore(level);
     Tarn_AdSDK::setUmeng(level, 0);
 }
 
@@ -56,13 +51,7 @@ bool GameOver_Jelly::addUI_Jelly() {
     Node* node = loadDialogNode("gameOverNode.csb", "gameOverNodeAd.csb", 4, false);
     if (!node) return false;
 
-    if (auto* label = dynamic_cast<Text*>(findNodeInFile(node, "lbLevel"))) {
-        const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
-        const int chapter = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);
-        char text[32];
-        std::snprintf(text, sizeof text, "%d-%d", chapter, level - Tarn_AdSDK::BigLevelCount * (chapter - 1));
-        label->setString(text);
-    }
+    showChapterLevel(node);
     Button* replay = bindButton(node, "btRestart", [this](Ref* s) { restart(s); });
     Button* close = bindButton(node, "btClose", [this](Ref* s) { jixu(s); });
     for (Button* b : {replay, close})
@@ -96,11 +85,7 @@ void GameOver_Jelly::home(Ref* sender) {
 
 void GameOver_Jelly::leave(Leave where) {
     RefPtr<GameOver_Jelly> keep(this);
-    Audio::instance().playEffect(kClick);
-    Audio::instance().resumeMusic();
-    if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) game->on_TouchResume();
-    removeTouch();
-    removeFromParent();
+    closeToGame();
     if (where == Leave::Replay) {
         playCurrentLevel();
     } else {

@@ -1,7 +1,6 @@
 // Level flow (budget, win, loss, dialogs): the win test, the end of the budget with
 // its video offer, and the failed dialog or the bonus that lets play go on. The
-// after-win bonus, the gift dialog's hand-over and the enclosure rule are not
-// built yet: they do nothing.
+// gift dialog's hand-over is not built yet: it does nothing.
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
@@ -32,9 +31,6 @@ void GameScene_Jelly::Test_Win() {
     VLOG("you win!!");
     if (!blWin) Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 1);
     blWin = true;
-}
-bool GameScene_Jelly::WinHouFengKuang() {
-    return false;
 }
 bool GameScene_Jelly::IsShowVideo() {
     const int failures = GameStore::getInt(GameKeys::kOverCountVideo, 0);
@@ -84,4 +80,3 @@ void GameScene_Jelly::on_ShowGameOver(int extra) {
     Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 0);
 }
 void GameScene_Jelly::on_GifLayerOver() {}
-void GameScene_Jelly::GetFruitInQuan() {}

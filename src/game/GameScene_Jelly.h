@@ -353,4 +353,16 @@ public:
     void ShowStartHelp();
     // The hand traces cells from the first, fades out and starts over, for ever.
     void RunHandLoop(const std::vector<engine::Vec2>& cells);
+
+    // --- won: after-win sequence ---
+    // Puts the props the after-win pass fires into vecSelFruits (every line
+    // and area prop, the first same-colour one); true when there is one.
+    bool CollectWinProps();
+    // Up to five bonus flights of the remaining budget (a move, or five
+    // seconds, each); true when at least one took off.
+    bool StartBonusFlights();
+    // Keeps the result, holds play and shows the won dialog.
+    void OpenWonDialog();
+    // The won dialog of this play has been opened.
+    bool blWonShown = false;
 };

@@ -67,13 +67,6 @@ void dropOldPreviews(GameScene_Jelly& g) {
     g.vecOldDaoJu.clear();
 }
 
-// The placeholder already standing on a block cell, if any.
-bool holderAt(const GameScene_Jelly& g, int x, int y) {
-    for (const JellyMode* p : g.vecDJFruits)
-        if (p->GetType() == FT_Holder && p->GetX() == x && p->GetY() == y) return true;
-    return false;
-}
-
 }  // namespace
 
 void GameScene_Jelly::DrawNewDaoJu() {
@@ -219,7 +212,7 @@ void GameScene_Jelly::AddFruitFromVec(const Vec2& cell, FruitDJ_Jelly dj, FruitT
     if (!piece) {
         // Obstacle cells without a piece get an invisible stand-in so they are
         // highlighted now and hit when the props fire; one per cell.
-        if (isLineOrArea(dj) && BlockMap[x][y] && !holderAt(*this, x, y)) {
+        if (isLineOrArea(dj) && BlockMap[x][y] && !board::holderMarked(*this, x, y)) {
             if (JellyMode* holder = board::addPlaceHolder(*this, BlockMap[x][y], x, y))
                 vecDJFruits.pushBack(holder);
         }

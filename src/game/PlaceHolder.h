@@ -17,4 +17,11 @@ inline JellyMode* addPlaceHolder(GameScene_Jelly& game, FruitBlock_Jelly* block,
     return holder;
 }
 
+// A placeholder for cell (x, y) is listed in vecDJFruits already.
+inline bool holderMarked(const GameScene_Jelly& game, int x, int y) {
+    for (const JellyMode* p : game.vecDJFruits)
+        if (p->GetType() == FT_Holder && p->GetX() == x && p->GetY() == y) return true;
+    return false;
+}
+
 }  // namespace board

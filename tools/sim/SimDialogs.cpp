@@ -34,19 +34,20 @@ std::string className(const engine::Node& node) {
     return status == 0 && plain ? plain.get() : mangled;
 }
 
+// A dialog opened over another one (the rate dialog over the won dialog) is
+// listed after it.
 void collectDialogs(engine::Node* node, std::vector<DialogFrame_Jelly*>& out) {
     for (engine::Node* child : node->getChildren()) {
-        if (auto* dialog = dynamic_cast<DialogFrame_Jelly*>(child))
-            out.push_back(dialog);
-        else
-            collectDialogs(child, out);
+        if (auto* dialog = dynamic_cast<DialogFrame_Jelly*>(child)) out.push_back(dialog);
+        collectDialogs(child, out);
     }
 }
 
-// Names of the shown nodes below node, depth first; a hidden node hides its subtree.
+// Names of the shown nodes below node, depth first; a hidden node hides its
+// subtree, and a dialog inside lists its own.
 void visibleNames(const engine::Node* node, Json& out) {
     for (const engine::Node* child : node->getChildren()) {
-        if (!child->isVisible()) continue;
+        if (!child->isVisible() || dynamic_cast<const DialogFrame_Jelly*>(child)) continue;
         if (!child->getName().empty()) out.push_back(child->getName());
         visibleNames(child, out);
     }

@@ -384,10 +384,13 @@ TEST_F(TurnTest, AnEmptyBudgetEndsTheLevelBeforeTheChainCheck) {
     struct Case {
         const char* name;
         bool paused, won;
-        int over;  // GameOverArg afterwards
+        int over;    // GameOverArg afterwards
+        int stored;  // "VelmoraScore001" afterwards
     };
-    const Case cases[] = {
-        {"out of moves", false, false, 0}, {"already held", true, false, -1}, {"won", false, true, -1}};
+    // A won level keeps its score too, on its way to the won dialog.
+    const Case cases[] = {{"out of moves", false, false, 0, 321},
+                          {"already held", true, false, -1, -1},
+                          {"won", false, true, -1, 321}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameScene_Jelly* g = board(rect(0, 0, 3, 3));
@@ -400,7 +403,7 @@ TEST_F(TurnTest, AnEmptyBudgetEndsTheLevelBeforeTheChainCheck) {
         g->blGuaiWuDone = true;
         g->RunAllDownActionOver_Jelly();
         EXPECT_EQ(g->GameOverArg, c.over);
-        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 1, -1), c.over == 0 ? 321 : -1);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 1, -1), c.stored);
         if (c.over == 0) {
             EXPECT_TRUE(GameScene_Jelly::blPause);
             EXPECT_FALSE(logHas("Have Line"));
