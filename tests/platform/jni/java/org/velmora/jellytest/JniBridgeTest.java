@@ -1,0 +1,132 @@
+// Runs the game's bridge in a real JVM: what Java receives, missing methods, videoOK across threads.
+package org.velmora.jellytest;
+
+import java.util.Arrays;
+import java.util.List;
+import org.velmora.jelly.TarnMainActivity;
+import org.velmora.jelly.TarnTarnAdSDK;
+
+public final class JniBridgeTest {
+    private static int passed = 0;
+    private static int failed = 0;
+
+    // What the bridge class receives from one pass over every operation, on
+    // a 480x800 visible area: positions and sizes as fractions of it.
+    private static final List<String> EVERY_CALL = Arrays.asList(
+            "on_FullScreen", "on_ShowPauseDlgAd0", "on_ShowPauseDlgAd1", "on_ShowWinDlgAd0",
+            "on_ShowWinDlgAd1", "on_ShowFailDlgAd0", "on_ShowFailDlgAd1", "on_Exit", "on_Rate", "on_Rank",
+            "hasIcon", "on_ShowIcon 0.5 0.25 0.1 0.1", "on_HideIconAd", "hasNative 3",
+            "on_ShowNativeAd 0.75 0.25 0.5 2", "on_HideNativeAd", "hasVideo", "play_Video", "hasGif",
+            "ShowGiftAd", "hasMore", "ShowMoreAd", "RunGameStart 35", "SetUmengWin 35 1",
+            "SetUmengWin 35 4 2500 0");
+    private static final int OPERATIONS = EVERY_CALL.size();
+
+    private JniBridgeTest() {}
+
+    private static void check(boolean ok, String what) {
+        if (ok) {
+            ++passed;
+        } else {
+            ++failed;
+            System.out.println("FAILED: " + what);
+        }
+    }
+
+    private static void checkEqual(Object want, Object got, String what) {
+        check(want.equals(got), what + ": want " + want + ", got " + got);
+    }
+
+    private static void runOnJavaThread(Runnable r) throws InterruptedException {
+        Thread t = new Thread(r, "java-side");
+        t.start();
+        t.join();
+    }
+
+    private static void everyOperationReachesJava() {
+        TarnTarnAdSDK.setAnswer("hasIcon", 1);
+        TarnTarnAdSDK.setAnswer("hasNative", 1);
+        TarnTarnAdSDK.setAnswer("hasVideo", 7);
+        TarnTarnAdSDK.setAnswer("hasGif", -2);
+        TarnTarnAdSDK.setAnswer("hasMore", 1);
+        int[] answers = NativeDriver.callEveryOperation();
+        checkEqual(Arrays.toString(new int[] {1, 1, 7, -2, 1, 0}), Arrays.toString(answers),
+                "queries answer the Java int unchanged, nothing left pending");
+        checkEqual(EVERY_CALL, TarnTarnAdSDK.calls(), "names and arguments received");
+        checkEqual(1, NativeDriver.rateFlag(), "on_Rate wrote the rate flag");
+    }
+
+    private static void thrownExceptionsAreCleared() {
+        for (String call : EVERY_CALL) TarnTarnAdSDK.setThrows(call.split(" ")[0], true);
+        TarnTarnAdSDK.clearCalls();
+        int[] answers = NativeDriver.callEveryOperation();
+        checkEqual(Arrays.toString(new int[] {0, 0, 0, 0, 0, 0}), Arrays.toString(answers),
+                "a query that throws answers 0, nothing left pending");
+        checkEqual(OPERATIONS, TarnTarnAdSDK.calls().size(), "each throwing method was still reached");
+        checkEqual(OPERATIONS, NativeDriver.logCount("failed on purpose"), "each exception is logged");
+        for (String call : EVERY_CALL) TarnTarnAdSDK.setThrows(call.split(" ")[0], false);
+    }
+
+    private static void videoOkReachesTheDialogOnTheMainThread() throws InterruptedException {
+        NativeDriver.openVideoDialog(true);
+        runOnJavaThread(TarnTarnAdSDK::videoOK);
+        checkEqual("[0, 0]", Arrays.toString(NativeDriver.videoDialogCalls()), "nothing before the main thread runs");
+        checkEqual(1, NativeDriver.pumpMainQueue(), "videoOK queued one task");
+        checkEqual("[1, 0]", Arrays.toString(NativeDriver.videoDialogCalls()), "dialog reached on the main thread");
+
+        // The dialog closes between the call and the next frame.
+        runOnJavaThread(TarnTarnAdSDK::videoOK);
+        NativeDriver.openVideoDialog(false);
+        checkEqual(1, NativeDriver.pumpMainQueue(), "late videoOK still queued");
+        checkEqual("[1, 0]", Arrays.toString(NativeDriver.videoDialogCalls()), "a closed dialog gets nothing");
+
+        runOnJavaThread(TarnTarnAdSDK::videoOK);
+        NativeDriver.pumpMainQueue();
+        checkEqual("[1, 0]", Arrays.toString(NativeDriver.videoDialogCalls()), "no dialog open: nothing changes");
+    }
+
+    private static void signInAnswers() {
+        TarnMainActivity.MySignInSuccessd();
+        checkEqual(0, NativeDriver.pumpMainQueue(), "sign-in leaves nothing to do");
+    }
+
+    private static void nativeThreadIsAttachedForTheCall(int wantAnswer) {
+        int[] got = NativeDriver.queryFromNativeThread();
+        checkEqual(Arrays.toString(new int[] {wantAnswer, 1, 1}), Arrays.toString(got),
+                "a native thread is attached for the call and detached after it");
+    }
+
+    // The class lacks every method, or is not there at all.
+    private static void missingJavaSideDoesNothing(String logged) {
+        int[] answers = NativeDriver.callEveryOperation();
+        checkEqual(Arrays.toString(new int[] {0, 0, 0, 0, 0, 0}), Arrays.toString(answers),
+                "every query answers 0, nothing left pending");
+        checkEqual(OPERATIONS, NativeDriver.logCount(logged), "each failed look-up is logged");
+        checkEqual(1, NativeDriver.rateFlag(), "on_Rate still records the visit");
+        nativeThreadIsAttachedForTheCall(0);
+    }
+
+    public static void main(String[] args) throws InterruptedException {
+        String mode = args.length > 0 ? args[0] : "full";
+        System.loadLibrary("velmora_jni_test");
+        NativeDriver.startEngine(480, 800);
+        switch (mode) {
+            case "full":
+                everyOperationReachesJava();
+                thrownExceptionsAreCleared();
+                videoOkReachesTheDialogOnTheMainThread();
+                signInAnswers();
+                nativeThreadIsAttachedForTheCall(7);
+                break;
+            case "lacking":
+                missingJavaSideDoesNothing("no Java method");
+                break;
+            case "noclass":
+                missingJavaSideDoesNothing("no Java class");
+                break;
+            default:
+                check(false, "unknown mode " + mode);
+        }
+        System.out.println("jni bridge (" + mode + "): " + passed + " passed, " + failed + " failed");
+        System.exit(failed == 0 && passed > 0 ? 0 : 1);
+    }
+}
