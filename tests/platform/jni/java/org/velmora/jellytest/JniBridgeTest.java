@@ -1,6 +1,10 @@
 // Runs the game's bridge in a real JVM: what Java receives, missing methods, videoOK across threads.
 package org.velmora.jellytest;
 
+import java.io.File;
+import java.lang.reflect.Method;
+import java.net.URL;
+import java.net.URLClassLoader;
 import java.util.Arrays;
 import java.util.List;
 import org.velmora.jelly.TarnMainActivity;
@@ -105,8 +109,31 @@ public final class JniBridgeTest {
         nativeThreadIsAttachedForTheCall(0);
     }
 
-    public static void main(String[] args) throws InterruptedException {
+    // As in an application: the bridge classes and the library belong to a
+    // loader of their own, which a thread attached from native code does not
+    // see through FindClass. The whole full run happens inside that loader.
+    private static void runInOwnLoader() throws Exception {
+        String[] jars = System.getProperty("velmora.childClasspath").split(File.pathSeparator);
+        URL[] urls = new URL[jars.length];
+        for (int k = 0; k < jars.length; ++k) urls[k] = new File(jars[k]).toURI().toURL();
+        ClassLoader own = new URLClassLoader(urls, ClassLoader.getPlatformClassLoader());
+        Class<?> test = own.loadClass(JniBridgeTest.class.getName());
+        if (test.getClassLoader() != own) {
+            System.out.println("FAILED: the test class came from the system loader");
+            System.exit(1);
+        }
+        Method main = test.getMethod("main", String[].class);
+        main.invoke(null, (Object) new String[] {"full"});
+    }
+
+    public static void main(String[] args) throws Exception {
         String mode = args.length > 0 ? args[0] : "full";
+        if (mode.equals("ownloader")) {
+            runInOwnLoader();
+            // The run in the other loader exits; reaching here is a failure.
+            System.out.println("jni bridge (ownloader): the run did not finish");
+            System.exit(1);
+        }
         System.loadLibrary("velmora_jni_test");
         NativeDriver.startEngine(480, 800);
         switch (mode) {
