@@ -1,41 +1,29 @@
 // Test-only natives the JVM test calls to drive the game's side of the bridge headless.
 #include <jni.h>
 
-#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/GameStore.h"
 #include "app/Tarn_AdSDK.h"
+#include "dialogs/PlayVideo_Layer.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/store/Store.h"
 #include "platform/jni/JavaVm.h"
 
 namespace {
 
-std::thread::id mainThread;
-
 std::mutex logMutex;
 std::vector<std::string> logLines;
-
-// Stands for the video dialog: counts what reaches it and where.
-class VideoDialogProbe : public VideoOkTarget {
-public:
-    void playOk() override {
-        ++received;
-        if (std::this_thread::get_id() != mainThread) ++offMainThread;
-    }
-    std::atomic<int> received{0};
-    std::atomic<int> offMainThread{0};
-};
-
-VideoDialogProbe probe;
 
 // Every bridge operation once, in the order of the bridge's header. Fills
 // answers with the five query results.
@@ -83,15 +71,19 @@ jintArray toJava(JNIEnv* env, const std::vector<int>& values) {
 
 }  // namespace
 
-// A headless engine with a visible area of width by height, a fresh
-// in-memory store and a captured log; the calling thread is the main thread.
+// A headless engine with a visible area of width by height, the game's
+// assets, a plain running scene, a fresh in-memory store and a captured
+// log; the calling thread is the main thread from now on.
 extern "C" JNIEXPORT void JNICALL Java_org_velmora_jellytest_NativeDriver_startEngine(JNIEnv*, jclass,
                                                                                       jfloat width,
                                                                                       jfloat height) {
-    mainThread = std::this_thread::get_id();
     engine::MainQueue::instance().clear();
     engine::Director::reset();
     engine::Director::getInstance().setView(engine::View::create("Velmora", engine::Size(width, height)));
+    engine::FileUtils::reset();
+    engine::FileUtils::instance().setAssetRoot(VELMORA_ASSET_ROOT);
+    engine::FileUtils::instance().setSearchPaths(GameApplication::searchPaths());
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
     engine::Store::setShared(nullptr);
     Tarn_AdSDK::setVideoDialog(nullptr);
     engine::setLogSink([](const std::string& line) {
@@ -121,10 +113,23 @@ extern "C" JNIEXPORT jint JNICALL Java_org_velmora_jellytest_NativeDriver_rateFl
     return GameStore::getInt(GameKeys::kRate, -1);
 }
 
-// Registers the stand-in video dialog, or leaves.
-extern "C" JNIEXPORT void JNICALL Java_org_velmora_jellytest_NativeDriver_openVideoDialog(JNIEnv*, jclass,
-                                                                                          jboolean open) {
-    Tarn_AdSDK::setVideoDialog(open ? &probe : nullptr);
+// Opens the video bonus dialog over the running scene (true when it
+// could be built), or declines the open one.
+extern "C" JNIEXPORT jboolean JNICALL Java_org_velmora_jellytest_NativeDriver_openVideoDialog(JNIEnv*, jclass,
+                                                                                              jboolean open) {
+    if (!open) {
+        if (PlayVideo_Layer* dialog = PlayVideo_Layer::getInstance()) dialog->close(nullptr);
+        return JNI_TRUE;
+    }
+    PlayVideo_Layer* dialog = PlayVideo_Layer::create();
+    if (!dialog) return JNI_FALSE;
+    engine::Director::getInstance().getRunningScene()->addChild(dialog, 100);
+    return JNI_TRUE;
+}
+
+// The open dialog's play button: it asks the Java side for the video.
+extern "C" JNIEXPORT void JNICALL Java_org_velmora_jellytest_NativeDriver_pressPlayVideo(JNIEnv*, jclass) {
+    if (PlayVideo_Layer* dialog = PlayVideo_Layer::getInstance()) dialog->playVideo(nullptr);
 }
 
 // One main-loop turn of the main queue; how many tasks ran.
@@ -132,11 +137,13 @@ extern "C" JNIEXPORT jint JNICALL Java_org_velmora_jellytest_NativeDriver_pumpMa
     return static_cast<jint>(engine::MainQueue::instance().drain());
 }
 
-// playOk calls the stand-in dialog received, then how many of them ran
-// off the main thread.
-extern "C" JNIEXPORT jintArray JNICALL Java_org_velmora_jellytest_NativeDriver_videoDialogCalls(JNIEnv* env,
+// Video dialogs in the running scene, and 1 when one is registered for videoOK.
+extern "C" JNIEXPORT jintArray JNICALL Java_org_velmora_jellytest_NativeDriver_videoDialogState(JNIEnv* env,
                                                                                                 jclass) {
-    return toJava(env, {probe.received.load(), probe.offMainThread.load()});
+    int inScene = 0;
+    for (engine::Node* child : engine::Director::getInstance().getRunningScene()->getChildren())
+        inScene += dynamic_cast<PlayVideo_Layer*>(child) != nullptr;
+    return toJava(env, {inScene, PlayVideo_Layer::getInstance() != nullptr});
 }
 
 // hasVideo from a thread the VM has never seen: its answer, whether the

@@ -71,21 +71,26 @@ public final class JniBridgeTest {
     }
 
     private static void videoOkReachesTheDialogOnTheMainThread() throws InterruptedException {
-        NativeDriver.openVideoDialog(true);
+        check(NativeDriver.openVideoDialog(true), "the video dialog is built");
+        TarnTarnAdSDK.clearCalls();
+        NativeDriver.pressPlayVideo();
+        checkEqual(Arrays.asList("play_Video"), TarnTarnAdSDK.calls(), "its play button asks Java for the video");
+        // The reward arrives on a thread of the Java side.
         runOnJavaThread(TarnTarnAdSDK::videoOK);
-        checkEqual("[0, 0]", Arrays.toString(NativeDriver.videoDialogCalls()), "nothing before the main thread runs");
+        checkEqual("[1, 1]", Arrays.toString(NativeDriver.videoDialogState()), "open until the main thread runs");
         checkEqual(1, NativeDriver.pumpMainQueue(), "videoOK queued one task");
-        checkEqual("[1, 0]", Arrays.toString(NativeDriver.videoDialogCalls()), "dialog reached on the main thread");
+        checkEqual("[0, 0]", Arrays.toString(NativeDriver.videoDialogState()), "the dialog took the reward and left");
 
-        // The dialog closes between the call and the next frame.
+        // The player declines between the call and the next frame.
+        check(NativeDriver.openVideoDialog(true), "a second dialog is built");
         runOnJavaThread(TarnTarnAdSDK::videoOK);
         NativeDriver.openVideoDialog(false);
-        checkEqual(1, NativeDriver.pumpMainQueue(), "late videoOK still queued");
-        checkEqual("[1, 0]", Arrays.toString(NativeDriver.videoDialogCalls()), "a closed dialog gets nothing");
+        checkEqual(1, NativeDriver.pumpMainQueue(), "the late videoOK still runs");
+        checkEqual("[0, 0]", Arrays.toString(NativeDriver.videoDialogState()), "and finds no dialog");
 
         runOnJavaThread(TarnTarnAdSDK::videoOK);
-        NativeDriver.pumpMainQueue();
-        checkEqual("[1, 0]", Arrays.toString(NativeDriver.videoDialogCalls()), "no dialog open: nothing changes");
+        checkEqual(1, NativeDriver.pumpMainQueue(), "videoOK with no dialog open runs");
+        checkEqual("[0, 0]", Arrays.toString(NativeDriver.videoDialogState()), "and changes nothing");
     }
 
     private static void signInAnswers() {

@@ -11,12 +11,16 @@ final class NativeDriver {
 
     static native int rateFlag();
 
-    static native void openVideoDialog(boolean open);
+    /** Opens the video bonus dialog (true when built), or declines the open one. */
+    static native boolean openVideoDialog(boolean open);
+
+    /** The open video dialog's play button. */
+    static native void pressPlayVideo();
 
     static native int pumpMainQueue();
 
-    /** playOk calls received, then how many ran off the main thread. */
-    static native int[] videoDialogCalls();
+    /** Video dialogs in the running scene, then 1 when one is registered for videoOK. */
+    static native int[] videoDialogState();
 
     /** hasVideo's answer, detached before the call (1), detached after it (1). */
     static native int[] queryFromNativeThread();
