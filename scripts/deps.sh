@@ -12,6 +12,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev fonts-comfortaa
   libmp3lame-dev libvorbis-dev
   tiled
+  default-jdk-headless
   xvfb xdotool
 )
 
