@@ -104,6 +104,14 @@ TEST_F(SimVideoOffer, TheVideoReportsInSimTimeAndBuysTwentySeconds) {
     EXPECT_EQ(watched["store"]["VelmoraOverCountVideo"], 2);
     EXPECT_EQ(watched["store"]["VelmoraScoreOverCount010"], 2);
 
+    // Closed while the video plays: the report that comes after changes nothing.
+    json closed = play(" --press btPlayVideo --press btClose --advance 3", true);
+    ASSERT_EQ(closed["dialogs"].size(), 1u);
+    EXPECT_EQ(closed["dialogs"][0]["class"], "GameOver_Jelly");
+    EXPECT_EQ(closed["moveCount"], 0);
+    EXPECT_EQ(closed["gameOver"], 0);
+    EXPECT_EQ(closed["flags"]["blPause"], true);
+
     // Left alone the offer declines itself after its slide-in and 10 s.
     json declined = play(" --advance 10.7", true);
     ASSERT_EQ(declined["dialogs"].size(), 1u);
