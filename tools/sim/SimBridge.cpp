@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/sim/SimOptions.h"
+
 namespace velmora::sim {
 
 namespace {
@@ -20,17 +22,6 @@ bool wholeNumber(const std::string& text, int& out) {
     long v = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < -2147483647L - 1 || v > 2147483647L) return false;
     out = static_cast<int>(v);
-    return true;
-}
-
-// Sim seconds: a plain decimal number, bounded like --advance.
-bool seconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !(v >= 0 && v <= 3600)) return false;
-    out = v;
     return true;
 }
 
@@ -50,7 +41,7 @@ std::string parseLine(const std::vector<std::string>& words, BridgeAnswersFile& 
             out.videoSeconds.reset();
             return "";
         }
-        if (words.size() == 3 && words[1] == "after" && seconds(words[2], s)) {
+        if (words.size() == 3 && words[1] == "after" && parseSimSeconds(words[2], s)) {
             out.videoGiven = true;
             out.videoSeconds = s;
             return "";

@@ -31,8 +31,9 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
-// Seconds of game time: a plain decimal number, bounded so a typo cannot run for hours.
-bool parseSeconds(const std::string& text, double& out) {
+}  // namespace
+
+bool parseSimSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -41,8 +42,6 @@ bool parseSeconds(const std::string& text, double& out) {
     out = v;
     return true;
 }
-
-}  // namespace
 
 bool SimOptions::has(SimStep::Kind kind) const {
     for (const SimStep& step : steps)
@@ -106,7 +105,7 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--advance") {
             SimStep step;
             step.kind = SimStep::Kind::Advance;
-            if (!value(v) || !parseSeconds(v, step.seconds))
+            if (!value(v) || !parseSimSeconds(v, step.seconds))
                 return fail("--advance wants seconds of game time from 0 to 3600, not '" + v + "'");
             o.advanceSeconds += step.seconds;
             o.steps.push_back(std::move(step));

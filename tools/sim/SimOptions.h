@@ -59,6 +59,10 @@ struct SimParse {
     SimOptions options;
 };
 
+// Seconds of game time: a plain decimal number from 0 to 3600, bounded so a
+// typo cannot run for hours.
+bool parseSimSeconds(const std::string& text, double& out);
+
 // Parses argv[1..].
 SimParse parseSimOptions(const std::vector<std::string>& args);
 

@@ -7,19 +7,9 @@
 #include "app/Tarn_AdSDK.h"
 #include "engine/scene/View.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/app/FakeVideoDialog.h"
 
 namespace {
-
-// Counts playOk calls and the thread they came on.
-class CountingVideoDialog : public VideoOkTarget {
-public:
-    void playOk() override {
-        ++calls;
-        thread = std::this_thread::get_id();
-    }
-    int calls = 0;
-    std::thread::id thread;
-};
 
 class SimulatedBridgeTest : public GameTest {
 protected:
@@ -81,7 +71,7 @@ TEST_F(SimulatedBridgeTest, AVideoReportsFromAnotherThreadAfterItsDelay) {
     SimulatedBridgeSettings settings;
     settings.videoSeconds = 1.0;
     install(std::move(settings));
-    CountingVideoDialog dialog;
+    FakeVideoDialog dialog;
     Tarn_AdSDK::setVideoDialog(&dialog);
     Tarn_AdSDK::playVideo();
     EXPECT_EQ(timer_->pending(), 1u);
@@ -104,7 +94,7 @@ TEST_F(SimulatedBridgeTest, AVideoThatNeverReportsAndAReportWithNoDialogChangeNo
     SimulatedBridgeSettings never;
     never.videoSeconds.reset();
     install(std::move(never));
-    CountingVideoDialog dialog;
+    FakeVideoDialog dialog;
     Tarn_AdSDK::setVideoDialog(&dialog);
     Tarn_AdSDK::playVideo();
     frames(600);
