@@ -114,9 +114,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
             if (!parseSize(value, s.frameWidth, s.frameHeight))
                 return fail("--size wants WIDTHxHEIGHT in pixels (e.g. 720x1280), not '" + value + "'");
         } else if (name == "--bridge") {
-            if (value == "simulated")
-                return fail("--bridge simulated is not available yet; use --bridge none");
-            if (value != "none") return fail("--bridge wants none or simulated, not '" + value + "'");
+            if (value != "none" && value != "simulated")
+                return fail("--bridge wants none or simulated, not '" + value + "'");
             s.bridge = value;
         } else if (name == "--renderer") {
             if (!parseRendererMode(value, s.renderer))
@@ -158,7 +157,8 @@ std::string usageText() {
            "  --data-dir DIR        where the saved progress lives (default: $XDG_DATA_HOME/velmora)\n"
            "  --assets DIR          asset folder (default: the build's generated assets)\n"
            "  --level N             open level N (1-350) directly\n"
-           "  --bridge none         the Java side: none (simulated is not available yet)\n"
+           "  --bridge KIND         the Java side: none (default: no videos, gifts or advertisements)\n"
+           "                        or simulated (everything offered, a video reports after 1 s)\n"
            "  --renderer MODE       auto (default), software or opengl; also $VELMORA_RENDERER\n"
            "  --stats               once a second on stderr: fps, frame intervals, work per frame, memory\n"
            "  --screenshot FILE.png render off-screen, write the picture and exit\n"

@@ -17,7 +17,7 @@ struct Settings {
     int level = 0;               // 0: normal start; else open this level directly
     int frameWidth = 0;          // emulated phone frame; 0: the window's own size
     int frameHeight = 0;
-    std::string bridge = "none";                 // "none" only, for now
+    std::string bridge = "none";                 // the Java side: "none" or "simulated"
     std::string assetRoot;                       // empty: the default search below
     RendererMode renderer = RendererMode::Auto;  // --renderer, else $VELMORA_RENDERER
     bool stats = false;                          // --stats: a line a second on stderr

@@ -11,7 +11,7 @@
 
 namespace velmora::desktop {
 
-int desktopMain(engine::Application& app, int argc, char** argv) {
+int desktopMain(engine::Application& app, int argc, char** argv, const BeforeRun& beforeRun) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parseOptions(args, [](const char* name) { return std::getenv(name); });
     if (!parsed.ok) {
@@ -22,6 +22,7 @@ int desktopMain(engine::Application& app, int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (beforeRun) beforeRun(parsed.settings);
     std::string error;
     int code = runDesktop(app, parsed.settings, error);
     if (code != 0) std::fprintf(stderr, "velmora: %s\n", error.c_str());

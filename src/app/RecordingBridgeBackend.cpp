@@ -19,10 +19,7 @@ std::string BridgeCall::text() const {
 int RecordingBridgeBackend::callStatic(const std::string& className, const std::string& method,
                                        const std::string& signature, const std::vector<BridgeArg>& args) {
     calls_.push_back({className, method, signature, args});
-    // Void methods have no answer, as over JNI.
-    if (signature.empty() || signature.back() != 'I') return 0;
-    auto it = answers_.find(method);
-    return it == answers_.end() ? 0 : it->second;
+    return answers_.answer(method, signature, args);
 }
 
 std::vector<std::string> RecordingBridgeBackend::callTexts() const {

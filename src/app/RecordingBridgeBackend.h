@@ -1,10 +1,10 @@
 // A bridge backend for tests and tools: records calls, answers from a script.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "app/BridgeAnswers.h"
 #include "app/BridgeBackend.h"
 
 // One call that reached the backend.
@@ -24,7 +24,10 @@ public:
                    const std::vector<BridgeArg>& args) override;
 
     // Later calls of the Java method named method answer value (others 0).
-    void setAnswer(const std::string& method, int value) { answers_[method] = value; }
+    void setAnswer(const std::string& method, int value) { answers_.set(method, value); }
+    // Later calls of method with the int argument arg answer value
+    // (hasNative of one placement kind).
+    void setAnswer(const std::string& method, int arg, int value) { answers_.set(method, arg, value); }
     // Every call so far, in order.
     const std::vector<BridgeCall>& calls() const { return calls_; }
     // The same as text() lines.
@@ -36,5 +39,5 @@ public:
 
 private:
     std::vector<BridgeCall> calls_;
-    std::map<std::string, int> answers_;
+    BridgeAnswers answers_;
 };

@@ -77,7 +77,9 @@ public:
     static void MySignInSuccessd();
 
     // The video dialog registers itself while it is open (null to leave);
-    // it must leave before it is destroyed.
+    // it must leave before it is destroyed. Main thread only: videoOK reads
+    // the registration in the task it hands to the main thread, never on
+    // the caller's thread.
     static void setVideoDialog(VideoOkTarget* dialog);
     static VideoOkTarget* getVideoDialog();
 };

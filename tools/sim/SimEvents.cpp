@@ -35,7 +35,8 @@ void SimAudioRecorder::playMusic(const std::string& file, bool loop) {
 int SimBridgeRecorder::callStatic(const std::string& className, const std::string& method,
                                   const std::string& signature, const std::vector<BridgeArg>& args) {
     log_->bridge(method, args);
-    return RecordingBridgeBackend::callStatic(className, method, signature, args);
+    const int recorded = RecordingBridgeBackend::callStatic(className, method, signature, args);
+    return answerer_ ? answerer_->callStatic(className, method, signature, args) : recorded;
 }
 
 }  // namespace velmora::sim

@@ -35,15 +35,19 @@ private:
     std::shared_ptr<SimEventLog> log_;
 };
 
-// The recording bridge backend (every query answers 0), also writing every call to the log.
+// The recording bridge backend, also writing every call to the log. Queries
+// are answered by answerer (the run's Java side), or 0 without one.
 class SimBridgeRecorder : public RecordingBridgeBackend {
 public:
-    explicit SimBridgeRecorder(std::shared_ptr<SimEventLog> log) : log_(std::move(log)) {}
+    explicit SimBridgeRecorder(std::shared_ptr<SimEventLog> log,
+                               std::unique_ptr<BridgeBackend> answerer = nullptr)
+        : log_(std::move(log)), answerer_(std::move(answerer)) {}
     int callStatic(const std::string& className, const std::string& method, const std::string& signature,
                    const std::vector<BridgeArg>& args) override;
 
 private:
     std::shared_ptr<SimEventLog> log_;
+    std::unique_ptr<BridgeBackend> answerer_;
 };
 
 }  // namespace velmora::sim

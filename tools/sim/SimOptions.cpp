@@ -32,8 +32,9 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
-// Seconds of game time: a plain decimal number, bounded so a typo cannot run for hours.
-bool parseSeconds(const std::string& text, double& out) {
+}  // namespace
+
+bool parseSimSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -43,12 +44,19 @@ bool parseSeconds(const std::string& text, double& out) {
     return true;
 }
 
-}  // namespace
-
 bool SimOptions::has(SimStep::Kind kind) const {
     for (const SimStep& step : steps)
         if (step.kind == kind) return true;
     return false;
+}
+
+bool loadSimBridgeAnswers(SimOptions& options, std::string& error) {
+    options.bridgeAnswers.reset();
+    if (options.bridgeAnswersPath.empty()) return true;
+    BridgeAnswersFile file;
+    if (!loadBridgeAnswers(options.bridgeAnswersPath, file, error)) return false;
+    options.bridgeAnswers = std::move(file);
+    return true;
 }
 
 SimParse parseSimOptions(const std::vector<std::string>& args) {
@@ -96,8 +104,19 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseSize(v, o.frameWidth, o.frameHeight))
                 return fail("--size wants WIDTHxHEIGHT in pixels (1 to 8192 each), not '" + v + "'");
         } else if (a == "--advance") {
-            if (!value(v) || !parseSeconds(v, o.advanceSeconds))
+            SimStep step;
+            step.kind = SimStep::Kind::Advance;
+            if (!value(v) || !parseSimSeconds(v, step.seconds))
                 return fail("--advance wants seconds of game time from 0 to 3600, not '" + v + "'");
+            o.advanceSeconds += step.seconds;
+            o.steps.push_back(std::move(step));
+        } else if (a == "--bridge") {
+            if (!value(v) || (v != "none" && v != "simulated"))
+                return fail("--bridge wants none or simulated, not '" + v + "'");
+            o.bridge = v;
+        } else if (a == "--bridge-answers") {
+            if (!value(v) || v.empty()) return fail("--bridge-answers needs a file");
+            o.bridgeAnswersPath = v;
         } else if (a == "--assets") {
             if (!value(v) || v.empty()) return fail("--assets needs a folder");
             o.assetRoot = v;
@@ -186,14 +205,16 @@ std::string simUsage() {
            "                   [--drag \"x,y x,y ...\"]... [--hold | --no-settle]\n"
            "                   [--press NAME]... [--key back]... [--background] [--foreground]\n"
            "                   [--tap X,Y]... [--swipe X1,Y1 X2,Y2]...\n"
-           "                   [--advance SECONDS] [--screenshot FILE.png] --dump\n"
+           "                   [--advance SECONDS]... [--bridge none|simulated] [--bridge-answers FILE]\n"
+           "                   [--screenshot FILE.png] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
            "  --seed S       wall-clock milliseconds at set-up; fixes colours and draws (default 1)\n"
            "  --store FILE   the store to read and write (default: one in memory)\n"
            "  --size WxH     the phone frame in pixels (default 480x800)\n"
            "  --no-advance   dump right after the set-up, before the target intro closes\n"
-           "  --advance SECONDS  run that much game time (frames of 1/60 s) after the set-up and drags\n"
+           "  --advance SECONDS  run that much game time (frames of 1/60 s); repeatable, in order\n"
+           "                 with the drags, presses and other steps\n"
            "  --dump         print the whole state as one JSON object\n"
            "  --all          set up every level in turn and print one JSON line each\n"
            "  --assets DIR   the asset folder (default: the build's generated assets)\n"
@@ -213,6 +234,11 @@ std::string simUsage() {
            "                 the second over 0.3 s of game time, lift; in order\n"
            "  --background   call the application's background handler\n"
            "  --foreground   call the application's foreground handler (a level pauses)\n"
+           "  --bridge none|simulated  the Java side: none (default; every query answers 0) or a\n"
+           "                 simulated one (everything offered, videoOK 1 s of game time after play_Video)\n"
+           "  --bridge-answers FILE  the Java side's answers, one a line, over those of --bridge:\n"
+           "                 hasVideo V, hasGif V, hasIcon V, hasMore V, hasNative [KIND] V,\n"
+           "                 videoOK after SECONDS, videoOK never (# starts a comment)\n"
            "  --screenshot FILE.png  draw the final state off-screen as a picture\n"
            "  --no-folder-listings  find files by asking for each candidate path (to measure)\n"
            "dump fields (all in docs/sim.md) include:\n"

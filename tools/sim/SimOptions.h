@@ -2,26 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Geometry.h"
+#include "tools/sim/SimBridge.h"
 #include "tools/sim/SimDrag.h"
 
 namespace velmora::sim {
 
 // One step of a run, played in the order given on the command line.
 struct SimStep {
-    enum class Kind { Drag, Press, KeyBack, Background, Foreground, Tap, Swipe };
+    enum class Kind { Drag, Press, KeyBack, Background, Foreground, Tap, Swipe, Advance };
     Kind kind = Kind::Drag;
     DragCells cells;                   // Drag: the chain
     std::string name;                  // Press: the button's node name
     std::vector<engine::Vec2> points;  // Tap: the point; Swipe: from and to (design units)
+    double seconds = 0;                // Advance: game time to run
     SimStep() = default;
     SimStep(Kind k, DragCells c, std::string n, std::vector<engine::Vec2> p = {})
         : kind(k), cells(std::move(c)), name(std::move(n)), points(std::move(p)) {}
     bool operator==(const SimStep& o) const {
-        return kind == o.kind && cells == o.cells && name == o.name && points == o.points;
+        return kind == o.kind && cells == o.cells && name == o.name && points == o.points && seconds == o.seconds;
     }
 };
 
@@ -34,7 +37,7 @@ struct SimOptions {
     std::string assetRoot;       // empty: the build's generated assets
     bool dump = false;           // print the state as one JSON object
     bool advance = true;         // run until the target intro has closed
-    double advanceSeconds = 0;   // game time run after the drags (--advance)
+    double advanceSeconds = 0;   // game time of all --advance steps together
     bool all = false;            // developer check: every level with a row, one JSON line each
     bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
     bool help = false;
@@ -44,14 +47,26 @@ struct SimOptions {
 
     // Whether a step of this kind is given.
     bool has(SimStep::Kind kind) const;
-    std::string screenshotPath;  // a PNG of the final state (empty: none)
+    std::string screenshotPath;     // a PNG of the final state (empty: none)
+    std::string bridge = "none";    // the Java side: "none" or "simulated"
+    std::string bridgeAnswersPath;  // --bridge-answers FILE (empty: none)
+    // The file's lines, once loadSimBridgeAnswers has read it.
+    std::optional<BridgeAnswersFile> bridgeAnswers;
 };
+
+// Reads options.bridgeAnswersPath, when given, into options.bridgeAnswers.
+// False with error set ("FILE:LINE: bad line ...") when it cannot.
+bool loadSimBridgeAnswers(SimOptions& options, std::string& error);
 
 struct SimParse {
     bool ok = false;
     std::string error;  // one line when !ok
     SimOptions options;
 };
+
+// Seconds of game time: a plain decimal number from 0 to 3600, bounded so a
+// typo cannot run for hours.
+bool parseSimSeconds(const std::string& text, double& out);
 
 // Parses argv[1..].
 SimParse parseSimOptions(const std::vector<std::string>& args);

@@ -1,6 +1,7 @@
 // One headless run of a level: engine services, launch, stepping.
 #include "tools/sim/SimSession.h"
 
+#include "app/BridgeTimer.h"
 #include "app/GameApplication.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
@@ -28,6 +29,8 @@ std::string defaultAssetRoot() {
 }
 
 SimSession::~SimSession() {
+    // Late answers of this run must not reach the next one.
+    Tarn_AdSDK::setBackend(nullptr);
     engine::Director::reset();
     engine::MainQueue::instance().clear();
 }
@@ -53,7 +56,10 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
         engine::Store::setShared(engine::Store::open(options.storePath));
     events_ = std::make_shared<SimEventLog>();
     engine::Audio::instance().setBackend(std::make_unique<SimAudioRecorder>(events_));
-    Tarn_AdSDK::setBackend(std::make_unique<SimBridgeRecorder>(events_));
+    bridgeTimer_ = std::make_shared<SteppedBridgeTimer>(clock_);
+    const BridgeAnswersFile* answers = options.bridgeAnswers ? &*options.bridgeAnswers : nullptr;
+    Tarn_AdSDK::setBackend(
+        std::make_unique<SimBridgeRecorder>(events_, makeSimAnswerer(options.bridge, answers, bridgeTimer_)));
 
     GameApplication& app = GameApplication::startNative();
     engine::LaunchSettings launch;
@@ -76,6 +82,7 @@ void SimSession::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         clock_->advance(kFrame);
         engine::Director::getInstance().mainLoop(kFrame);
+        bridgeTimer_->runDue();
     }
 }
 

@@ -10,14 +10,16 @@
 namespace engine {
 class ManualClock;
 }
+class SteppedBridgeTimer;
 class GameScene_Jelly;
 
 namespace velmora::sim {
 
 // Builds a fresh engine world (director on a manual clock whose wall time is
 // the seed, a view of the chosen frame, the asset tree, the store, sound and
-// Java side recorded into one event log, every bridge query answering 0),
-// launches the game on a level and finds its game layer.
+// Java side recorded into one event log, bridge queries answered as
+// --bridge and --bridge-answers say, 0 without them), launches the game on
+// a level and finds its game layer.
 class SimSession {
 public:
     SimSession() = default;
@@ -30,7 +32,8 @@ public:
     // Steps frames of 1/60 s until play is released (the target intro has
     // closed), at most maxSeconds of them. Returns the frames run.
     int advanceUntilPlay(double maxSeconds = 5.0);
-    // Steps n frames of 1/60 s.
+    // Steps n frames of 1/60 s; after each, the Java side's late answers
+    // (videoOK) whose moment has come are sent from another thread.
     void step(int frames);
 
     // The running level's game layer (null before start).
@@ -43,6 +46,7 @@ public:
 private:
     std::shared_ptr<SimEventLog> events_ = std::make_shared<SimEventLog>();
     std::shared_ptr<engine::ManualClock> clock_;
+    std::shared_ptr<SteppedBridgeTimer> bridgeTimer_;
     int level_ = 0;
     int64_t seed_ = 0;
 };

@@ -66,6 +66,10 @@ bool playSteps(SimSession& session, const SimOptions& options, bool& stuck, std:
             case SimStep::Kind::Swipe:
                 sendSwipe(session, step.points[0], step.points[1]);
                 break;
+            case SimStep::Kind::Advance:
+                // Frames of game time: the board settles, turns resolve, dialogs come and go.
+                session.step(static_cast<int>(step.seconds * 60.0 + 0.5));
+                break;
         }
     }
     return true;
@@ -85,8 +89,6 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
     }
-    // Frames of game time after the set-up and the steps: the board settles, turns resolve.
-    session.step(static_cast<int>(options.advanceSeconds * 60.0 + 0.5));
     if (!options.screenshotPath.empty() && !velmora::desktop::saveScreenshot(options.screenshotPath, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
@@ -115,10 +117,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-sim: %s\n", parsed.error.c_str());
         return 2;
     }
-    const SimOptions& o = parsed.options;
+    SimOptions& o = parsed.options;
     if (o.help) {
         std::fputs(simUsage().c_str(), stdout);
         return 0;
+    }
+    std::string error;
+    if (!loadSimBridgeAnswers(o, error)) {
+        std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
+        return 1;
     }
     if (!o.all) return runLevel(o, o.level, false) ? 0 : 1;
 

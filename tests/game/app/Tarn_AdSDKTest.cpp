@@ -7,6 +7,7 @@
 #include "app/Tarn_AdSDK.h"
 #include "engine/scene/View.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/app/FakeVideoDialog.h"
 
 class BridgeTest : public GameTest {
 protected:
@@ -121,16 +122,6 @@ TEST_F(BridgeTest, RateWritesTheFlagOnceAndBeforeTheCall) {
     Tarn_AdSDK::on_Rate();
     EXPECT_EQ(GameStore::getInt(GameKeys::kRate, 0), 3);
 }
-
-class FakeVideoDialog : public VideoOkTarget {
-public:
-    void playOk() override {
-        ++calls;
-        thread = std::this_thread::get_id();
-    }
-    int calls = 0;
-    std::thread::id thread;
-};
 
 TEST_F(BridgeTest, VideoOkReachesTheRegisteredDialogOnTheMainThread) {
     FakeVideoDialog dialog;

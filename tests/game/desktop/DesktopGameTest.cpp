@@ -86,3 +86,17 @@ TEST(DesktopGame, ALevelWhoseMapIsMissingOrBrokenStopsWithTheReason) {
     EXPECT_EQ(run("--level 37" + common), 0);
     fs::remove_all(dir);
 }
+
+TEST(DesktopGame, TheSimulatedJavaSideIsTheOneAsked) {
+    fs::path dir = fs::temp_directory_path() / ("velmora-desktop-bridge-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string common = " --assets '" VELMORA_ASSET_ROOT "' --data-dir '" + (dir / "data").string() +
+                         "' --screenshot '" + (dir / "shot.png").string() + "' --after 0.5 --level 35";
+    std::string simulated, none;
+    ASSERT_EQ(run("--bridge simulated" + common, &simulated), 0) << simulated;
+    EXPECT_NE(simulated.find("simulated Java side: on_FullScreen()V"), std::string::npos) << simulated;
+    EXPECT_NE(simulated.find("simulated Java side: RunGameStart(I)V 35"), std::string::npos) << simulated;
+    ASSERT_EQ(run("--bridge none" + common, &none), 0) << none;
+    EXPECT_EQ(none.find("simulated Java side"), std::string::npos) << none;
+    fs::remove_all(dir);
+}

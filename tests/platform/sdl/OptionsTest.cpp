@@ -35,6 +35,14 @@ TEST(Options, AcceptedCommandLines) {
     EXPECT_EQ(s.assetRoot, "/a");
     EXPECT_EQ(s.bridge, "none");
     EXPECT_TRUE(s.offscreen());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bridge", "simulated"},
+                                                 std::vector<std::string>{"--bridge=simulated"}}) {
+        auto sim = parseOptions(args, kHome);
+        ASSERT_TRUE(sim.ok) << sim.error;
+        EXPECT_EQ(sim.settings.bridge, "simulated");
+    }
+    EXPECT_EQ(parseOptions({}, kHome).settings.bridge, "none");
+    EXPECT_NE(usageText().find("simulated"), std::string::npos);
 
     auto plain = parseOptions({}, kHome);
     ASSERT_TRUE(plain.ok);
@@ -116,7 +124,6 @@ TEST(Options, RejectedCommandLinesSayWhy) {
         {{"--screenshot", "a.png", "--after", "-1"}, "--after wants seconds"},
         {{"--screenshot", "a.png", "--after", "nan"}, "--after wants seconds"},
         {{"--after", "2"}, "only makes sense with --screenshot"},
-        {{"--bridge", "simulated"}, "not available yet"},
         {{"--bridge", "jni"}, "none or simulated"},
         {{"--screenshot="}, "needs a file name"},
         {{"--help=yes"}, "takes no value"},

@@ -86,7 +86,7 @@ TEST_F(Program, FailuresSayWhatWentWrongInOneLine) {
     const Case cases[] = {
         {"bad option", "", "--frobnicate", 2, "unknown option '--frobnicate'"},
         {"bad size", "", "--size 12", 2, "WIDTHxHEIGHT"},
-        {"simulated bridge", "", "--bridge simulated", 2, "not available yet"},
+        {"unknown bridge", "", "--bridge jni", 2, "none or simulated"},
         {"missing assets", "", "--screenshot x.png --assets '" + missing + "'", 1, missing},
         {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", common, 1, "no display found"},
         {"no X server", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", common, 1, "--screenshot"},
