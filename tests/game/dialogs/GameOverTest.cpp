@@ -77,11 +77,11 @@ TEST_F(GameOverTest, ShowsTheLevelAsChapterAndNumber) {
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScoreOverCount, 1, 0), 0);
 }
 
-TEST_F(GameOverTest, RestartPlaysTheLevelAgainAndCloseGoesToTheLevelSelection) {
+TEST_F(GameOverTest, RestartGoesThroughTheLoadingScreenAndCloseToTheLevelSelection) {
     struct Case {
         const char* button;
         std::string scene;
-    } cases[] = {{"btRestart", "GAMESCENE"}, {"btClose", kLevelSceneName}};
+    } cases[] = {{"btRestart", "LOADSCENE"}, {"btClose", kLevelSceneName}};
     for (const Case& c : cases) {
         startBoard();
         g_->MoveCount = 0;
