@@ -11,15 +11,19 @@ namespace velmora::sim {
 
 // One step of a run, played in the order given on the command line.
 struct SimStep {
-    enum class Kind { Drag, Press, KeyBack, Background, Foreground };
+    enum class Kind { Drag, Press, KeyBack, Background, Foreground, Advance };
     Kind kind = Kind::Drag;
-    DragCells cells;   // Drag: the chain
-    std::string name;  // Press: the button's node name
-    bool operator==(const SimStep& o) const { return kind == o.kind && cells == o.cells && name == o.name; }
+    DragCells cells;     // Drag: the chain
+    std::string name;    // Press: the button's node name
+    double seconds = 0;  // Advance: game time to run
+    bool operator==(const SimStep& o) const {
+        return kind == o.kind && cells == o.cells && name == o.name && seconds == o.seconds;
+    }
 };
 
 struct SimOptions {
     int level = 0;          // absolute level number to set up
+    bool launch = false;    // start as the application does, from the loading screen
     int64_t seed = 1;       // wall-clock milliseconds at set-up (seeds srand48)
     std::string storePath;  // empty: a store in memory, forgotten at exit
     int frameWidth = 480;   // the emulated phone frame, in pixels
@@ -27,7 +31,7 @@ struct SimOptions {
     std::string assetRoot;       // empty: the build's generated assets
     bool dump = false;           // print the state as one JSON object
     bool advance = true;         // run until the target intro has closed
-    double advanceSeconds = 0;   // game time run after the drags (--advance)
+    double advanceSeconds = 0;   // all the game time --advance runs, in order with the steps
     bool all = false;            // developer check: every level with a row, one JSON line each
     bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
     bool help = false;

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -29,12 +30,15 @@ std::string defaultAssetRoot() {
 
 SimSession::~SimSession() {
     engine::Director::reset();
+    // Nothing still loading may reach the next session.
+    engine::TextureCache::instance().waitForQuiet();
     engine::MainQueue::instance().clear();
 }
 
 bool SimSession::start(const SimOptions& options, int level, std::string& error) {
     level_ = level;
     seed_ = options.seed;
+    engine::TextureCache::instance().waitForQuiet();
     engine::MainQueue::instance().clear();
     engine::Director::reset();
     clock_ = std::make_shared<engine::ManualClock>(options.seed);
@@ -65,7 +69,8 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
                                            : app.startFailure();
         return false;
     }
-    if (!game()) {
+    // Level 0 is the application's own start: the loading screen.
+    if (level != 0 && !game()) {
         error = "level " + std::to_string(level) + " has no game layer (set-up failed)";
         return false;
     }
@@ -74,6 +79,8 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
 
 void SimSession::step(int frames) {
     for (int i = 0; i < frames; ++i) {
+        // Background pictures arrive by the next frame, so every run is the same.
+        engine::TextureCache::instance().waitForQuiet();
         clock_->advance(kFrame);
         engine::Director::getInstance().mainLoop(kFrame);
     }

@@ -25,12 +25,14 @@ public:
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
 
-    // False with error set when the level could not be set up.
+    // False with error set when the level could not be set up. Level 0
+    // launches as the application does, from the start-up loading screen.
     bool start(const SimOptions& options, int level, std::string& error);
     // Steps frames of 1/60 s until play is released (the target intro has
     // closed), at most maxSeconds of them. Returns the frames run.
     int advanceUntilPlay(double maxSeconds = 5.0);
-    // Steps n frames of 1/60 s.
+    // Steps n frames of 1/60 s; pictures loading in the background arrive
+    // by the next frame.
     void step(int frames);
 
     // The running level's game layer (null before start).

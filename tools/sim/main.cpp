@@ -57,6 +57,9 @@ bool playSteps(SimSession& session, const SimOptions& options, bool& stuck, std:
             case SimStep::Kind::Foreground:
                 sendForeground(session);
                 break;
+            case SimStep::Kind::Advance:
+                session.step(static_cast<int>(step.seconds * 60.0 + 0.5));
+                break;
         }
     }
     return true;
@@ -70,14 +73,13 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
     }
-    if (options.advance) session.advanceUntilPlay();
+    // A launch has no level yet, so no intro to wait for.
+    if (options.advance && !options.launch) session.advanceUntilPlay();
     bool stuck = false;
     if (!playSteps(session, options, stuck, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
     }
-    // Frames of game time after the set-up and the steps: the board settles, turns resolve.
-    session.step(static_cast<int>(options.advanceSeconds * 60.0 + 0.5));
     if (!options.screenshotPath.empty() && !velmora::desktop::saveScreenshot(options.screenshotPath, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
         std::fputs(simUsage().c_str(), stdout);
         return 0;
     }
-    if (!o.all) return runLevel(o, o.level, false) ? 0 : 1;
+    if (!o.all) return runLevel(o, o.launch ? 0 : o.level, false) ? 0 : 1;
 
     int failed = 0;
     for (int level = 1; level <= 483; ++level) {
