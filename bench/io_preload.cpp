@@ -3,58 +3,22 @@
 // textures on this thread, as a frame loop would run them), against bare
 // single-threaded decoding of the same files, and the cache held to one
 // loader thread for comparison. Medians of 7 alternating rounds; ratios.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/PreloadFiles.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/Image.h"
 #include "engine/io/TextureCache.h"
-#include "src/app/PreloadPictures.h"
 
 namespace {
 
 constexpr int kRounds = 7;
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-// Every folder under the asset root is a search path (the game's own list
-// names them one by one).
-void useAssetFolders() {
-    auto& files = engine::FileUtils::instance();
-    files.setAssetRoot(VELMORA_ASSET_ROOT);
-    std::vector<std::string> folders;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(VELMORA_ASSET_ROOT, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_directory()) folders.push_back(it->path().string());
-    std::sort(folders.begin(), folders.end());
-    files.setSearchPaths(folders);
-}
-
-// Pictures the plain decoder cannot read (the scrambled menu background).
-int gUndecodable = 0;
-
-double bareDecode(const std::vector<std::string>& paths) {
-    gUndecodable = 0;
-    auto t = Clock::now();
-    for (const auto& p : paths) {
-        engine::Image image;
-        if (!image.loadFile(p)) ++gUndecodable;
-    }
-    return secondsSince(t);
-}
+using namespace preload_bench;
 
 // All requests at once, then frames of draining until the last call-back.
 double throughCache(unsigned threads) {
@@ -76,29 +40,20 @@ double throughCache(unsigned threads) {
     return s;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
     engine::setLogEnabled(false);
-    useAssetFolders();
-    std::vector<std::string> paths;
-    for (const char* name : kPreloadPictures) {
-        std::string p = engine::FileUtils::instance().fullPathForFilename(name);
-        if (p.empty())
-            std::fprintf(stderr, "bench: %s not found\n", name);
-        else
-            paths.push_back(p);
-    }
+    useAssetFolders(VELMORA_ASSET_ROOT);
+    const std::vector<std::string> paths = preloadPicturePaths();
     const unsigned threads = engine::TextureCache::defaultLoaderThreads();
     bareDecode(paths);  // warm the page cache
     std::vector<double> bare, cache, single;
+    int undecodable = 0;
     for (int r = 0; r < kRounds; ++r) {
-        bare.push_back(bareDecode(paths));
+        BareDecode b = bareDecode(paths);
+        bare.push_back(b.seconds);
+        undecodable = b.undecodable;
         cache.push_back(throughCache(threads));
         single.push_back(throughCache(1));
     }
@@ -106,7 +61,7 @@ int main() {
     std::printf("%zu preload pictures, %u hardware threads (%u loader threads), medians of %d rounds\n",
                 paths.size(), std::thread::hardware_concurrency(), threads, kRounds);
     std::printf("  bare single-threaded decoding       %7.1f ms  (%d not decodable as they stand)\n",
-                1000 * b, gUndecodable);
+                1000 * b, undecodable);
     std::printf("  texture cache, 1 loader thread      %7.1f ms  (ratio to bare %.2f)\n", 1000 * s, s / b);
     std::printf("  texture cache, %u loader threads     %7.1f ms  (ratio to bare %.2f; goal at most 0.6)\n",
                 threads, 1000 * c, c / b);

@@ -18,6 +18,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngWriter.h"
+#include "engine/io/TextureCache.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderQueue.h"
@@ -137,6 +138,9 @@ int runOffscreen(engine::Application& app, const Settings& settings, std::string
 
     int frames = offscreenFrameCount(settings.afterSeconds);
     for (int i = 0; i < frames; ++i) {
+        // Frames take no real time here: pictures loading in the background
+        // (the loading screen's) arrive by the next frame instead.
+        engine::TextureCache::instance().waitForQuiet();
         clock->advance(kFrameSeconds);
         director.mainLoop(kFrameSeconds);
     }

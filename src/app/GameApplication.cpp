@@ -3,6 +3,7 @@
 
 #include "app/Chapters.h"
 #include "app/GameStore.h"
+#include "app/Load_Scene.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/audio/Audio.h"
@@ -126,12 +127,21 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (!pauseDialogFactory())
         setPauseDialogFactory([]() -> engine::Node* { return PauseLayer_Jelly::create(); });
 
-    // The loading scene is not there yet: the stored level opens directly,
-    // and a level that cannot be set up leaves nothing to show.
-    if (!openLevel(launchSettings().level)) {
-        setStartFailure(GameScene_Jelly::setupFailure());
+    // A level asked for by number (tools, the desktop's --level) opens
+    // directly; a level that cannot be set up leaves nothing to show.
+    if (launchSettings().level != 0) {
+        if (!openLevel(launchSettings().level)) {
+            setStartFailure(GameScene_Jelly::setupFailure());
+            return false;
+        }
+        return true;
+    }
+    engine::Scene* loading = Load_Scene::createScene(Load_Scene::kModeStartUp);
+    if (!loading) {
+        setStartFailure("the loading screen cannot be built");
         return false;
     }
+    director.runWithScene(loading);
     return true;
 }
 

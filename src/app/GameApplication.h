@@ -21,8 +21,9 @@ public:
     // 8/8/8/8 colour, 24 depth, 8 stencil.
     void initSurfaceAttributes(engine::SurfaceAttributes& attributes) override;
     // Full-screen advertisement, view, design resolution, frame rate,
-    // search paths, music key, first scene. False (startFailure() says why)
-    // when the first level cannot be set up.
+    // search paths, music key, first scene: the start-up loading screen, or
+    // the level the launch settings name. False (startFailure() says why)
+    // when that level cannot be set up.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, unpauses a loading scene, pauses the music.
     void applicationDidEnterBackground() override;

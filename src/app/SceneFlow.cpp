@@ -1,12 +1,13 @@
 // Where the dialogs and menus send the player.
 #include "app/SceneFlow.h"
 
-#include "app/PlaceholderScene.h"
+#include "app/Load_Scene.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/GameScene_Jelly.h"
 #include "menus/LevelBigScrollScene.h"
 #include "menus/LevelScene.h"
+#include "menus/Menu_Scene.h"
 
 using engine::Director;
 using engine::Scene;
@@ -21,10 +22,14 @@ void showChapterList() {
 }
 
 void showMainMenu() {
-    Director::getInstance().replaceScene(createPlaceholderScene(kMainMenuSceneName));
+    if (Scene* scene = Menu_Scene::createScene())
+        Director::getInstance().replaceScene(scene);
+    else
+        VLOG("no main menu to show");
 }
 
 void playCurrentLevel() {
-    // The level starts again from its set-up, as the loading screen would open it.
-    if (Scene* scene = GameScene_Jelly::createScene()) Director::getInstance().replaceScene(scene);
+    // The loading screen opens the stored level afresh after its wait.
+    if (Scene* scene = Load_Scene::createScene(Load_Scene::kModeLevel))
+        Director::getInstance().replaceScene(scene);
 }

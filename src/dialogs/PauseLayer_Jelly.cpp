@@ -1,6 +1,7 @@
 // The pause dialog: resume, restart, menu and the music and sound switches.
 #include "dialogs/PauseLayer_Jelly.h"
 
+#include "app/AudioSwitch.h"
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
@@ -85,8 +86,8 @@ bool PauseLayer_Jelly::addUI_Jelly() {
     for (Button* b : {btSoundOn, btSoundOff, btMusicOn, btMusicOff, menu, restart, resume})
         if (b) buttons_.pushBack(b);
 
-    showMusicSwitch(GameStore::getInt(GameKeys::kSound, 1) == 1);
-    showSoundSwitch(GameStore::getInt(GameKeys::kMusic, 1) == 1);
+    showAudioSwitch(AudioSwitch::Music, audioSwitchIsOn(AudioSwitch::Music), btMusicOn, btMusicOff);
+    showAudioSwitch(AudioSwitch::Effects, audioSwitchIsOn(AudioSwitch::Effects), btSoundOn, btSoundOff);
     for (Button* b : buttons_) b->setScale(0);
     return true;
 }
@@ -155,28 +156,12 @@ void PauseLayer_Jelly::close(Leave leave) {
     runAction(Sequence::create(MoveTo::create(0.2f, Vec2(-visible_.width, kLift)), CallFunc::create(finish)));
 }
 
-void PauseLayer_Jelly::showMusicSwitch(bool on) {
-    show(btMusicOn, on);
-    show(btMusicOff, !on);
-    Audio::instance().setMusicVolume(on ? 1.0f : 0.0f);
-}
-
-void PauseLayer_Jelly::showSoundSwitch(bool on) {
-    show(btSoundOn, on);
-    show(btSoundOff, !on);
-    Audio::instance().setEffectsVolume(on ? 1.2f : 0.0f);
-}
-
 void PauseLayer_Jelly::onSound(Ref*) {
     Audio::instance().playEffect(kClick);
-    const bool on = GameStore::getInt(GameKeys::kSound, 1) != 1;
-    GameStore::setInt(GameKeys::kSound, on ? 1 : 0);
-    showMusicSwitch(on);
+    toggleAudioSwitch(AudioSwitch::Music, btMusicOn, btMusicOff);
 }
 
 void PauseLayer_Jelly::onMusic(Ref*) {
     Audio::instance().playEffect(kClick);
-    const bool on = GameStore::getInt(GameKeys::kMusic, 1) != 1;
-    GameStore::setInt(GameKeys::kMusic, on ? 1 : 0);
-    showSoundSwitch(on);
+    toggleAudioSwitch(AudioSwitch::Effects, btSoundOn, btSoundOff);
 }

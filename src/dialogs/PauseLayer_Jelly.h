@@ -37,9 +37,6 @@ private:
     enum class Leave { Resume, Restart, Home };
     // Resumes the game and removes the dialog, then leaves the level as asked.
     void close(Leave leave);
-    // Shows the button for the switch's state and applies its volume.
-    void showMusicSwitch(bool on);
-    void showSoundSwitch(bool on);
 
     int foreground_ = 0;
     engine::RefVector<engine::Button> buttons_;

@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -33,6 +34,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
 
+        engine::TextureCache::instance().waitForQuiet();
         engine::MainQueue::instance().clear();
         engine::Director::reset();
         clock_ = std::make_shared<engine::ManualClock>(kWallStart);
@@ -60,6 +62,8 @@ protected:
         Tarn_AdSDK::setBackend(nullptr);
         engine::Audio::instance().setBackend(nullptr);
         engine::Director::reset();
+        // Pictures still loading in the background must not reach the next test.
+        engine::TextureCache::instance().waitForQuiet();
         engine::MainQueue::instance().clear();
         engine::Store::setShared(nullptr);
         engine::FileUtils::reset();

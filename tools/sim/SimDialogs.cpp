@@ -79,12 +79,36 @@ std::vector<DialogFrame_Jelly*> openDialogs() {
     return out;
 }
 
-bool pressDialogButton(SimSession& session, const std::string& name, std::string& error) {
-    std::vector<DialogFrame_Jelly*> dialogs = openDialogs();
-    if (dialogs.empty()) {
-        error = "--press " + name + ": no dialog is open";
+namespace {
+
+// The finger down and up on the centre of node, through the touch dispatch.
+void touchCentre(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    const engine::Vec2 at =
+        throughView(node.convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
+    dispatcher->touchBegan(kFinger, at);
+    dispatcher->touchEnded(kFinger, at);
+}
+
+// With no dialog open: the button name of the running screen, then one frame.
+bool pressScreenButton(SimSession& session, const std::string& name, std::string& error) {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    engine::Node* button = scene ? engine::findNodeInFile(scene, name) : nullptr;
+    if (!button) {
+        error = "--press " + name + ": no dialog is open and the screen has no " + name;
         return false;
     }
+    touchCentre(*button);
+    session.step(1);
+    return true;
+}
+
+}  // namespace
+
+bool pressDialogButton(SimSession& session, const std::string& name, std::string& error) {
+    std::vector<DialogFrame_Jelly*> dialogs = openDialogs();
+    if (dialogs.empty()) return pressScreenButton(session, name, error);
     engine::RefPtr<DialogFrame_Jelly> dialog(dialogs.back());
     waitStill(session, dialog.get());
     engine::Node* button = engine::findNodeInFile(dialog.get(), name);
@@ -92,12 +116,7 @@ bool pressDialogButton(SimSession& session, const std::string& name, std::string
         error = "--press " + name + ": the topmost dialog (" + className(*dialog) + ") has no " + name;
         return false;
     }
-    const engine::Size size = button->getContentSize();
-    const engine::Vec2 at =
-        throughView(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
-    dispatcher->touchBegan(kFinger, at);
-    dispatcher->touchEnded(kFinger, at);
+    touchCentre(*button);
     session.step(1);
     waitStill(session, dialog.get());
     return true;
@@ -131,8 +150,12 @@ void addScreenState(Json& out) {
     const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (!scene)
         out["scene"] = nullptr;
+    else if (!scene->getName().empty())
+        out["scene"] = scene->getName();
     else
-        out["scene"] = scene->getName().empty() ? className(*scene) : scene->getName();
+        // A plain scene is named after the one screen it holds ("Menu_Scene").
+        out["scene"] =
+            scene->getChildrenCount() == 1 ? className(*scene->getChildren().at(0)) : className(*scene);
 }
 
 }  // namespace velmora::sim

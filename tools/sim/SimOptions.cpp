@@ -86,6 +86,8 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             o.folderListings = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--launch") {
+            o.launch = true;
         } else if (a == "--level") {
             long long n = 0;
             if (!value(v) || !parseLong(v, 1, 100000, n) || levelRowIndex(static_cast<int>(n)) < 0)
@@ -189,11 +191,13 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         return fail("--no-settle does not wait for the last --drag; give a --drag");
     if (o.noSettle && o.hold)
         return fail("--no-settle lifts the last --drag, --hold keeps it down: choose one");
+    if (o.launch && (levelGiven || o.all))
+        return fail("--launch starts from the loading screen; leave out --level and --all");
     if (o.all) {
         if (levelGiven) return fail("--all sets up every level; leave out --level");
         if (!o.storePath.empty()) return fail("--all starts each level on a fresh store; leave out --store");
     } else {
-        if (!levelGiven) return fail("--level N is required");
+        if (!levelGiven && !o.launch) return fail("--level N or --launch is required");
         if (!o.dump && o.screenshotPath.empty()) return fail("nothing to do: add --dump or --screenshot");
     }
     r.ok = true;
@@ -201,7 +205,7 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
 }
 
 std::string simUsage() {
-    return "usage: velmora-sim --level N [--seed S] [--store FILE] [--size WxH] [--no-advance]\n"
+    return "usage: velmora-sim (--level N | --launch) [--seed S] [--store FILE] [--size WxH] [--no-advance]\n"
            "                   [--drag \"x,y x,y ...\"]... [--hold | --no-settle]\n"
            "                   [--press NAME]... [--key back]... [--background] [--foreground]\n"
            "                   [--tap X,Y]... [--swipe X1,Y1 X2,Y2]...\n"
@@ -209,6 +213,8 @@ std::string simUsage() {
            "                   [--screenshot FILE.png] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
+           "  --launch       start as the application does: the start-up loading screen, then the\n"
+           "                 main menu; the steps that follow play on the screens in turn\n"
            "  --seed S       wall-clock milliseconds at set-up; fixes colours and draws (default 1)\n"
            "  --store FILE   the store to read and write (default: one in memory)\n"
            "  --size WxH     the phone frame in pixels (default 480x800)\n"
@@ -226,7 +232,8 @@ std::string simUsage() {
            "                 --advance, the dump shows the turn that many seconds after release)\n"
            "  --press NAME   touch down and up on the centre of the button NAME of the topmost\n"
            "                 dialog, once it stands still; then run until it stands still or has\n"
-           "                 gone (at most 5 s). In order with the drags; repeatable\n"
+           "                 gone (at most 5 s). With no dialog open, the button NAME of the\n"
+           "                 screen, then one frame. In order with the drags; repeatable\n"
            "  --key back     release the back key (in order with the other steps)\n"
            "  --tap X,Y      touch down and up at a point in design units (origin bottom left)\n"
            "                 through the touch listeners of whatever screen runs; in order\n"
@@ -247,7 +254,7 @@ std::string simUsage() {
            "  turnCount      committed chains since the last mao piece\n"
            "  helpStep       the current tutorial step (-1: none); helpDialog the open help picture\n"
            "  dialogs        the open dialogs, topmost last: {class, z, children}\n"
-           "  scene          the running scene's name (its class when it has none)\n"
+           "  scene          the running scene's name (when it has none, the class of its screen)\n"
            "  nodes          every node of the running scene in tree order: depth, name, tag,\n"
            "                 picture, text, visible, box [x, y, w, h] in design units\n";
 }

@@ -30,6 +30,7 @@ struct SimStep {
 
 struct SimOptions {
     int level = 0;          // absolute level number to set up
+    bool launch = false;    // start as the application does, from the loading screen
     int64_t seed = 1;       // wall-clock milliseconds at set-up (seeds srand48)
     std::string storePath;  // empty: a store in memory, forgotten at exit
     int frameWidth = 480;   // the emulated phone frame, in pixels
@@ -37,7 +38,7 @@ struct SimOptions {
     std::string assetRoot;       // empty: the build's generated assets
     bool dump = false;           // print the state as one JSON object
     bool advance = true;         // run until the target intro has closed
-    double advanceSeconds = 0;   // game time of all --advance steps together
+    double advanceSeconds = 0;   // all the game time --advance runs, in order with the steps
     bool all = false;            // developer check: every level with a row, one JSON line each
     bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
     bool help = false;

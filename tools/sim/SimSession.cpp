@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -32,12 +33,15 @@ SimSession::~SimSession() {
     // Late answers of this run must not reach the next one.
     Tarn_AdSDK::setBackend(nullptr);
     engine::Director::reset();
+    // Nothing still loading may reach the next session.
+    engine::TextureCache::instance().waitForQuiet();
     engine::MainQueue::instance().clear();
 }
 
 bool SimSession::start(const SimOptions& options, int level, std::string& error) {
     level_ = level;
     seed_ = options.seed;
+    engine::TextureCache::instance().waitForQuiet();
     engine::MainQueue::instance().clear();
     engine::Director::reset();
     clock_ = std::make_shared<engine::ManualClock>(options.seed);
@@ -71,7 +75,8 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
                                            : app.startFailure();
         return false;
     }
-    if (!game()) {
+    // Level 0 is the application's own start: the loading screen.
+    if (level != 0 && !game()) {
         error = "level " + std::to_string(level) + " has no game layer (set-up failed)";
         return false;
     }
@@ -80,6 +85,8 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
 
 void SimSession::step(int frames) {
     for (int i = 0; i < frames; ++i) {
+        // Background pictures arrive by the next frame, so every run is the same.
+        engine::TextureCache::instance().waitForQuiet();
         clock_->advance(kFrame);
         engine::Director::getInstance().mainLoop(kFrame);
         bridgeTimer_->runDue();

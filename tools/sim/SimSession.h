@@ -27,13 +27,15 @@ public:
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
 
-    // False with error set when the level could not be set up.
+    // False with error set when the level could not be set up. Level 0
+    // launches as the application does, from the start-up loading screen.
     bool start(const SimOptions& options, int level, std::string& error);
     // Steps frames of 1/60 s until play is released (the target intro has
     // closed), at most maxSeconds of them. Returns the frames run.
     int advanceUntilPlay(double maxSeconds = 5.0);
     // Steps n frames of 1/60 s; after each, the Java side's late answers
-    // (videoOK) whose moment has come are sent from another thread.
+    // (videoOK) whose moment has come are sent from another thread, and
+    // pictures loading in the background arrive by the next frame.
     void step(int frames);
 
     // The running level's game layer (null before start).

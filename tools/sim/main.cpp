@@ -83,7 +83,8 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
     }
-    if (options.advance) session.advanceUntilPlay();
+    // A launch has no level yet, so no intro to wait for.
+    if (options.advance && !options.launch) session.advanceUntilPlay();
     bool stuck = false;
     if (!playSteps(session, options, stuck, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return 1;
     }
-    if (!o.all) return runLevel(o, o.level, false) ? 0 : 1;
+    if (!o.all) return runLevel(o, o.launch ? 0 : o.level, false) ? 0 : 1;
 
     int failed = 0;
     for (int level = 1; level <= 483; ++level) {

@@ -73,7 +73,7 @@ TEST_F(GameApplicationTest, LaunchFitsTheDesignToTheFrame) {
     }
 }
 
-TEST_F(GameApplicationTest, LaunchRunsItsStepsAndOpensTheStoredLevel) {
+TEST_F(GameApplicationTest, LaunchRunsItsStepsAndOpensTheLoadingScreen) {
     GameStore::setInt(GameKeys::kBackgroundMusic, 0);
     GameStore::setInt(GameKeys::kCurrentLevel, 35);
     director().setDisplayStats(true);
@@ -112,15 +112,15 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsAndOpensTheStoredLevel) {
                                                     "csb_ui/ui_video",
                                                     "csb_ui/ui_win"};
     EXPECT_EQ(engine::FileUtils::instance().getSearchPaths(), expectedPaths);
-    // The key was 1 before the level was built, so the level left the
-    // music to the menu (a 0 would have started the game music).
+    // The menu after the loading screen starts its music.
     EXPECT_EQ(GameStore::getInt(GameKeys::kBackgroundMusic, -1), 1);
     EXPECT_EQ(audio_->musicTrack(), "");
 
+    // No level is set up: the loading screen is the first scene.
     ASSERT_NE(director().getRunningScene(), nullptr);
-    EXPECT_EQ(director().getRunningScene()->getName(), "GAMESCENE");
-    EXPECT_EQ(bridge_->countOf("RunGameStart"), 1);
-    EXPECT_EQ(bridge_->calls().back().text(), "RunGameStart(I)V 35");
+    EXPECT_EQ(director().getRunningScene()->getName(), "LOADSCENE");
+    EXPECT_EQ(bridge_->countOf("RunGameStart"), 0);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), 35);
 }
 
 TEST_F(GameApplicationTest, ASecondLaunchKeepsTheViewAndRedoesTheRest) {
@@ -150,7 +150,8 @@ TEST_F(GameApplicationTest, ARequestedLevelIsStoredAndAnUnknownOneOpensLevelOne)
         engine::Store::shared().erase(GameKeys::kCurrentLevel);
         if (c.stored != -1) GameStore::setInt(GameKeys::kCurrentLevel, c.stored);
         bridge_->clearCalls();
-        ASSERT_TRUE(launch(c.requested));
+        // A plain launch shows the loading screen; the stored level opens as it does after it.
+        ASSERT_TRUE(c.requested ? launch(c.requested) : GameApplication::openLevel(0));
         EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), c.opened) << c.stored << " " << c.requested;
         EXPECT_EQ(bridge_->calls().back().text(), "RunGameStart(I)V " + std::to_string(c.opened));
     }

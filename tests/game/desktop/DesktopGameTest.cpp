@@ -54,7 +54,7 @@ TEST(DesktopGame, LevelOptionOpensTheLevelAndTheSaveKeepsIt) {
     ASSERT_TRUE(fs::exists(save));
     EXPECT_EQ(engine::Store::open(save.string())->getInteger("VelmoraCurrentLevel", -1), 35);
 
-    // Without --level the stored level opens again, and the save stays.
+    // Without --level the game starts at its loading screen, and the save stays.
     ASSERT_EQ(run("--screenshot '" + shot.string() + "' --after 0.1" + common), 0);
     auto store = engine::Store::open(save.string());
     EXPECT_EQ(store->getInteger("VelmoraCurrentLevel", -1), 35);

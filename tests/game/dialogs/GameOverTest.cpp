@@ -1,6 +1,6 @@
 // The failed dialog: what it records, its label, its buttons and a missing node file.
 #include "app/GameStore.h"
-#include "app/PlaceholderScene.h"
+#include "menus/LevelScene.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -77,11 +77,11 @@ TEST_F(GameOverTest, ShowsTheLevelAsChapterAndNumber) {
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScoreOverCount, 1, 0), 0);
 }
 
-TEST_F(GameOverTest, RestartPlaysTheLevelAgainAndCloseGoesToTheLevelSelection) {
+TEST_F(GameOverTest, RestartGoesThroughTheLoadingScreenAndCloseToTheLevelSelection) {
     struct Case {
         const char* button;
         std::string scene;
-    } cases[] = {{"btRestart", "GAMESCENE"}, {"btClose", kLevelSceneName}};
+    } cases[] = {{"btRestart", "LOADSCENE"}, {"btClose", LevelScene::kSceneName}};
     for (const Case& c : cases) {
         startBoard();
         g_->MoveCount = 0;
@@ -113,7 +113,7 @@ TEST_F(GameOverTest, ABrokenNodeFileStillLeavesTheLevel) {
     EXPECT_FALSE(GameScene_Jelly::blPause);
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScoreOverCount, 1, 0), 1);
     step(2);
-    EXPECT_EQ(Director::getInstance().getRunningScene()->getName(), kLevelSceneName);
+    EXPECT_EQ(Director::getInstance().getRunningScene()->getName(), LevelScene::kSceneName);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/GameStore.h"
-#include "app/PlaceholderScene.h"
+#include "menus/LevelScene.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/ui/Button.h"
@@ -207,8 +207,11 @@ TEST_F(PauseLayerTest, RestartSetsTheLevelUpAgainAndMenuLeavesIt) {
     Scene* before = Director::getInstance().getRunningScene();
     press(dialog, "btRestart");
     step(20);
+    // The level opens again behind the loading screen's wait.
+    ASSERT_NE(Director::getInstance().getRunningScene(), before);
+    EXPECT_EQ(Director::getInstance().getRunningScene()->getName(), "LOADSCENE");
+    step(200);
     Scene* after = Director::getInstance().getRunningScene();
-    ASSERT_NE(after, before);
     EXPECT_EQ(after->getName(), "GAMESCENE");
     // The new set-up holds play for its own intro.
     EXPECT_TRUE(GameScene_Jelly::blPause);
@@ -222,7 +225,7 @@ TEST_F(PauseLayerTest, RestartSetsTheLevelUpAgainAndMenuLeavesIt) {
     ASSERT_NE(dialog, nullptr);
     press(dialog, "btMenu");
     step(20);
-    EXPECT_EQ(Director::getInstance().getRunningScene()->getName(), kLevelSceneName);
+    EXPECT_EQ(Director::getInstance().getRunningScene()->getName(), LevelScene::kSceneName);
 }
 
 TEST_F(PauseLayerTest, ABrokenNodeFileNeverLeavesPlayHeld) {

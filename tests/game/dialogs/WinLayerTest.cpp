@@ -2,7 +2,8 @@
 #include <optional>
 
 #include "app/GameStore.h"
-#include "app/PlaceholderScene.h"
+#include "menus/LevelScene.h"
+#include "menus/LevelBigScrollScene.h"
 #include "dialogs/RateLayer.h"
 #include "dialogs/WinLayer_Jelly.h"
 #include "engine/store/Store.h"
@@ -152,21 +153,22 @@ TEST_F(WinLayerTest, TheRateDialogIsOfferedAfterThreeStarsInTheFirstChapterEvery
 }
 
 TEST_F(WinLayerTest, ButtonsLeaveForAReplayTheNextLevelTheChapterListOrTheLevelSelection) {
+    // A replay and the next level go through the loading screen in level mode.
     struct Case {
         const char* button;
         int level;
         std::string scene;
         int currentAfter;
     } cases[] = {
-        {"btRestart", 5, "GAMESCENE", 5},
-        {"btClose", 5, kLevelSceneName, 5},
-        {"btNext", 5, "GAMESCENE", 6},
-        {"btNext", 63, "GAMESCENE", 64},
-        {"btNext", 64, kChapterListSceneName, 65},
-        {"btNext", 128, kChapterListSceneName, 129},
-        {"btNext", 192, kChapterListSceneName, 193},
-        {"btNext", 256, kChapterListSceneName, 257},
-        {"btNext", 350, kChapterListSceneName, 351},
+        {"btRestart", 5, "LOADSCENE", 5},
+        {"btClose", 5, LevelScene::kSceneName, 5},
+        {"btNext", 5, "LOADSCENE", 6},
+        {"btNext", 63, "LOADSCENE", 64},
+        {"btNext", 64, LevelBigScrollScene::kSceneName, 65},
+        {"btNext", 128, LevelBigScrollScene::kSceneName, 129},
+        {"btNext", 192, LevelBigScrollScene::kSceneName, 193},
+        {"btNext", 256, LevelBigScrollScene::kSceneName, 257},
+        {"btNext", 350, LevelBigScrollScene::kSceneName, 351},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " after " + std::to_string(c.level));
@@ -202,7 +204,7 @@ TEST_F(WinLayerTest, ABrokenNodeFileStillRecordsTheWinAndLeavesTheLevel) {
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kBestScore, 1, 0), 250);
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 2, -1), 0);
     step(2);
-    EXPECT_EQ(Director::getInstance().getRunningScene()->getName(), kLevelSceneName);
+    EXPECT_EQ(Director::getInstance().getRunningScene()->getName(), LevelScene::kSceneName);
 }
 
 TEST_F(WinLayerTest, TheRateDialogRatesAsOftenAsTappedAndGivesTheTouchesBackWhenClosed) {

@@ -1,12 +1,12 @@
 // The chapter list: unlocking and star sums from the store, locked chapters, tap versus drag, the way back.
 #include <gtest/gtest.h>
 
-#include "app/PlaceholderScene.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "menus/LevelBigScrollScene.h"
+#include "menus/Menu_Scene.h"
 #include "menus/LevelScene.h"
 #include "tests/game/menus/MenuFixture.h"
 
@@ -148,7 +148,7 @@ TEST_F(ChapterListTest, BackButtonAndBackKeyGoToTheMainMenu) {
         LevelBigScrollScene* list = openList();
         ASSERT_NE(list, nullptr);
         goBack(list, key);
-        EXPECT_EQ(sceneName(), kMainMenuSceneName);
+        EXPECT_NE(layer<Menu_Scene>(), nullptr) << sceneName();
         EXPECT_EQ(clicks(), 1);
         EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentBigLevel, -1), -1) << "no chapter chosen";
     }

@@ -246,6 +246,9 @@ TEST_F(LevelSelectionTest, ATapOnAnOpenLevelStoresItAndPlaysIt) {
         else
             drag(at, {at - Vec2(c.slide / 2, 0), at - Vec2(c.slide, 0)});
         step();
+        // An open level plays after the loading screen's wait.
+        EXPECT_EQ(sceneName(), c.plays ? "LOADSCENE" : "LevelScene");
+        step(4 * 60);
         EXPECT_EQ(sceneName(), c.plays ? "GAMESCENE" : "LevelScene");
         EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), c.plays ? c.level : -1);
         EXPECT_EQ(clicks() > 0, c.plays);

@@ -96,7 +96,7 @@ TEST_F(SimTouchProgram, ALevelButtonFromTheNodeListOpensItsLevelWhenTapped) {
     const double y = box[1].get<double>() + box[3].get<double>() / 2;
 
     nlohmann::json played =
-        dump(std::string(kToLevels) + " --tap " + std::to_string(x) + "," + std::to_string(y));
+        dump(std::string(kToLevels) + " --tap " + std::to_string(x) + "," + std::to_string(y) + " --advance 4");
     EXPECT_EQ(played["scene"], "GAMESCENE");
     EXPECT_EQ(played["level"], 2);
     EXPECT_EQ(played["store"]["VelmoraCurrentLevel"], 2);

@@ -82,7 +82,8 @@ TEST_F(SimWin, LevelOneWonFromAFreshStoreLeadsToLevelTwo) {
     EXPECT_EQ(store.getInteger("VelmoraXing002Current", -1), 0);
 
     press("btNext");
-    session_.step(2);
+    // The loading screen stands between the dialog and the level for 3.1 s.
+    session_.step(4 * 60);
     session_.advanceUntilPlay();
     ASSERT_NE(session_.game(), nullptr);
     Json after = state();
@@ -114,7 +115,8 @@ TEST_F(SimWin, TheRateDialogShowsOverTheWonDialogAndClosesBackToIt) {
     press("btClose");
     EXPECT_EQ(dialogClasses(), Json::array({"WinLayer_Jelly"}));
     press("btRestart");
-    session_.step(2);
+    // The loading screen stands between the dialog and the level for 3.1 s.
+    session_.step(4 * 60);
     session_.advanceUntilPlay();
     EXPECT_EQ(state()["scene"], "GAMESCENE");
     EXPECT_EQ(state()["level"], 1);
