@@ -83,5 +83,4 @@ void GameScene_Jelly::on_ShowGameOver(int extra) {
     }
     Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 0);
 }
-void GameScene_Jelly::on_GifLayerOver() {}
 void GameScene_Jelly::GetFruitInQuan() {}

@@ -353,4 +353,12 @@ public:
     void ShowStartHelp();
     // The hand traces cells from the first, fades out and starts over, for ever.
     void RunHandLoop(const std::vector<engine::Vec2>& cells);
+
+    // --- gift: opening dialog and start of play ---
+    // Play starts after the opening dialog: unpaused, the first help picture, a playable board.
+    void StartPlay();
+    // Puts the prop won in the gift dialog on a random piece and forgets it.
+    void PlaceGifProp();
+    // Opens the gift dialog in place of the target dialog; false when it cannot be built.
+    bool OpenGifLayer();
 };

@@ -28,7 +28,8 @@ public:
     // False with error set when the level could not be set up.
     bool start(const SimOptions& options, int level, std::string& error);
     // Steps frames of 1/60 s until play is released (the target intro has
-    // closed), at most maxSeconds of them. Returns the frames run.
+    // closed and the board stands still), at most maxSeconds of them.
+    // Returns the frames run.
     int advanceUntilPlay(double maxSeconds = 5.0);
     // Steps n frames of 1/60 s.
     void step(int frames);
