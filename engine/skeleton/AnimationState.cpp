@@ -217,4 +217,13 @@ float AnimationState::trackTime(int track) const {
     return it == tracks_.end() ? 0.0f : static_cast<float>(it->second.time);
 }
 
+bool AnimationState::isFinishing() const {
+    for (const auto& entry : tracks_) {
+        const Track& t = entry.second;
+        if (!t.anim) continue;
+        if (!t.queue.empty() || (!t.loop && t.completions == 0)) return true;
+    }
+    return false;
+}
+
 }  // namespace engine

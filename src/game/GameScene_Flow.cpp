@@ -1,6 +1,5 @@
 // Level flow (budget, win, loss, dialogs): the win test, the end of the budget with
-// its video offer, and the failed dialog or the bonus that lets play go on. The
-// gift dialog's hand-over is not built yet: it does nothing.
+// its video offer, and the failed dialog or the bonus that lets play go on.
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
@@ -79,4 +78,3 @@ void GameScene_Jelly::on_ShowGameOver(int extra) {
     }
     Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 0);
 }
-void GameScene_Jelly::on_GifLayerOver() {}

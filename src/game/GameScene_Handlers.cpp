@@ -38,6 +38,11 @@ void GameScene_Jelly::on_TouchResume() {
 void GameScene_Jelly::on_TargeLayerOver() {
     // The gift dialog starts play when it closes.
     if (blShowGif) return;
+    StartPlay();
+}
+
+void GameScene_Jelly::StartPlay() {
     blPause = false;
     ShowStartHelp();
+    Test_HaveLink();
 }

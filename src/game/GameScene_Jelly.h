@@ -365,4 +365,12 @@ public:
     void OpenWonDialog();
     // The won dialog of this play has been opened.
     bool blWonShown = false;
+
+    // --- gift: opening dialog and start of play ---
+    // Play starts after the opening dialog: unpaused, the first help picture, a playable board.
+    void StartPlay();
+    // Puts the prop won in the gift dialog on a random piece and forgets it.
+    void PlaceGifProp();
+    // Opens the gift dialog in place of the target dialog; false when it cannot be built.
+    bool OpenGifLayer();
 };

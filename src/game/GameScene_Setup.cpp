@@ -182,10 +182,13 @@ bool GameScene_Jelly::init() {
         layerTarge->setVisible(false);
     }
 
-    // The gift dialog is not part of the game yet: every level opens with
-    // the target dialog.
-    blShowGif = false;
-    if (layerTarge) layerTarge->setVisible(true);
+    // Some levels open with the gift dialog; the target dialog then never shows.
+    bool gifMissing = false;
+    blShowGif = CurLevel > 3 && Tarn_AdSDK::hasGif() != 0;
+    if (blShowGif)
+        gifMissing = !OpenGifLayer();
+    else if (layerTarge)
+        layerTarge->setVisible(true);
 
     Load_Level();
     add_Fruits();
@@ -203,7 +206,12 @@ bool GameScene_Jelly::init() {
         Audio::instance().playMusic("gamemusic_jelly.mp3", true);
         GameStore::setInt(GameKeys::kBackgroundMusic, 1);
     }
-    if (!layerTarge) {
+    if (gifMissing) {
+        // Nothing would ever hand over to play: start as if it had been closed unopened.
+        VLOG("gift dialog cannot be built, level %d starts at once", CurLevel);
+        on_TouchResume();
+        on_GifLayerOver();
+    } else if (!layerTarge) {
         // Nothing would ever hand over to play: start as if the intro had closed.
         VLOG("target dialog cannot be built, level %d starts at once", CurLevel);
         on_TargeLayerOver();

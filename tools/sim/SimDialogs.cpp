@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimSession.h"
 
@@ -53,13 +54,25 @@ void visibleNames(const engine::Node* node, Json& out) {
     }
 }
 
+// A shown skeleton below node still plays towards the end of a one-shot
+// animation (the gift box opening); its waiting loop does not count.
+bool skeletonFinishing(const engine::Node& node) {
+    for (const engine::Node* child : node.getChildren()) {
+        if (!child->isVisible()) continue;
+        auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(child);
+        if ((skeleton && skeleton->getState().isFinishing()) || skeletonFinishing(*child)) return true;
+    }
+    return false;
+}
+
 // Runs frames until dialog stands still or has left the scene; a paused
 // engine moves nothing, so there is nothing to wait for.
 void waitStill(SimSession& session, DialogFrame_Jelly* dialog) {
     engine::RefPtr<DialogFrame_Jelly> keep(dialog);
     const int limit = static_cast<int>(kWaitSeconds * 60 + 0.5);
     for (int n = 0; n < limit; ++n) {
-        if (!dialog->getParent() || engine::Director::getInstance().isPaused() || !nodeMoving(*dialog))
+        if (!dialog->getParent() || engine::Director::getInstance().isPaused() ||
+            (!nodeMoving(*dialog) && !skeletonFinishing(*dialog)))
             return;
         session.step(1);
     }

@@ -95,7 +95,12 @@ void SimSession::step(int frames) {
 
 int SimSession::advanceUntilPlay(double maxSeconds) {
     int limit = static_cast<int>(maxSeconds * 60.0 + 0.5), n = 0;
-    while (n < limit && GameScene_Jelly::blPause) {
+    // Touch is taken only once nothing moves: a board with no chain is reshuffled first.
+    auto held = [this] {
+        const GameScene_Jelly* g = game();
+        return GameScene_Jelly::blPause || (g && (g->DownCount > 0 || g->ActionCount > 0));
+    };
+    while (n < limit && held()) {
         step(1);
         ++n;
     }

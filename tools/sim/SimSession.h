@@ -31,7 +31,8 @@ public:
     // launches as the application does, from the start-up loading screen.
     bool start(const SimOptions& options, int level, std::string& error);
     // Steps frames of 1/60 s until play is released (the target intro has
-    // closed), at most maxSeconds of them. Returns the frames run.
+    // closed and the board stands still), at most maxSeconds of them.
+    // Returns the frames run.
     int advanceUntilPlay(double maxSeconds = 5.0);
     // Steps n frames of 1/60 s; after each, the Java side's late answers
     // (videoOK) whose moment has come are sent from another thread, and

@@ -106,6 +106,26 @@ TEST_F(SkeletonTest, QueuedAnimationStartsWhenTheCurrentOneEnds) {
     EXPECT_EQ(box->getCurrentAnimation(5), "wait");
 }
 
+TEST_F(SkeletonTest, FinishingLastsUntilOneShotsCompleteAndIgnoresLoops) {
+    SkeletonAnimation* box = make();
+    EXPECT_FALSE(box->getState().isFinishing());
+    box->setAnimation(1, "arrive", false);
+    box->setAnimation(2, "wait", true);
+    uitest::director().stepFrames(29);
+    EXPECT_TRUE(box->getState().isFinishing());
+    uitest::director().stepFrames(1);
+    EXPECT_FALSE(box->getState().isFinishing());  // arrived; the wait loops on
+    box->addAnimation(2, "open", false);
+    EXPECT_TRUE(box->getState().isFinishing());  // queued behind the loop
+    uitest::director().stepFrames(60 + 15);
+    EXPECT_EQ(box->getCurrentAnimation(2), "open");
+    EXPECT_FALSE(box->getState().isFinishing());
+    box->setAnimation(3, "open", false);
+    EXPECT_TRUE(box->getState().isFinishing());
+    box->clearTracks();
+    EXPECT_FALSE(box->getState().isFinishing());
+}
+
 TEST_F(SkeletonTest, DrawsOneQuadPerShownSlotWithItsColour) {
     SkeletonAnimation* box = make();
     box->setPosition(200, 300);

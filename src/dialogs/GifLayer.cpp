@@ -1,0 +1,189 @@
+// The gift dialog shown instead of the target intro on some levels.
+#include "dialogs/GifLayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/GameStore.h"
+#include "app/My_Class.h"
+#include "app/Tarn_AdSDK.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/nodefile/NodeReader.h"
+#include "engine/nodefile/Timeline.h"
+#include "engine/scene/Director.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "game/GameScene_Jelly.h"
+#include "pieces/FruitDJ_Jelly.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kClick = "effect-button_jelly.mp3";
+// The dialog rests this far above the screen's middle.
+constexpr float kLift = 50;
+constexpr int kGiftKinds = 4;
+constexpr int kFruitPictures = 6;
+
+void show(Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+// The looping look of a line or area prop; none for the colour prop.
+const char* idleEffectOf(int kind) {
+    switch (kind) {
+        case DJ_Heng:
+            return "play_effect_hengbaozha_xunhuan_daiji.csb";
+        case DJ_Shu:
+            return "play_effect_shubaozha_xunhuan_daiji.csb";
+        case DJ_ZhouWei:
+            return "play_effect_fanweibaozha_xunhuan_daiji.csb";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+GifLayer* GifLayer::create() {
+    return createAutoreleased<GifLayer>();
+}
+
+bool GifLayer::init() {
+    if (!DialogFrame_Jelly::init()) return false;
+    const int chapter = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);
+    const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
+    // Nothing is won until the box opens.
+    GameStore::setInt(GameKeys::kGifCurrentDJ, 0);
+
+    const Size visible = Director::getInstance().getVisibleSize();
+    Node* node = NodeReader::createNode("GifLayer.csb");
+    if (!node) {
+        VLOG("dialog node GifLayer.csb missing: %s", NodeReader::getLastError().c_str());
+        return false;
+    }
+    nodeGif = findNodeInFile(node, "nodeGif");
+    if (!nodeGif) {
+        VLOG("GifLayer.csb has no nodeGif");
+        return false;
+    }
+    // Without the box and its three animations the gift could never be opened.
+    box_ = SkeletonAnimation::createWithFile("lihe.json", "lihe.atlas");
+    if (!box_) {
+        VLOG("gift box lihe.json cannot be used");
+        return false;
+    }
+    for (const char* name : {kArrive, kWait, kOpen})
+        if (!box_->getData().findAnimation(name)) {
+            VLOG("gift box lihe.json has no %s", name);
+            return false;
+        }
+
+    node->setPosition(visible.width / 2, visible.height / 2);
+    Layout::applyLayout(node, node->getContentSize());
+    addChild(node, 5);
+    dialogNode_ = node;
+
+    if (auto* label = dynamic_cast<Text*>(findNodeInFile(node, "lbLevel"))) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d-%d", chapter, level - (chapter - 1) * Tarn_AdSDK::BigLevelCount);
+        label->setString(text);
+    }
+
+    box_->setAnimation(1, kArrive, false);
+    box_->setPosition(0, -70);
+    nodeGif->addChild(box_);
+    gifAd_ = findNodeInFile(node, "gifAd");
+    box_->setCompleteListener([this](int track, int) { onBoxAnimationComplete(track); });
+
+    btClickAd = bindButton(node, "btClickAd", [this](Ref* s) { menuClickAdCallback(s); });
+    btGetit = bindButton(node, "btGetit", [this](Ref* s) { menuClickAdCallback(s); });
+    btPlay = bindButton(node, "btPlay", [this](Ref* s) { menuPlayCallback(s); });
+    Button* btClose = bindButton(node, "btClose", [this](Ref* s) { menuPlayCallback(s); });
+    show(btPlay, false);
+    if (!btClose && !(btPlay && (btClickAd || btGetit))) {
+        VLOG("GifLayer.csb has no button that closes it");
+        return false;
+    }
+
+    addTouch();
+    return true;
+}
+
+void GifLayer::onEnter() {
+    DialogFrame_Jelly::onEnter();
+    const float w = Director::getInstance().getVisibleSize().width;
+    setPosition(w, kLift);
+    runAction(Sequence::create(MoveTo::create(0.2f, Vec2(0, kLift)), MoveBy::create(0.1f, Vec2(5, 0)),
+                               MoveBy::create(0.1f, Vec2(-5, 0)), MoveBy::create(0.1f, Vec2(5, 0)),
+                               MoveBy::create(0.1f, Vec2(-5, 0))));
+}
+
+void GifLayer::onBoxAnimationComplete(int track) {
+    if (track == 1) {
+        box_->clearTracks();
+        box_->setAnimation(2, kWait, true);
+    } else if (track == 3) {
+        show(gifAd_, false);
+        box_->clearTracks();
+        box_->setVisible(false);
+        reveal();
+    }
+}
+
+void GifLayer::reveal() {
+    const int kind = static_cast<int>(lrand48() % kGiftKinds) + 1;
+    GameStore::setInt(GameKeys::kGifCurrentDJ, kind);
+    Tarn_AdSDK::playGifAd();
+
+    char picture[32];
+    std::snprintf(picture, sizeof picture, "fruit%d_jelly.png",
+                  static_cast<int>(lrand48() % kFruitPictures) + 1);
+    if (Sprite* fruit = Sprite::create(picture)) {
+        fruit->setScale(1.2f);
+        nodeGif->addChild(fruit, 1);
+        revealFruit_ = fruit;
+    }
+    if (const char* idle = idleEffectOf(kind)) {
+        revealProp_ = My_Class::RunCsbAction(nodeGif, idle, Vec2(), true, 0, 1.0f, 1, 0, nullptr, nullptr);
+        return;
+    }
+    show(revealFruit_, false);
+    if (Sprite* colour = Sprite::create("color_jelly.png")) {
+        nodeGif->addChild(colour);
+        colour->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.3f, 1.4f), ScaleTo::create(0.3f, 0.9f))));
+        revealProp_ = colour;
+    }
+}
+
+void GifLayer::menuClickAdCallback(Ref* sender) {
+    Audio::instance().playEffect(kClick);
+    VLOG("ClickAd");
+    box_->clearTracks();
+    box_->setAnimation(3, kOpen, false);
+    if (auto* button = dynamic_cast<Button*>(sender)) button->setEnabled(false);
+    show(btClickAd, false);
+    show(btGetit, false);
+    show(btPlay, true);
+}
+
+void GifLayer::menuPlayCallback(Ref*) {
+    // Both close buttons may be hit in one frame; the game layer hears once.
+    if (closed_) return;
+    closed_ = true;
+    Audio::instance().playEffect(kClick);
+    RefPtr<GifLayer> keep(this);
+    removeTouch();
+    if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) {
+        game->on_TouchResume();
+        game->on_GifLayerOver();
+    }
+    removeFromParentAndCleanup(true);
+}

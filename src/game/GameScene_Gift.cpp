@@ -1,0 +1,34 @@
+// A play that opens with the gift dialog: opening it, and starting play with the prop it gave.
+#include "app/GameStore.h"
+#include "dialogs/GifLayer.h"
+#include "engine/base/Log.h"
+#include "game/GameScene_Jelly.h"
+
+bool GameScene_Jelly::OpenGifLayer() {
+    ShowDlgBk();
+    blPause = true;
+    GifLayer* gift = GifLayer::create();
+    if (!gift) return false;
+    addChild(gift, 100);
+    return true;
+}
+
+void GameScene_Jelly::on_GifLayerOver() {
+    StartPlay();
+    if (blShowGif) PlaceGifProp();
+}
+
+void GameScene_Jelly::PlaceGifProp() {
+    const int kind = GameStore::getInt(GameKeys::kGifCurrentDJ, 0);
+    if (kind < 1) return;
+    // Only the box's four kinds are gifts; anything else in the store is not ours to place.
+    if (kind <= DJ_TongSe) {
+        if (JellyMode* piece = GetDaoJuVec())
+            piece->SetDaoJu_Jelly(static_cast<FruitDJ_Jelly>(kind), blWin, nullptr);
+        else
+            VLOG("no piece takes the gift prop %d", kind);
+    } else {
+        VLOG("stored gift prop %d is no gift kind", kind);
+    }
+    GameStore::setInt(GameKeys::kGifCurrentDJ, 0);
+}
