@@ -353,4 +353,11 @@ public:
     void ShowStartHelp();
     // The hand traces cells from the first, fades out and starts over, for ever.
     void RunHandLoop(const std::vector<engine::Vec2>& cells);
+
+    // --- bot: queries shared by the release and the level bot ---
+    // A released chain of that many pieces is played (not cancelled): three
+    // or more (any after the win), and the current tutorial step's length.
+    bool ChainCounts(int length) const;
+    // Points of the chain piece cleared as number clearIndex of its chain (from 0).
+    static int ChainPieceScore(int clearIndex) { return 5 * (clearIndex + 1); }
 };

@@ -24,10 +24,12 @@ using DragCells = std::vector<std::pair<int, int>>;
 bool parseDragCells(const std::string& text, DragCells& cells, std::string& error);
 
 // One finger on the board, sent through the touch dispatch as the platform
-// would; every event is followed by one frame.
+// would; every event is followed by one frame unless framePerEvent is false
+// (the bot draws a chain in no game time).
 class Finger {
 public:
-    explicit Finger(SimSession& session) : session_(session) {}
+    explicit Finger(SimSession& session, bool framePerEvent = true)
+        : session_(session), framePerEvent_(framePerEvent) {}
     // Puts the finger down on the centre of the piece at (x, y), else of the cell.
     void down(int x, int y);
     // Moves the finger onto the piece at (x, y).
@@ -38,6 +40,7 @@ public:
 private:
     void send(int phase, int x, int y);
     SimSession& session_;
+    bool framePerEvent_ = true;
     engine::Vec2 at_;
 };
 
@@ -55,8 +58,8 @@ bool nodeMoving(const engine::Node& node);
 // effects aside).
 bool boardSettled(const GameScene_Jelly& game);
 
-// Steps frames until the board has settled, at most maxSeconds of game
-// time; false when it did not settle.
-bool settle(SimSession& session, double maxSeconds = 30.0);
+// Steps frames (of frameSeconds each) until the board has settled, at most
+// maxSeconds of game time; false when it did not settle.
+bool settle(SimSession& session, double maxSeconds = 30.0, double frameSeconds = 1.0 / 60.0);
 
 }  // namespace velmora::sim

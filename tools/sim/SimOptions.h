@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sim/SimBotOptions.h"
 #include "tools/sim/SimDrag.h"
 
 namespace velmora::sim {
@@ -38,6 +39,7 @@ struct SimOptions {
     // Whether a step of this kind is given.
     bool has(SimStep::Kind kind) const;
     std::string screenshotPath;  // a PNG of the final state (empty: none)
+    BotOptions bot;              // --autoplay, --play and theirs
 };
 
 struct SimParse {

@@ -79,10 +79,16 @@ void SimSession::step(int frames) {
     }
 }
 
-int SimSession::advanceUntilPlay(double maxSeconds) {
-    int limit = static_cast<int>(maxSeconds * 60.0 + 0.5), n = 0;
+void SimSession::stepBy(double seconds) {
+    const auto dt = static_cast<float>(seconds);
+    clock_->advance(dt);
+    engine::Director::getInstance().mainLoop(dt);
+}
+
+int SimSession::advanceUntilPlay(double maxSeconds, double frameSeconds) {
+    int limit = static_cast<int>(maxSeconds / frameSeconds + 0.5), n = 0;
     while (n < limit && GameScene_Jelly::blPause) {
-        step(1);
+        stepBy(frameSeconds);
         ++n;
     }
     return n;
