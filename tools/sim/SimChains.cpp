@@ -48,8 +48,9 @@ private:
             if (!board::onGrid(x, y)) continue;
             JellyMode* next = g_.ModeMap[x][y];
             if (!next || g_.vecSelFruits.contains(next)) continue;
-            if (g_.getSelModeFromZhouWei(centreOf(*next)) != next) continue;
+            // The join rules first: they are cheap and turn most neighbours away.
             if (!g_.TestIsAdd(next) || !g_.TestIsHelpVec(next)) continue;
+            if (g_.getSelModeFromZhouWei(centreOf(*next)) != next) continue;
             ++steps_;
             join(next);
         }
