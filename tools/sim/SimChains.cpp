@@ -31,6 +31,8 @@ private:
     // The piece joins as the drag handler adds it, the search goes on from
     // it, then it leaves as a step back does.
     void join(JellyMode* piece) {
+        const int rim = piece->GetDJType() == DJ_ZhouWeiBian ? 1 : 0;
+        recoloured_ += rim;
         g_.ProcessZhouWeiBianDJ(piece, true);
         g_.vecSelFruits.pushBack(piece);
         const int n = static_cast<int>(g_.vecSelFruits.size());
@@ -38,6 +40,7 @@ private:
         if (n < limits_.maxLength) extend(*piece);
         g_.vecSelFruits.popBack();
         g_.ProcessZhouWeiBianDJ(piece, true);
+        recoloured_ -= rim;
     }
 
     void extend(const JellyMode& last) {
@@ -50,10 +53,21 @@ private:
             if (!next || g_.vecSelFruits.contains(next)) continue;
             // The join rules first: they are cheap and turn most neighbours away.
             if (!g_.TestIsAdd(next) || !g_.TestIsHelpVec(next)) continue;
-            if (g_.getSelModeFromZhouWei(centreOf(*next)) != next) continue;
+            if (!reachable(lx, ly, i, *next)) continue;
             ++steps_;
             join(next);
         }
+    }
+
+    // Whether the finger on next's centre reaches it from the last piece at
+    // (lx, ly), neighbour i. The answer depends only on the pictures and
+    // fences around, which stay as they are while no rim prop has recoloured
+    // pieces, so it is asked once per cell and neighbour in that time.
+    bool reachable(int lx, int ly, int i, JellyMode& next) {
+        if (recoloured_ > 0) return g_.getSelModeFromZhouWei(centreOf(next)) == &next;
+        signed char& known = reach_[lx][ly][i];
+        if (known == 0) known = g_.getSelModeFromZhouWei(centreOf(next)) == &next ? 1 : -1;
+        return known > 0;
     }
 
     void record() {
@@ -67,6 +81,8 @@ private:
     const ChainLimits& limits_;
     std::vector<DragCells>& out_;
     int steps_ = 0;
+    int recoloured_ = 0;                                                         // rim props in the chain
+    signed char reach_[GameScene_Jelly::kCols][GameScene_Jelly::kRows][8] = {};  // 1 yes, -1 no, 0 not asked
 };
 
 }  // namespace
