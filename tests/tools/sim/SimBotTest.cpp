@@ -11,6 +11,7 @@
 
 #include "game/GameScene_Jelly.h"
 #include "tests/tools/sim/QuietSimTest.h"
+#include "tests/tools/sim/SimRun.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimDialogs.h"
 #include "tools/sim/SimOptions.h"
@@ -19,24 +20,6 @@
 using namespace velmora::sim;
 
 namespace {
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome run(const std::string& args) {
-    const std::string cmd = "'" VELMORA_SIM_EXE "' " + args + " 2>/dev/null";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -90,7 +73,7 @@ TEST_F(SimBotPlay, AResultIsTheDialogThatOpensOrABoardThatIsStuck) {
 }
 
 TEST(SimBotProgram, AutoplayDumpsTheLevelWithItsResultDialogOpen) {
-    const Outcome r = run("--level 5 --seed 3 --autoplay");
+    const Outcome r = run("--level 5 --seed 3 --autoplay", false);
     ASSERT_EQ(r.code, 0);
     const nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(state.is_discarded()) << r.out.substr(0, 200);
@@ -104,8 +87,8 @@ TEST(SimBotProgram, AutoplayDumpsTheLevelWithItsResultDialogOpen) {
 TEST(SimBotProgram, PlayWritesTheSameRowsWithOneJobOrTwo) {
     const auto one = freshFolder("one"), two = freshFolder("two");
     const std::string levels = "--play 1-3,8,10 --plays 3 --policy random";
-    ASSERT_EQ(run(levels + " --jobs 1 --out '" + one.string() + "'").code, 0);
-    ASSERT_EQ(run(levels + " --jobs 2 --out '" + two.string() + "'").code, 0);
+    ASSERT_EQ(run(levels + " --jobs 1 --out '" + one.string() + "'", false).code, 0);
+    ASSERT_EQ(run(levels + " --jobs 2 --out '" + two.string() + "'", false).code, 0);
     const std::string plays = readFile(one / "plays.csv");
     EXPECT_EQ(plays, readFile(two / "plays.csv"));
     EXPECT_EQ(readFile(one / "levels.csv"), readFile(two / "levels.csv"));
@@ -138,7 +121,7 @@ TEST(SimBotProgram, PlayWritesTheSameRowsWithOneJobOrTwo) {
 TEST(SimBotProgram, BadPlayOptionsExitWithTwo) {
     for (const char* args : {"--play 0-0", "--play 5-2", "--play 1-3 --policy first", "--play 1 --jobs 0",
                              "--play 1 --plays x", "--play 1 --level 3", "--play 1 --frame 5"}) {
-        EXPECT_EQ(run(args).code, 2) << args;
+        EXPECT_EQ(run(args, false).code, 2) << args;
     }
 }
 

@@ -10,28 +10,7 @@
 #include <string>
 
 #include "tests/game/MapFaultAssets.h"
-
-namespace {
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome run(const std::string& args, bool withStderr) {
-    std::string cmd = "'" VELMORA_SIM_EXE "' " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-}  // namespace
+#include "tests/tools/sim/SimRun.h"
 
 TEST(SimProgram, BadArgumentsExitWithTwoAndOneLine) {
     for (const char* args : {"", "--level 999 --dump", "--level 3", "--bogus"}) {
