@@ -17,8 +17,9 @@ namespace {
 // A frame's worth of time is never lost to rounding of summed frame times.
 constexpr double kFrameEpsilon = 1e-6;
 
+// A read-only walk: nothing runs during it that could change the children.
 Node* findIn(Node* node, const std::string& name) {
-    for (Node* child : node->getChildren().snapshot()) {
+    for (Node* child : node->getChildren()) {
         if (child->getName() == name) return child;
         if (dynamic_cast<ProjectNode*>(child)) continue;
         if (Node* found = findIn(child, name)) return found;
