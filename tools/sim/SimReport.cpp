@@ -20,10 +20,10 @@ struct Colour {
 constexpr Colour kBackground{255, 255, 255};
 constexpr Colour kGrid{225, 225, 225};
 constexpr Colour kAxis{120, 120, 120};
-constexpr Colour kChapter{60, 60, 60};
-constexpr Colour kWinRate{70, 130, 220};
-constexpr Colour kStars{240, 150, 40};
-constexpr Colour kDesigned{150, 150, 150};
+constexpr Colour kChapter{200, 40, 40};
+constexpr Colour kWinRate{160, 195, 240};
+constexpr Colour kStars{230, 120, 20};
+constexpr Colour kDesigned{30, 30, 30};
 
 constexpr int kMargin = 20;
 constexpr int kPlotHeight = 360;
