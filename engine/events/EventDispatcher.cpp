@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -18,14 +19,26 @@ struct DispatchScope {
     int& depth_;
 };
 
-// Numbers nodes in draw order: negative-z children, the node, the rest.
-void numberInDrawOrder(Node* node, std::unordered_map<const Node*, unsigned>& order, unsigned& next) {
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i], order, next);
-    order[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+// Where a node is drawn, as a key that sorts in draw order: the rank of its
+// tree, then at every node from the root down the slot of the next one (a
+// child i at 2i + 1) and finally the node's own slot among its children
+// (2k, after its k negative-z children). A parent draws its negative-z
+// children, itself, then the rest, in child order.
+std::vector<std::size_t> drawKey(const Node* node, std::size_t treeRank) {
+    std::vector<std::size_t> key;
+    std::size_t behind = 0;
+    for (const Node* child : node->getChildren())
+        if (child->getLocalZOrder() < 0) ++behind;
+    key.push_back(2 * behind);
+    for (const Node* n = node; n->getParent(); n = n->getParent()) {
+        const auto& siblings = n->getParent()->getChildren();
+        std::size_t i = 0;
+        while (i < siblings.size() && siblings[i] != n) ++i;
+        key.push_back(2 * i + 1);
+    }
+    key.push_back(treeRank);
+    std::reverse(key.begin(), key.end());
+    return key;
 }
 }  // namespace
 
@@ -136,19 +149,20 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
     if (!graph.empty()) {
-        // Number every tree that holds a listener's node, in the order the
-        // trees are first met; a node drawn later sits on top.
-        std::unordered_map<const Node*, unsigned> order;
-        unsigned next = 0;
+        // Trees rank in the order they are first met; a node drawn later sits on top.
+        std::vector<const Node*> roots;
+        std::unordered_map<const Node*, std::vector<std::size_t>> keys;
         for (auto& l : graph) {
-            if (order.count(l->node_)) continue;
-            Node* root = l->node_;
+            if (keys.count(l->node_)) continue;
+            const Node* root = l->node_;
             while (root->getParent()) root = root->getParent();
-            if (!order.count(root)) numberInDrawOrder(root, order, next);
+            auto rank = std::find(roots.begin(), roots.end(), root);
+            if (rank == roots.end()) rank = roots.insert(roots.end(), root);
+            keys[l->node_] = drawKey(l->node_, static_cast<std::size_t>(rank - roots.begin()));
         }
         std::stable_sort(graph.begin(), graph.end(),
                          [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-                             return order[a->node_] > order[b->node_];
+                             return keys[a->node_] > keys[b->node_];
                          });
     }
     before.insert(before.end(), graph.begin(), graph.end());

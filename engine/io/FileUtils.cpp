@@ -167,6 +167,12 @@ std::string FileUtils::findLocked(const std::string& name) const {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    {
+        // Only names that passed the check below are cached.
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = cache_.find(name);
+        if (it != cache_.end()) return it->second;
+    }
     if (!isSafeName(name)) {
         if (!name.empty()) VLOG("FileUtils: refused file name \"%s\"", name.c_str());
         return std::string();

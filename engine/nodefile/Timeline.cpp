@@ -17,8 +17,9 @@ namespace {
 // A frame's worth of time is never lost to rounding of summed frame times.
 constexpr double kFrameEpsilon = 1e-6;
 
+// A read-only walk: nothing runs during it that could change the children.
 Node* findIn(Node* node, const std::string& name) {
-    for (Node* child : node->getChildren().snapshot()) {
+    for (Node* child : node->getChildren()) {
         if (child->getName() == name) return child;
         if (dynamic_cast<ProjectNode*>(child)) continue;
         if (Node* found = findIn(child, name)) return found;
@@ -123,14 +124,14 @@ void Timeline::show(int frame) {
     for (Bound& b : bound_) applySample(b.node.get(), *b.track, frame, &b.lastPicture);
 }
 
-bool Timeline::advanceOneFrame() {
+bool Timeline::advanceOneFrame(bool showNow) {
     if (frame_ >= duration_) {
         if (!loop_) return false;
         frame_ = start_;
     } else {
         ++frame_;
     }
-    show(frame_);
+    if (showNow) show(frame_);
     return true;
 }
 
@@ -149,9 +150,18 @@ bool Timeline::step(float& dt) {
     const long long due = static_cast<long long>(std::floor(elapsed_ * kFramesPerSecond + kFrameEpsilon));
     const unsigned generation = generation_;
     auto interrupted = [&] { return !target_ || generation != generation_ || !playing_; };
+    // Without a frame call-back nobody sees the frames in between: a long
+    // step samples the tracks once, at the frame it ends on (or before the
+    // last-frame call-back), which leaves the nodes as sampling every frame would.
+    bool unshown = false;
+    auto showPending = [&] {
+        if (unshown && target_) show(frame_);
+        unshown = false;
+    };
     for (;;) {
         if (frame_ == duration_ && !lastReported_) {
             lastReported_ = true;
+            showPending();
             if (onLastFrame_) {
                 auto fn = onLastFrame_;
                 fn();
@@ -165,7 +175,8 @@ bool Timeline::step(float& dt) {
                 return true;
             }
         }
-        if (advanced_ >= due || !advanceOneFrame()) break;
+        if (advanced_ >= due || !advanceOneFrame(onFrame_ != nullptr)) break;
+        unshown = !onFrame_;
         ++advanced_;
         lastReported_ = false;
         if (onFrame_) {
@@ -174,6 +185,7 @@ bool Timeline::step(float& dt) {
             if (interrupted()) break;
         }
     }
+    showPending();
     dt = 0;
     if (!target_) {
         done_ = true;

@@ -58,8 +58,9 @@ private:
     };
     void bindTracks();
     void show(int frame);
-    // Moves one frame on; false when a one-shot run is over.
-    bool advanceOneFrame();
+    // Moves one frame on, sampling the tracks there unless showNow is
+    // false; false when a one-shot run is over.
+    bool advanceOneFrame(bool showNow);
 
     std::shared_ptr<const NodeFileData> file_;
     std::vector<Bound> bound_;

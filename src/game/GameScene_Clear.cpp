@@ -32,7 +32,7 @@ void scorePiece(GameScene_Jelly& g, JellyMode* p) {
     if (p->getTag() == 0) {
         // Chain pieces score 5, 10, 15... in the order they go.
         Audio::instance().playEffect("fruitclear_jelly.mp3");
-        const int points = 5 * (g.ClearIndex + 1);
+        const int points = GameScene_Jelly::ChainPieceScore(g.ClearIndex);
         g.Score += points;
         g.RunFly_Score(points, at, p->GetType(), 0);
         g.ClearIndex += 1;
@@ -151,6 +151,11 @@ void runFromModeWalk(GameScene_Jelly& g, JellyMode* from) {
 
 }  // namespace
 
+bool GameScene_Jelly::ChainCounts(int length) const {
+    const int step = board::currentHelpStep(*this);
+    return (length >= 3 || blWin) && (step < 0 || static_cast<int>(vecHelpCells[step].size()) == length);
+}
+
 void GameScene_Jelly::Remove_SelFruits() {
     spNumberPaddle->setPosition(Vec2(-200, -200));
     vecZhangAiPos.clear();
@@ -158,10 +163,7 @@ void GameScene_Jelly::Remove_SelFruits() {
     vecSelDJSprites.clear();
 
     const int n = static_cast<int>(vecSelFruits.size());
-    const int step = board::currentHelpStep(*this);
-    const bool counts = (n >= 3 || blWin) && (step < 0 || static_cast<int>(vecHelpCells[step].size()) == n);
-
-    if (!counts) {
+    if (!ChainCounts(n)) {
         for (JellyMode* p : vecSelFruits) {
             p->RunNoSelMode_Jelly();
             if (p->GetDJType() == DJ_ZhouWeiBian)

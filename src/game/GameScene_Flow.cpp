@@ -28,7 +28,10 @@ void GameScene_Jelly::Test_Win() {
         if (!target->IsWin()) return;
     if (TargetScore >= 1 && Score < TargetScore) return;
     VLOG("you win!!");
-    if (!blWin) Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 1);
+    if (!blWin) {
+        MovesLeftAtWin = MoveCount;
+        Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 1);
+    }
     blWin = true;
 }
 bool GameScene_Jelly::IsShowVideo() {

@@ -373,4 +373,14 @@ public:
     void PlaceGifProp();
     // Opens the gift dialog in place of the target dialog; false when it cannot be built.
     bool OpenGifLayer();
+
+    // --- bot: queries shared by the release and the level bot ---
+    // A released chain of that many pieces is played (not cancelled): three
+    // or more (any after the win), and the current tutorial step's length.
+    bool ChainCounts(int length) const;
+    // Points of the chain piece cleared as number clearIndex of its chain (from 0).
+    static int ChainPieceScore(int clearIndex) { return 5 * (clearIndex + 1); }
+    // The budget left when the win was first seen (-1 before it), before the
+    // after-win bonus spends it.
+    int MovesLeftAtWin = -1;
 };

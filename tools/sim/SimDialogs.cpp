@@ -152,6 +152,10 @@ void sendForeground(SimSession& session) {
     session.step(1);
 }
 
+std::string classNameOf(const engine::Node& node) {
+    return className(node);
+}
+
 void addScreenState(Json& out) {
     Json dialogs = Json::array();
     for (const DialogFrame_Jelly* d : openDialogs()) {

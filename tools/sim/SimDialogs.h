@@ -8,6 +8,9 @@
 #include "tools/sim/SimDump.h"
 
 class DialogFrame_Jelly;
+namespace engine {
+class Node;
+}
 
 namespace velmora::sim {
 
@@ -26,6 +29,9 @@ void releaseBackKey(SimSession& session);
 // The application's background or foreground handler, then one frame.
 void sendBackground(SimSession& session);
 void sendForeground(SimSession& session);
+
+// The class of node as written in the source ("PauseLayer_Jelly").
+std::string classNameOf(const engine::Node& node);
 
 // Adds `dialogs` ({class, z, children} each, topmost last) and `scene`.
 void addScreenState(Json& out);

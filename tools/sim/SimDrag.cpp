@@ -105,7 +105,7 @@ void Finger::moveTo(const engine::Vec2& design) {
 
 void Finger::up() {
     engine::Director::getInstance().getEventDispatcher()->touchEnded(kFinger, at_);
-    session_.step(1);
+    if (framePerEvent_) session_.step(1);
 }
 
 void Finger::send(int phase, const engine::Vec2& design) {
@@ -116,7 +116,7 @@ void Finger::send(int phase, const engine::Vec2& design) {
         dispatcher->touchBegan(kFinger, at_);
     else
         dispatcher->touchMoved(kFinger, at_);
-    session_.step(1);
+    if (framePerEvent_) session_.step(1);
 }
 
 void sendDrag(SimSession& session, const DragCells& cells, bool hold) {
@@ -136,13 +136,13 @@ bool boardSettled(const GameScene_Jelly& game) {
     return !game.nodeBoard || !nodeMoving(*game.nodeBoard);
 }
 
-bool settle(SimSession& session, double maxSeconds) {
-    const int limit = static_cast<int>(maxSeconds * 60.0 + 0.5);
+bool settle(SimSession& session, double maxSeconds, double frameSeconds) {
+    const int limit = static_cast<int>(maxSeconds / frameSeconds + 0.5);
     for (int n = 0;; ++n) {
         const GameScene_Jelly* game = session.game();
         if (!game || boardSettled(*game)) return true;
         if (n >= limit) return false;
-        session.step(1);
+        session.stepBy(frameSeconds);
     }
 }
 

@@ -25,10 +25,11 @@ bool parseDragCells(const std::string& text, DragCells& cells, std::string& erro
 
 // One finger, sent through the touch dispatch as the platform would (each
 // point goes to the frame's pixels and back); every event is followed by one
-// frame.
+// frame unless framePerEvent is false (the bot draws a chain in no game time).
 class Finger {
 public:
-    explicit Finger(SimSession& session) : session_(session) {}
+    explicit Finger(SimSession& session, bool framePerEvent = true)
+        : session_(session), framePerEvent_(framePerEvent) {}
     // Puts the finger down on the centre of the piece at (x, y), else of the
     // cell; nothing without a running level.
     void down(int x, int y);
@@ -43,6 +44,7 @@ public:
 private:
     void send(int phase, const engine::Vec2& design);
     SimSession& session_;
+    bool framePerEvent_ = true;
     engine::Vec2 at_;
 };
 
@@ -60,8 +62,8 @@ bool nodeMoving(const engine::Node& node);
 // effects aside).
 bool boardSettled(const GameScene_Jelly& game);
 
-// Steps frames until the board has settled, at most maxSeconds of game
-// time; false when it did not settle.
-bool settle(SimSession& session, double maxSeconds = 30.0);
+// Steps frames (of frameSeconds each) until the board has settled, at most
+// maxSeconds of game time; false when it did not settle.
+bool settle(SimSession& session, double maxSeconds = 30.0, double frameSeconds = 1.0 / 60.0);
 
 }  // namespace velmora::sim

@@ -76,7 +76,10 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--dump") {
+        bool botOk = true;
+        if (parseBotOption(args, i, o.bot, botOk, r.error)) {
+            if (!botOk) return fail(r.error);
+        } else if (a == "--dump") {
             o.dump = true;
         } else if (a == "--no-advance") {
             o.advance = false;
@@ -185,6 +188,16 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         r.ok = true;
         return r;
     }
+    if (o.bot.playing()) {
+        if (levelGiven || o.all || o.bot.autoplay || !o.steps.empty() || o.dump)
+            return fail(
+                "--play sets up its own levels and plays; leave out --level, --all, --autoplay, steps and "
+                "--dump");
+        r.ok = true;
+        return r;
+    }
+    // The autoplay ends in a dump.
+    if (o.bot.autoplay) o.dump = true;
     if (o.hold && !o.has(SimStep::Kind::Drag))
         return fail("--hold keeps the last --drag down; give a --drag");
     if (o.noSettle && !o.has(SimStep::Kind::Drag))
@@ -247,7 +260,8 @@ std::string simUsage() {
            "                 hasVideo V, hasGif V, hasIcon V, hasMore V, hasNative [KIND] V,\n"
            "                 videoOK after SECONDS, videoOK never (# starts a comment)\n"
            "  --screenshot FILE.png  draw the final state off-screen as a picture\n"
-           "  --no-folder-listings  find files by asking for each candidate path (to measure)\n"
+           "  --no-folder-listings  find files by asking for each candidate path (to measure)\n" +
+           botUsage() +
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"
            "  clearIndex     chain pieces scored by the last clear\n"

@@ -8,6 +8,7 @@
 
 #include "engine/math/Geometry.h"
 #include "tools/sim/SimBridge.h"
+#include "tools/sim/SimBotOptions.h"
 #include "tools/sim/SimDrag.h"
 
 namespace velmora::sim {
@@ -53,6 +54,7 @@ struct SimOptions {
     std::string bridgeAnswersPath;  // --bridge-answers FILE (empty: none)
     // The file's lines, once loadSimBridgeAnswers has read it.
     std::optional<BridgeAnswersFile> bridgeAnswers;
+    BotOptions bot;                 // --autoplay, --play and theirs
 };
 
 // Reads options.bridgeAnswersPath, when given, into options.bridgeAnswers.

@@ -84,24 +84,27 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
 }
 
 void SimSession::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        // Background pictures arrive by the next frame, so every run is the same.
-        engine::TextureCache::instance().waitForQuiet();
-        clock_->advance(kFrame);
-        engine::Director::getInstance().mainLoop(kFrame);
-        bridgeTimer_->runDue();
-    }
+    for (int i = 0; i < frames; ++i) stepBy(kFrame);
 }
 
-int SimSession::advanceUntilPlay(double maxSeconds) {
-    int limit = static_cast<int>(maxSeconds * 60.0 + 0.5), n = 0;
+void SimSession::stepBy(double seconds) {
+    // Background pictures arrive by the next frame, so every run is the same.
+    engine::TextureCache::instance().waitForQuiet();
+    const auto dt = static_cast<float>(seconds);
+    clock_->advance(dt);
+    engine::Director::getInstance().mainLoop(dt);
+    bridgeTimer_->runDue();
+}
+
+int SimSession::advanceUntilPlay(double maxSeconds, double frameSeconds) {
+    int limit = static_cast<int>(maxSeconds / frameSeconds + 0.5), n = 0;
     // Touch is taken only once nothing moves: a board with no chain is reshuffled first.
     auto held = [this] {
         const GameScene_Jelly* g = game();
         return GameScene_Jelly::blPause || (g && (g->DownCount > 0 || g->ActionCount > 0));
     };
     while (n < limit && held()) {
-        step(1);
+        stepBy(frameSeconds);
         ++n;
     }
     return n;

@@ -30,14 +30,16 @@ public:
     // False with error set when the level could not be set up. Level 0
     // launches as the application does, from the start-up loading screen.
     bool start(const SimOptions& options, int level, std::string& error);
-    // Steps frames of 1/60 s until play is released (the target intro has
-    // closed and the board stands still), at most maxSeconds of them.
-    // Returns the frames run.
-    int advanceUntilPlay(double maxSeconds = 5.0);
+    // Steps frames of frameSeconds (1/60 s unless given) until play is
+    // released (the target intro has closed and the board stands still), at
+    // most maxSeconds of them. Returns the frames run.
+    int advanceUntilPlay(double maxSeconds = 5.0, double frameSeconds = 1.0 / 60.0);
     // Steps n frames of 1/60 s; after each, the Java side's late answers
     // (videoOK) whose moment has come are sent from another thread, and
     // pictures loading in the background arrive by the next frame.
     void step(int frames);
+    // Steps one frame of that many seconds (the bot's coarse frames).
+    void stepBy(double seconds);
 
     // The running level's game layer (null before start).
     GameScene_Jelly* game() const;

@@ -6,12 +6,14 @@
 #include "engine/store/Store.h"
 #include "level/LevelRows.h"
 #include "platform/sdl/Screenshot.h"
+#include "tools/sim/SimBot.h"
 #include "tools/sim/SimDialogs.h"
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimHelp.h"
 #include "tools/sim/SimNodes.h"
 #include "tools/sim/SimOptions.h"
+#include "tools/sim/SimPlay.h"
 #include "tools/sim/SimSession.h"
 #include "tools/sim/SimTouch.h"
 
@@ -75,6 +77,19 @@ bool playSteps(SimSession& session, const SimOptions& options, bool& stuck, std:
     return true;
 }
 
+// Plays the first legal chain until the level has a result; its summary for the dump.
+Json autoplayToResult(SimSession& session, const BotOptions& bot) {
+    PlayConfig config;
+    config.policy = Policy::First;
+    config.takeVideo = bot.takeVideo;
+    config.frameSeconds = bot.frameSeconds;
+    if (bot.takeVideo) offerVideoAtFirstFailure();
+    std::mt19937 rng(static_cast<unsigned>(session.seed()));
+    const PlayRecord r = playToResult(session, config, rng);
+    return Json{
+        {"result", playEndName(r.end)}, {"turns", r.turns}, {"left", r.left}, {"propsFired", r.propsFired}};
+}
+
 // Sets one level up and prints its state; false (reported) when it fails.
 bool runLevel(const SimOptions& options, int level, bool oneLine) {
     SimSession session;
@@ -90,6 +105,8 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
     }
+    Json autoplay;
+    if (options.bot.autoplay) autoplay = autoplayToResult(session, options.bot);
     if (!options.screenshotPath.empty() && !velmora::desktop::saveScreenshot(options.screenshotPath, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
@@ -105,6 +122,7 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
     if (!oneLine) state["nodes"] = dumpNodes();
     state["events"] = session.events().events();
     state["stuck"] = stuck;
+    if (options.bot.autoplay) state["autoplay"] = autoplay;
     std::cout << (oneLine ? state.dump() : state.dump(2)) << '\n';
     return true;
 }
@@ -128,6 +146,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return 1;
     }
+    if (o.bot.playing()) return runPlays(o);
     if (!o.all) return runLevel(o, o.launch ? 0 : o.level, false) ? 0 : 1;
 
     int failed = 0;

@@ -197,3 +197,28 @@ TEST_F(TouchTest, TouchCarriesStartPreviousAndCurrentLocations) {
     dispatcher->touchMoved(3, Vec2());
     dispatcher->touchEnded(7, Vec2());
 }
+
+TEST_F(TouchTest, NestedNodesTakeTheirTurnByTheWholeDrawOrder) {
+    // Drawn: a1, A, a2's child, a2, b1, B: a subtree behind its parent stays behind it.
+    Layer* a = Layer::create();
+    Layer* b = Layer::create();
+    Node* a1 = Node::create();
+    Node* a2 = Node::create();
+    Node* a2child = Node::create();
+    Node* b1 = Node::create();
+    scene->addChild(b, 2);
+    scene->addChild(a, 1);
+    a->addChild(a2, 3);
+    a->addChild(a1, -2);
+    a2->addChild(a2child, -1);
+    b->addChild(b1, -1);
+    for (auto [name, node] : {std::pair<const char*, Node*>{"a1", a1},
+                              {"A", a},
+                              {"a2child", a2child},
+                              {"a2", a2},
+                              {"b1", b1},
+                              {"B", b}})
+        dispatcher->addEventListenerWithSceneGraphPriority(listen(name, false, false), node);
+    dispatcher->touchBegan(0, Vec2());
+    EXPECT_EQ(log, "B:began b1:began a2:began a2child:began A:began a1:began ");
+}

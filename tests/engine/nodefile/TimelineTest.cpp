@@ -102,6 +102,59 @@ TEST_F(TimelineTest, AppliesKeyFramesToNamedNodesAndTheRoot) {
     }
 }
 
+// A long frame passes several timeline frames at once: the nodes end as
+// frame by frame, with and without a frame call-back, and a one-shot's
+// last-frame call-back sees its last frame shown.
+TEST_F(TimelineTest, ALongFrameLeavesTheNodesAsFrameByFrameDoes) {
+    struct Case {
+        bool loop;
+        bool frameCallback;
+        float seconds;  // one frame of that length
+    };
+    const Case cases[] = {{false, false, 3.0f / 60},
+                          {false, true, 3.0f / 60},
+                          {false, false, 1.0f},
+                          {true, false, 7.0f / 60},
+                          {true, true, 7.0f / 60}};
+    for (const Case& c : cases) {
+        struct Look {
+            Vec2 pos;
+            uint8_t opacity;
+            bool visible;
+            Size picture;
+            float rootScaleX;
+        };
+        auto look = [](Node* root) {
+            Node* star = root->getChildByName("star");
+            return Look{star->getPosition(), star->getOpacity(), star->isVisible(), star->getContentSize(),
+                        root->getScaleX()};
+        };
+        std::vector<int> frames;
+        Node* slow = play(c.loop, c.frameCallback ? &frames : nullptr, nullptr);
+        const int n = static_cast<int>(c.seconds * 60 + 0.5f);
+        uitest::director().stepFrames(n);
+        const Look a = look(slow);
+        slow->removeFromParentAndCleanup(true);
+        Node* fast = play(c.loop, nullptr, nullptr);
+        Vec2 atLast;
+        if (!c.loop)
+            timeline_->setLastFrameCallFunc(
+                [fast, &atLast] { atLast = fast->getChildByName("star")->getPosition(); });
+        uitest::director().stepFrames(1, c.seconds);
+        const Look b = look(fast);
+        fast->removeFromParentAndCleanup(true);
+        const std::string what = std::string(c.loop ? "loop " : "once ") + std::to_string(n);
+        EXPECT_EQ(a.pos, b.pos) << what;
+        EXPECT_EQ(a.opacity, b.opacity) << what;
+        EXPECT_EQ(a.visible, b.visible) << what;
+        EXPECT_EQ(a.picture, b.picture) << what;
+        EXPECT_EQ(a.rootScaleX, b.rootScaleX) << what;
+        if (!c.loop && n >= 4) {
+            EXPECT_EQ(atLast, Vec2(40, -8)) << what;
+        }
+    }
+}
+
 TEST_F(TimelineTest, CompletionThatRemovesTheNodeEndsTheEffect) {
     std::vector<int> frames;
     Node* node = play(false, &frames, nullptr);

@@ -1,0 +1,123 @@
+// Command-line options of the level bot: --autoplay, and --play with its plays, policy, jobs and output
+// folder.
+#include "tools/sim/SimBotOptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+
+#include "level/LevelRows.h"
+
+namespace velmora::sim {
+
+namespace {
+
+constexpr int kMostPlays = 100000;
+constexpr int kMostJobs = 64;
+
+bool parseCount(const std::string& text, int min, int max, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+bool parseLevelList(const std::string& text, std::vector<int>& levels, std::string& error) {
+    std::set<int> chosen;
+    std::size_t from = 0;
+    const std::string wanted =
+        "--play wants levels like 1-350 or 35,97 (levels with a row), not '" + text + "'";
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::string part = text.substr(from, comma - from);
+        const std::size_t dash = part.find('-');
+        int first = 0, last = 0;
+        const bool ok = dash == std::string::npos
+                            ? parseCount(part, 1, 100000, first) && (last = first)
+                            : parseCount(part.substr(0, dash), 1, 100000, first) &&
+                                  parseCount(part.substr(dash + 1), 1, 100000, last) && first <= last;
+        if (!ok) {
+            error = wanted;
+            return false;
+        }
+        for (int level = first; level <= last; ++level)
+            if (levelRowIndex(level) >= 0) chosen.insert(level);
+        from = comma + 1;
+    }
+    if (chosen.empty()) {
+        error = wanted;
+        return false;
+    }
+    levels.assign(chosen.begin(), chosen.end());
+    return true;
+}
+
+bool parseBotOption(const std::vector<std::string>& args, std::size_t& i, BotOptions& bot, bool& ok,
+                    std::string& error) {
+    const std::string& a = args[i];
+    ok = true;
+    auto value = [&](std::string& out) {
+        if (i + 1 >= args.size()) return false;
+        out = args[++i];
+        return true;
+    };
+    auto fail = [&](const std::string& message) {
+        ok = false;
+        error = message;
+        return true;
+    };
+    std::string v;
+    if (a == "--autoplay") {
+        bot.autoplay = true;
+    } else if (a == "--play") {
+        if (!value(v)) return fail("--play needs levels, e.g. 1-350 or 35,97");
+        if (!parseLevelList(v, bot.playLevels, error)) ok = false;
+    } else if (a == "--plays") {
+        if (!value(v) || !parseCount(v, 1, kMostPlays, bot.plays))
+            return fail("--plays wants a number of plays per level from 1 to 100000, not '" + v + "'");
+    } else if (a == "--policy") {
+        if (!value(v) || !parsePolicy(v, bot.policy) || bot.policy == Policy::First)
+            return fail("--policy wants greedy, target or random, not '" + v + "'");
+    } else if (a == "--jobs") {
+        if (!value(v) || !parseCount(v, 1, kMostJobs, bot.jobs))
+            return fail("--jobs wants a number of worker processes from 1 to 64, not '" + v + "'");
+    } else if (a == "--out") {
+        if (!value(v) || v.empty()) return fail("--out needs a folder");
+        bot.outDir = v;
+    } else if (a == "--take-video") {
+        bot.takeVideo = true;
+    } else if (a == "--frame") {
+        errno = 0;
+        char* end = nullptr;
+        const double s = value(v) ? std::strtod(v.c_str(), &end) : 0;
+        if (v.empty() || errno != 0 || *end != '\0' || !(s >= 0.001 && s <= 1.0))
+            return fail("--frame wants seconds of game time per frame from 0.001 to 1, not '" + v + "'");
+        bot.frameSeconds = s;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string botUsage() {
+    return "       velmora-sim --level N [--seed S] --autoplay [--frame SECONDS] [--take-video]\n"
+           "       velmora-sim --play LEVELS [--plays K] [--policy greedy|target|random] [--jobs N]\n"
+           "                   [--out DIR] [--take-video] [--frame SECONDS]\n"
+           "  --autoplay     play the first legal chain until a result dialog opens, then dump\n"
+           "  --play LEVELS  play levels (1-350, 35,97) K times each with their own seeds; write\n"
+           "                 DIR/plays.csv, DIR/levels.csv and DIR/report.png (default DIR bot-out)\n"
+           "  --plays K      plays per level (default 1)\n"
+           "  --policy P     random: any legal chain; greedy: the best scoring; target (default):\n"
+           "                 the best for the level's targets, ties by score\n"
+           "  --jobs N       worker processes (default 1); rows do not depend on N\n"
+           "  --take-video   watch the video offered at the first failure instead of declining it\n"
+           "  --frame S      game seconds per frame while the bot plays (default 0.05)\n";
+}
+
+}  // namespace velmora::sim

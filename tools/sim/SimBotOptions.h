@@ -1,0 +1,38 @@
+// Command-line options of the level bot: --autoplay, and --play with its plays, policy, jobs and output
+// folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tools/sim/SimPlay.h"
+
+namespace velmora::sim {
+
+struct BotOptions {
+    bool autoplay = false;        // play the first legal chain until a result, then dump
+    std::vector<int> playLevels;  // --play: the levels to play, ascending, each once
+    int plays = 1;                // plays per level
+    Policy policy = Policy::Target;
+    int jobs = 1;  // worker processes
+    std::string outDir = "bot-out";
+    bool takeVideo = false;
+    double frameSeconds = kBotFrameSeconds;
+
+    bool playing() const { return !playLevels.empty(); }
+};
+
+// Parses "1-350", "35,97" or a mix ("1-8,35") into ascending levels that
+// have a row; false with error set otherwise.
+bool parseLevelList(const std::string& text, std::vector<int>& levels, std::string& error);
+
+// When args[i] is a bot option, reads it (and its value, moving i on) into
+// bot and returns true; ok is false with error set for a bad value.
+bool parseBotOption(const std::vector<std::string>& args, std::size_t& i, BotOptions& bot, bool& ok,
+                    std::string& error);
+
+// The text of the bot's part of --help.
+std::string botUsage();
+
+}  // namespace velmora::sim

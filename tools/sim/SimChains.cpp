@@ -1,0 +1,107 @@
+// Every chain the real touch handlers would accept on the board as it stands, found with the game's own
+// rules.
+#include "tools/sim/SimChains.h"
+
+#include "game/BoardCells.h"
+#include "game/GameScene_Jelly.h"
+
+namespace velmora::sim {
+
+namespace {
+
+// The middle of a piece's picture on the board, where a finger touches it.
+engine::Vec2 centreOf(const JellyMode& piece) {
+    const engine::Rect box = piece.getBoundingBox();
+    return engine::Vec2(box.midX(), box.midY());
+}
+
+class ChainSearch {
+public:
+    ChainSearch(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out)
+        : g_(game), limits_(limits), out_(out) {}
+
+    void fromStart(JellyMode* start) {
+        steps_ = 0;
+        join(start);
+    }
+
+private:
+    bool full() const { return static_cast<int>(out_.size()) >= limits_.maxChains; }
+
+    // The piece joins as the drag handler adds it, the search goes on from
+    // it, then it leaves as a step back does.
+    void join(JellyMode* piece) {
+        const int rim = piece->GetDJType() == DJ_ZhouWeiBian ? 1 : 0;
+        recoloured_ += rim;
+        g_.ProcessZhouWeiBianDJ(piece, true);
+        g_.vecSelFruits.pushBack(piece);
+        const int n = static_cast<int>(g_.vecSelFruits.size());
+        if (g_.ChainCounts(n) && !full()) record();
+        if (n < limits_.maxLength) extend(*piece);
+        g_.vecSelFruits.popBack();
+        g_.ProcessZhouWeiBianDJ(piece, true);
+        recoloured_ -= rim;
+    }
+
+    void extend(const JellyMode& last) {
+        const int lx = last.GetX(), ly = last.GetY();
+        for (int i = 0; i < 8; ++i) {
+            if (full() || steps_ >= limits_.maxStepsPerStart) return;
+            const int x = lx + board::kNeighbourDx[i], y = ly + board::kNeighbourDy[i];
+            if (!board::onGrid(x, y)) continue;
+            JellyMode* next = g_.ModeMap[x][y];
+            if (!next || g_.vecSelFruits.contains(next)) continue;
+            // The join rules first: they are cheap and turn most neighbours away.
+            if (!g_.TestIsAdd(next) || !g_.TestIsHelpVec(next)) continue;
+            if (!reachable(lx, ly, i, *next)) continue;
+            ++steps_;
+            join(next);
+        }
+    }
+
+    // Whether the finger on next's centre reaches it from the last piece at
+    // (lx, ly), neighbour i. The answer depends only on the pictures and
+    // fences around, which stay as they are while no rim prop has recoloured
+    // pieces, so it is asked once per cell and neighbour in that time.
+    bool reachable(int lx, int ly, int i, JellyMode& next) {
+        if (recoloured_ > 0) return g_.getSelModeFromZhouWei(centreOf(next)) == &next;
+        signed char& known = reach_[lx][ly][i];
+        if (known == 0) known = g_.getSelModeFromZhouWei(centreOf(next)) == &next ? 1 : -1;
+        return known > 0;
+    }
+
+    void record() {
+        DragCells cells;
+        cells.reserve(g_.vecSelFruits.size());
+        for (const JellyMode* p : g_.vecSelFruits) cells.emplace_back(p->GetX(), p->GetY());
+        out_.push_back(std::move(cells));
+    }
+
+    GameScene_Jelly& g_;
+    const ChainLimits& limits_;
+    std::vector<DragCells>& out_;
+    int steps_ = 0;
+    int recoloured_ = 0;                                                         // rim props in the chain
+    signed char reach_[GameScene_Jelly::kCols][GameScene_Jelly::kRows][8] = {};  // 1 yes, -1 no, 0 not asked
+};
+
+}  // namespace
+
+std::vector<DragCells> legalChains(GameScene_Jelly& game, const ChainLimits& limits) {
+    std::vector<DragCells> out;
+    if (GameScene_Jelly::blPause || game.ActionCount > 0 || game.DownCount > 0 || !game.vecSelFruits.empty())
+        return out;
+    ChainSearch search(game, limits, out);
+    for (int x = game.MinCol; x <= game.MaxCol; ++x)
+        for (int y = game.MinRow; y <= game.MaxRow; ++y) {
+            if (static_cast<int>(out.size()) >= limits.maxChains) return out;
+            if (!board::onGrid(x, y)) continue;
+            JellyMode* piece = game.ModeMap[x][y];
+            if (!piece || game.getSelModeFromAll(centreOf(*piece)) != piece || !game.TestIsHelpVec(piece))
+                continue;
+            search.fromStart(piece);
+        }
+    return out;
+}
+
+}  // namespace velmora::sim

@@ -1,0 +1,176 @@
+// How the level bot picks one of the legal chains: the first, a random one, the best scoring or the best for
+// the targets.
+#include "tools/sim/SimPolicy.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "game/BoardCells.h"
+#include "game/GameScene_Jelly.h"
+
+namespace velmora::sim {
+
+namespace {
+
+// Value of a chain that completes the number target or brings a from-mode piece home.
+constexpr int kTargetDone = 10;
+
+bool specialKind(FruitType_Jelly kind) {
+    return kind == FT_Holder || kind == FT_DjMao || kind == FT_FromMode || kind == FT_FromToMode;
+}
+
+// The clear takes the piece off the board and scores it as a chain piece.
+bool clearedByChain(const GameScene_Jelly& g, int x, int y) {
+    const JellyMode* p = g.ModeMap[x][y];
+    return p && !g.BlockMap[x][y] && !specialKind(p->GetType()) && p->GetMaxCount() == 0;
+}
+
+bool isObstacleTarget(FruitType_Jelly kind) {
+    return kind == FT_Ice || kind == FT_LinkIce || kind == FT_Land || kind == FT_NiKuai ||
+           kind == FT_GuaiWu || kind == FT_HideImg;
+}
+
+// Distinct obstacles of that kind the chain's clears reach: blocks in its
+// cells and in the four cells beside them (through no fence), floors under
+// its cells.
+int obstaclesHit(GameScene_Jelly& g, const DragCells& chain, FruitType_Jelly kind) {
+    static const int kSide[5][2] = {{0, 0}, {-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+    std::set<std::pair<int, int>> hit;
+    for (const auto& [x, y] : chain) {
+        if (g.DiBlockMap[x][y] && g.DiBlockMap[x][y]->GetType() == kind && !g.BlockMap[x][y])
+            hit.insert({x, y});
+        for (const auto& s : kSide) {
+            const int nx = x + s[0], ny = y + s[1];
+            if (!board::onGrid(nx, ny) || !board::inWindow(g, nx, ny)) continue;
+            const FruitBlock_Jelly* block = g.BlockMap[nx][ny];
+            if (!block || block->GetType() != kind) continue;
+            if ((s[0] || s[1]) && !g.CellsLinked(x, y, nx, ny)) continue;
+            hit.insert({nx, ny});
+        }
+    }
+    return static_cast<int>(hit.size());
+}
+
+// Chain cells below a mao piece in their column: emptying them brings it down.
+int belowMao(const GameScene_Jelly& g, const DragCells& chain) {
+    int n = 0;
+    for (const auto& [x, y] : chain)
+        for (int up = y + 1; up <= g.MaxRow && up < GameScene_Jelly::kRows; ++up)
+            if (g.ModeMap[x][up] && g.ModeMap[x][up]->GetType() == FT_DjMao) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+int colourCleared(const GameScene_Jelly& g, const DragCells& chain, FruitType_Jelly kind) {
+    int n = 0;
+    for (const auto& [x, y] : chain)
+        if (clearedByChain(g, x, y) && g.ModeMap[x][y]->GetType() == kind) ++n;
+    return n;
+}
+
+int countDownLowered(const GameScene_Jelly& g, const DragCells& chain) {
+    for (const auto& [x, y] : chain) {
+        const JellyMode* p = g.ModeMap[x][y];
+        if (p && p->GetMaxCount() > 0) return std::min(p->GetMaxCount(), static_cast<int>(chain.size()));
+    }
+    return 0;
+}
+
+int fromModeValue(const GameScene_Jelly& g, const DragCells& chain) {
+    const JellyMode* first = g.ModeMap[chain.front().first][chain.front().second];
+    if (!first || first->GetType() != FT_FromMode) return 0;
+    const JellyMode* last = g.ModeMap[chain.back().first][chain.back().second];
+    if (last && last->GetType() == FT_FromToMode) return kTargetDone;
+    // Lower is nearer the from-to pieces, which stand at the bottom.
+    return std::max(0, chain.front().second - chain.back().second);
+}
+
+int numberTargetValue(const GameScene_Jelly& g, const DragCells& chain) {
+    if (g.vecNumberMuBiao.empty()) return 0;
+    const JellyMuBiao* active = g.vecNumberMuBiao.back();
+    const JellyMode* first = g.ModeMap[chain.front().first][chain.front().second];
+    if (!first || first->GetType() != active->MuType) return 0;
+    return static_cast<int>(chain.size()) >= active->MuNumber ? kTargetDone : 0;
+}
+
+}  // namespace
+
+const char* policyName(Policy policy) {
+    switch (policy) {
+        case Policy::First:
+            return "first";
+        case Policy::Random:
+            return "random";
+        case Policy::Greedy:
+            return "greedy";
+        case Policy::Target:
+            return "target";
+    }
+    return "?";
+}
+
+bool parsePolicy(const std::string& name, Policy& policy) {
+    for (Policy p : {Policy::First, Policy::Random, Policy::Greedy, Policy::Target})
+        if (name == policyName(p)) {
+            policy = p;
+            return true;
+        }
+    return false;
+}
+
+int predictedScore(const GameScene_Jelly& game, const DragCells& chain) {
+    int points = 0, index = 0;
+    for (const auto& [x, y] : chain)
+        if (clearedByChain(game, x, y)) points += GameScene_Jelly::ChainPieceScore(index++);
+    return points;
+}
+
+int targetValue(const GameScene_Jelly& game, const DragCells& chain) {
+    if (chain.empty()) return 0;
+    if (game.TargetScore >= 1) return predictedScore(game, chain);
+    // The obstacle search asks the game's fence test, which is not const.
+    auto& g = const_cast<GameScene_Jelly&>(game);
+    int value = numberTargetValue(game, chain);
+    for (const JellyMuBiao* target : game.vecMuBiao) {
+        if (target->IsWin()) continue;
+        const FruitType_Jelly kind = target->MuType;
+        int done = 0;
+        if (kind >= FT_Fruit1 && kind <= FT_Fruit10)
+            done = colourCleared(game, chain, kind);
+        else if (isObstacleTarget(kind))
+            done = obstaclesHit(g, chain, kind);
+        else if (kind == FT_ModeCount)
+            done = countDownLowered(game, chain);
+        else if (kind == FT_FromMode)
+            done = fromModeValue(game, chain);
+        else if (kind == FT_DjMao)
+            done = belowMao(game, chain);
+        value += std::min(done, std::max(target->Count, 0));
+    }
+    return value;
+}
+
+std::size_t chooseChain(Policy policy, const GameScene_Jelly& game, const std::vector<DragCells>& chains,
+                        std::mt19937& rng) {
+    if (chains.size() <= 1 || policy == Policy::First) return 0;
+    if (policy == Policy::Random)
+        return std::uniform_int_distribution<std::size_t>(0, chains.size() - 1)(rng);
+    std::size_t best = 0;
+    std::pair<int, int> bestKey{-1, -1};
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        const int score = predictedScore(game, chains[i]);
+        const std::pair<int, int> key = policy == Policy::Greedy
+                                            ? std::make_pair(score, 0)
+                                            : std::make_pair(targetValue(game, chains[i]), score);
+        if (key > bestKey) {
+            bestKey = key;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace velmora::sim
