@@ -68,7 +68,10 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--dump") {
+        std::string soakError;
+        if (const int taken = parseSoakArg(args, i, o.soak, soakError)) {
+            if (taken < 0) return fail(soakError);
+        } else if (a == "--dump") {
             o.dump = true;
         } else if (a == "--no-advance") {
             o.advance = false;
@@ -170,6 +173,12 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         return fail("--no-settle does not wait for the last --drag; give a --drag");
     if (o.noSettle && o.hold)
         return fail("--no-settle lifts the last --drag, --hold keeps it down: choose one");
+    std::string soakError;
+    if (!checkSoakOptions(o, soakError)) return fail(soakError);
+    if (soakOrReplay(o)) {
+        r.ok = true;
+        return r;
+    }
     if (o.all) {
         if (levelGiven) return fail("--all sets up every level; leave out --level");
         if (!o.storePath.empty()) return fail("--all starts each level on a fresh store; leave out --store");

@@ -7,6 +7,7 @@
 
 #include "engine/math/Geometry.h"
 #include "tools/sim/SimDrag.h"
+#include "tools/sim/SimSoakOptions.h"
 
 namespace velmora::sim {
 
@@ -45,6 +46,7 @@ struct SimOptions {
     // Whether a step of this kind is given.
     bool has(SimStep::Kind kind) const;
     std::string screenshotPath;  // a PNG of the final state (empty: none)
+    SoakOptions soak;            // --soak, --levels, --out, --replay
 };
 
 struct SimParse {

@@ -1,0 +1,83 @@
+// The soak and replay options of velmora-sim.
+#include "tools/sim/SimSoakOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "tools/sim/LevelList.h"
+#include "tools/sim/SimOptions.h"
+
+namespace velmora::sim {
+
+namespace {
+
+// A soak of more turns than this would run for days.
+constexpr long long kMostTurns = 100000000;
+
+bool parseTurns(const std::string& text, long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != 0 || v < 1 || v > kMostTurns) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+int parseSoakArg(const std::vector<std::string>& args, std::size_t& i, SoakOptions& soak,
+                 std::string& error) {
+    const std::string& a = args[i];
+    if (a != "--soak" && a != "--levels" && a != "--out" && a != "--replay") return 0;
+    if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return -1;
+    }
+    const std::string& v = args[++i];
+    if (a == "--soak") {
+        if (!parseTurns(v, soak.turns)) {
+            error = "--soak wants a number of turns from 1 to 100000000, not '" + v + "'";
+            return -1;
+        }
+    } else if (a == "--levels") {
+        std::string why;
+        if (!parseLevelList(v, soak.levels, why)) {
+            error = "--levels " + why;
+            return -1;
+        }
+    } else if (v.empty()) {
+        error = a + " needs a file";
+        return -1;
+    } else if (a == "--out") {
+        soak.out = v;
+    } else {
+        soak.replayPath = v;
+    }
+    return 1;
+}
+
+bool soakOrReplay(const SimOptions& o) {
+    return o.soak.turns > 0 || !o.soak.replayPath.empty();
+}
+
+bool checkSoakOptions(const SimOptions& o, std::string& error) {
+    const SoakOptions& s = o.soak;
+    const bool soak = s.turns > 0, replay = !s.replayPath.empty();
+    if (!soak && !s.levels.empty()) return error = "--levels goes with --soak", false;
+    if (!soak && !s.out.empty()) return error = "--out names the replay of a --soak; give --soak", false;
+    if (!soak && !replay) return true;
+    const char* which = soak ? "--soak" : "--replay";
+    if (soak && replay) return error = "--soak writes a replay, --replay plays one: choose one", false;
+    if (o.level != 0) return error = std::string(which) + " chooses its levels; leave out --level", false;
+    if (o.all) return error = std::string(which) + " does not go with --all", false;
+    if (!o.steps.empty() || o.hold || o.noSettle)
+        return error =
+                   std::string(which) + " plays its own moves; leave out the drags, presses and other steps",
+               false;
+    if (!o.storePath.empty())
+        return error = std::string(which) + " starts every play on a fresh store; leave out --store", false;
+    if (soak && o.advanceSeconds > 0) return error = "--advance does not go with --soak", false;
+    return true;
+}
+
+}  // namespace velmora::sim
