@@ -2,11 +2,10 @@
 #include "tools/sim/LevelList.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <set>
 
 #include "level/LevelRows.h"
+#include "tools/sim/SimOptions.h"
 
 namespace velmora::sim {
 
@@ -15,11 +14,12 @@ namespace {
 // The highest level number a row can have.
 constexpr int kLastLevel = 483;
 
+// Digits only: no sign, no space.
 bool parseNumber(const std::string& text, int& out) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), nullptr, 10);
-    if (errno != 0 || v > 1000000) return false;
+    long long v = 0;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        !parseLong(text, 0, 1000000, v))
+        return false;
     out = static_cast<int>(v);
     return true;
 }

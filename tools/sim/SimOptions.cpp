@@ -9,8 +9,6 @@
 
 namespace velmora::sim {
 
-namespace {
-
 bool parseLong(const std::string& text, long long min, long long max, long long& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -31,6 +29,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
     h = static_cast<int>(b);
     return true;
 }
+
+namespace {
 
 // Seconds of game time: a plain decimal number, bounded so a typo cannot run for hours.
 bool parseSeconds(const std::string& text, double& out) {
@@ -197,6 +197,8 @@ std::string simUsage() {
            "                   [--tap X,Y]... [--swipe X1,Y1 X2,Y2]...\n"
            "                   [--advance SECONDS] [--screenshot FILE.png] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
+           "       velmora-sim --soak TURNS [--levels LEVELS] [--seed S] [--out FILE] [--dump]\n"
+           "       velmora-sim --replay FILE [--advance SECONDS] [--screenshot FILE.png]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
            "  --seed S       wall-clock milliseconds at set-up; fixes colours and draws (default 1)\n"
            "  --store FILE   the store to read and write (default: one in memory)\n"
@@ -224,6 +226,12 @@ std::string simUsage() {
            "  --foreground   call the application's foreground handler (a level pauses)\n"
            "  --screenshot FILE.png  draw the final state off-screen as a picture\n"
            "  --no-folder-listings  find files by asking for each candidate path (to measure)\n"
+           "  --soak TURNS   play that many random legal chains across the levels, checking the board\n"
+           "                 after each; the first fault, crash or stuck board stops it with exit 1\n"
+           "                 and leaves the replay of that play (see docs/sim.md)\n"
+           "  --levels LEVELS  the soak's levels, e.g. 1-350, 35,97 or 1-10,35 (default: all)\n"
+           "  --out FILE     the soak's replay file (default velmora-soak.replay, kept only on a fault)\n"
+           "  --replay FILE  play a replay back through the same handlers and print the state\n"
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"
            "  clearIndex     chain pieces scored by the last clear\n"

@@ -55,6 +55,11 @@ struct SimParse {
     SimOptions options;
 };
 
+// A whole decimal number from min to max, nothing after it; false otherwise.
+bool parseLong(const std::string& text, long long min, long long max, long long& out);
+// "WIDTHxHEIGHT" in pixels, 1 to 8192 each; false otherwise.
+bool parseSize(const std::string& text, int& w, int& h);
+
 // Parses argv[1..].
 SimParse parseSimOptions(const std::vector<std::string>& args);
 

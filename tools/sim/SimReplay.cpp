@@ -2,8 +2,6 @@
 // back.
 #include "tools/sim/SimReplay.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -22,27 +20,6 @@ constexpr double kSettleSeconds = 30.0;
 constexpr double kPlaySeconds = 5.0;
 constexpr int kEndingFrames = 5 * 60;
 constexpr int kWonFrames = 120 * 60;
-
-bool parseWhole(const std::string& text, long long min, long long max, long long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
-    out = v;
-    return true;
-}
-
-bool parseFrame(const std::string& text, int& w, int& h) {
-    const std::size_t x = text.find('x');
-    long long a = 0, b = 0;
-    if (x == std::string::npos || !parseWhole(text.substr(0, x), 1, 8192, a) ||
-        !parseWhole(text.substr(x + 1), 1, 8192, b))
-        return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return true;
-}
 
 }  // namespace
 
@@ -93,19 +70,18 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
         long long n = 0;
         ReplayStep step;
         if (word == "level") {
-            if (!parseWhole(rest, 1, 100000, n) || levelRowIndex(static_cast<int>(n)) < 0)
+            if (!parseLong(rest, 1, 100000, n) || levelRowIndex(static_cast<int>(n)) < 0)
                 return fail("wants a level from 1 to 352 or 451 to 483");
             replay.level = static_cast<int>(n);
             levelGiven = true;
             continue;
         } else if (word == "seed") {
-            if (!parseWhole(rest, 0, 1LL << 53, n))
-                return fail("wants a whole number of milliseconds from 0");
+            if (!parseLong(rest, 0, 1LL << 53, n)) return fail("wants a whole number of milliseconds from 0");
             replay.seed = n;
             seedGiven = true;
             continue;
         } else if (word == "frame") {
-            if (!parseFrame(rest, replay.frameWidth, replay.frameHeight))
+            if (!parseSize(rest, replay.frameWidth, replay.frameHeight))
                 return fail("wants WIDTHxHEIGHT in pixels (1 to 8192 each)");
             continue;
         } else if (!levelGiven || !seedGiven) {

@@ -1,9 +1,6 @@
 // The soak and replay options of velmora-sim.
 #include "tools/sim/SimSoakOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "tools/sim/LevelList.h"
 #include "tools/sim/SimOptions.h"
 
@@ -13,15 +10,6 @@ namespace {
 
 // A soak of more turns than this would run for days.
 constexpr long long kMostTurns = 100000000;
-
-bool parseTurns(const std::string& text, long long& out) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno != 0 || v < 1 || v > kMostTurns) return false;
-    out = v;
-    return true;
-}
 
 }  // namespace
 
@@ -35,7 +23,7 @@ int parseSoakArg(const std::vector<std::string>& args, std::size_t& i, SoakOptio
     }
     const std::string& v = args[++i];
     if (a == "--soak") {
-        if (!parseTurns(v, soak.turns)) {
+        if (!parseLong(v, 1, kMostTurns, soak.turns)) {
             error = "--soak wants a number of turns from 1 to 100000000, not '" + v + "'";
             return -1;
         }
