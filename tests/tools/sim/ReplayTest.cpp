@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +17,8 @@
 #include "tests/tools/sim/QuietSimTest.h"
 #include "tests/tools/sim/SimRun.h"
 #include "tools/sim/ReplayWriter.h"
+#include "tools/sim/SimDialogs.h"
+#include "tools/sim/SimMoves.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimReplay.h"
 #include "tools/sim/SimSession.h"
@@ -92,6 +95,8 @@ TEST(ReplayWriterTest, ACrashMidDragLeavesAFileThatStillReads) {
         writer.step(ReplayStep{ReplayStep::Kind::Play, {}, {}});
         writer.fingerDown(1, 2);
         writer.fingerMoved(2, 2);
+        // The sanitizer's report of the signal is expected; keep it out of the test's output.
+        std::freopen("/dev/null", "w", stderr);
         raise(SIGSEGV);
         _exit(0);
     }
@@ -174,6 +179,32 @@ TEST_F(SoakFaultTest, AStrayPieceOnTheBoardIsCaughtAfterTheNextTurn) {
     EXPECT_EQ(settles, 2);
     EXPECT_EQ(replay.steps.back().kind, ReplayStep::Kind::Settle);
     fs::remove(file);
+}
+
+// Once the budget has run out the failed dialog covers the board: a random
+// move must not go on tapping cells, or the taps land on its buttons.
+TEST_F(SoakFaultTest, ARandomMoveLeavesTheBoardAloneOnceInputIsHeld) {
+    SimSession session;
+    SimOptions options;
+    options.seed = 6;
+    std::string error;
+    ASSERT_TRUE(session.start(options, 10, error)) << error;
+    session.advanceUntilPlay();
+    GameScene_Jelly* g = session.game();
+    ASSERT_NE(g, nullptr);
+    g->OnBudgetSpent();
+    session.step(60);
+    ASSERT_TRUE(GameScene_Jelly::blPause);
+    const std::vector<DialogFrame_Jelly*> before = openDialogs();
+    ASSERT_FALSE(before.empty());
+    const std::size_t events = session.events().events().size();
+
+    std::mt19937 rng(6);
+    EXPECT_FALSE(playRandomMove(session, rng, 12).played);
+    EXPECT_EQ(session.game(), g) << "the level was not set up again";
+    EXPECT_EQ(g->GameOverArg, 0);
+    EXPECT_EQ(openDialogs(), before);
+    EXPECT_EQ(session.events().events().size(), events) << "no button sound, no bridge call";
 }
 
 TEST(SoakOptionsTest, SoakAndReplayOptionsAreReadAndTheirMisusesRefused) {
