@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <set>
 
-#include "level/LevelRows.h"
+#include "tools/sim/LevelList.h"
 
 namespace velmora::sim {
 
@@ -28,36 +27,6 @@ bool parseCount(const std::string& text, int min, int max, int& out) {
 
 }  // namespace
 
-bool parseLevelList(const std::string& text, std::vector<int>& levels, std::string& error) {
-    std::set<int> chosen;
-    std::size_t from = 0;
-    const std::string wanted =
-        "--play wants levels like 1-350 or 35,97 (levels with a row), not '" + text + "'";
-    while (from <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', from), text.size());
-        const std::string part = text.substr(from, comma - from);
-        const std::size_t dash = part.find('-');
-        int first = 0, last = 0;
-        const bool ok = dash == std::string::npos
-                            ? parseCount(part, 1, 100000, first) && (last = first)
-                            : parseCount(part.substr(0, dash), 1, 100000, first) &&
-                                  parseCount(part.substr(dash + 1), 1, 100000, last) && first <= last;
-        if (!ok) {
-            error = wanted;
-            return false;
-        }
-        for (int level = first; level <= last; ++level)
-            if (levelRowIndex(level) >= 0) chosen.insert(level);
-        from = comma + 1;
-    }
-    if (chosen.empty()) {
-        error = wanted;
-        return false;
-    }
-    levels.assign(chosen.begin(), chosen.end());
-    return true;
-}
-
 bool parseBotOption(const std::vector<std::string>& args, std::size_t& i, BotOptions& bot, bool& ok,
                     std::string& error) {
     const std::string& a = args[i];
@@ -77,7 +46,8 @@ bool parseBotOption(const std::vector<std::string>& args, std::size_t& i, BotOpt
         bot.autoplay = true;
     } else if (a == "--play") {
         if (!value(v)) return fail("--play needs levels, e.g. 1-350 or 35,97");
-        if (!parseLevelList(v, bot.playLevels, error)) ok = false;
+        std::string why;
+        if (!parseLevelList(v, bot.playLevels, why)) return fail("--play " + why);
     } else if (a == "--plays") {
         if (!value(v) || !parseCount(v, 1, kMostPlays, bot.plays))
             return fail("--plays wants a number of plays per level from 1 to 100000, not '" + v + "'");
@@ -90,6 +60,7 @@ bool parseBotOption(const std::vector<std::string>& args, std::size_t& i, BotOpt
     } else if (a == "--out") {
         if (!value(v) || v.empty()) return fail("--out needs a folder");
         bot.outDir = v;
+        bot.outGiven = true;
     } else if (a == "--take-video") {
         bot.takeVideo = true;
     } else if (a == "--frame") {

@@ -17,15 +17,13 @@ struct BotOptions {
     Policy policy = Policy::Target;
     int jobs = 1;  // worker processes
     std::string outDir = "bot-out";
+    bool outGiven = false;  // --out was on the command line
     bool takeVideo = false;
     double frameSeconds = kBotFrameSeconds;
 
     bool playing() const { return !playLevels.empty(); }
 };
 
-// Parses "1-350", "35,97" or a mix ("1-8,35") into ascending levels that
-// have a row; false with error set otherwise.
-bool parseLevelList(const std::string& text, std::vector<int>& levels, std::string& error);
 
 // When args[i] is a bot option, reads it (and its value, moving i on) into
 // bot and returns true; ok is false with error set for a bad value.

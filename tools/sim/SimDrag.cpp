@@ -88,11 +88,17 @@ bool parseDragCells(const std::string& text, DragCells& cells, std::string& erro
 
 void Finger::down(int x, int y) {
     // The layer can change between frames (a level replaced), so look again.
-    if (const GameScene_Jelly* game = session_.game()) send(0, touchPoint(*game, x, y));
+    if (const GameScene_Jelly* game = session_.game()) {
+        if (FingerObserver* observer = session_.fingerObserver()) observer->fingerDown(x, y);
+        send(0, touchPoint(*game, x, y));
+    }
 }
 
 void Finger::move(int x, int y) {
-    if (const GameScene_Jelly* game = session_.game()) send(1, touchPoint(*game, x, y));
+    if (const GameScene_Jelly* game = session_.game()) {
+        if (FingerObserver* observer = session_.fingerObserver()) observer->fingerMoved(x, y);
+        send(1, touchPoint(*game, x, y));
+    }
 }
 
 void Finger::downAt(const engine::Vec2& design) {
@@ -104,6 +110,7 @@ void Finger::moveTo(const engine::Vec2& design) {
 }
 
 void Finger::up() {
+    if (FingerObserver* observer = session_.fingerObserver()) observer->fingerUp();
     engine::Director::getInstance().getEventDispatcher()->touchEnded(kFinger, at_);
     if (framePerEvent_) session_.step(1);
 }

@@ -23,6 +23,15 @@ using DragCells = std::vector<std::pair<int, int>>;
 // false with error set when the text is not such a list.
 bool parseDragCells(const std::string& text, DragCells& cells, std::string& error);
 
+// Told of every finger event on a cell before it is sent (replays record them).
+class FingerObserver {
+public:
+    virtual ~FingerObserver() = default;
+    virtual void fingerDown(int x, int y) = 0;
+    virtual void fingerMoved(int x, int y) = 0;
+    virtual void fingerUp() = 0;
+};
+
 // One finger, sent through the touch dispatch as the platform would (each
 // point goes to the frame's pixels and back); every event is followed by one
 // frame unless framePerEvent is false (the bot draws a chain in no game time).

@@ -68,7 +68,9 @@ MoveResult playRandomMove(SimSession& session, std::mt19937& rng, int maxLength)
     if (!g) return result;
     for (const Cell& start : startCells(*g, rng)) {
         g = session.game();
-        if (!g) return result;
+        // Input held (the budget ran out on a timed level, a dialog opened):
+        // touches would land on the dialog, not the board.
+        if (!g || GameScene_Jelly::blPause) return result;
         const int turnsBefore = g->TurnCount;
         Finger finger(session);
         finger.down(start.first, start.second);

@@ -21,7 +21,8 @@ struct MoveResult {
 // neighbours, and the game's join and fence rules decide which ones link.
 // A walk that stops short of three pieces (or of the tutorial step's length)
 // is released, costs nothing, and the next start is tried. At most maxLength
-// pieces are linked. The board is not waited for.
+// pieces are linked. No start is tried once input is held (blPause). The
+// board is not waited for.
 MoveResult playRandomMove(SimSession& session, std::mt19937& rng, int maxLength);
 
 }  // namespace velmora::sim

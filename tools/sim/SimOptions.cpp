@@ -9,8 +9,6 @@
 
 namespace velmora::sim {
 
-namespace {
-
 bool parseLong(const std::string& text, long long min, long long max, long long& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -31,8 +29,6 @@ bool parseSize(const std::string& text, int& w, int& h) {
     h = static_cast<int>(b);
     return true;
 }
-
-}  // namespace
 
 bool parseSimSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -76,8 +72,11 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
+        std::string soakError;
         bool botOk = true;
-        if (parseBotOption(args, i, o.bot, botOk, r.error)) {
+        if (const int taken = parseSoakArg(args, i, o.soak, soakError)) {
+            if (taken < 0) return fail(soakError);
+        } else if (parseBotOption(args, i, o.bot, botOk, r.error)) {
             if (!botOk) return fail(r.error);
         } else if (a == "--dump") {
             o.dump = true;
@@ -206,6 +205,14 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         return fail("--no-settle lifts the last --drag, --hold keeps it down: choose one");
     if (o.launch && (levelGiven || o.all))
         return fail("--launch starts from the loading screen; leave out --level and --all");
+    // --out names the bot's folder with --play and the replay file with --soak.
+    if (o.bot.outGiven && !o.bot.playing()) o.soak.out = o.bot.outDir;
+    std::string soakError;
+    if (!checkSoakOptions(o, soakError)) return fail(soakError);
+    if (soakOrReplay(o)) {
+        r.ok = true;
+        return r;
+    }
     if (o.all) {
         if (levelGiven) return fail("--all sets up every level; leave out --level");
         if (!o.storePath.empty()) return fail("--all starts each level on a fresh store; leave out --store");
@@ -225,6 +232,8 @@ std::string simUsage() {
            "                   [--advance SECONDS]... [--bridge none|simulated] [--bridge-answers FILE]\n"
            "                   [--screenshot FILE.png] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
+           "       velmora-sim --soak TURNS [--levels LEVELS] [--seed S] [--out FILE] [--dump]\n"
+           "       velmora-sim --replay FILE [--advance SECONDS] [--screenshot FILE.png]\n"
            "  --level N      the level to set up (1-352, 451-483)\n"
            "  --launch       start as the application does: the start-up loading screen, then the\n"
            "                 main menu; the steps that follow play on the screens in turn\n"
@@ -260,7 +269,13 @@ std::string simUsage() {
            "                 hasVideo V, hasGif V, hasIcon V, hasMore V, hasNative [KIND] V,\n"
            "                 videoOK after SECONDS, videoOK never (# starts a comment)\n"
            "  --screenshot FILE.png  draw the final state off-screen as a picture\n"
-           "  --no-folder-listings  find files by asking for each candidate path (to measure)\n" +
+           "  --no-folder-listings  find files by asking for each candidate path (to measure)\n"
+           "  --soak TURNS   play that many random legal chains across the levels, checking the board\n"
+           "                 after each; the first fault, crash or stuck board stops it with exit 1\n"
+           "                 and leaves the replay of that play (see docs/sim.md)\n"
+           "  --levels LEVELS  the soak's levels, e.g. 1-350, 35,97 or 1-10,35 (default: all)\n"
+           "  --out FILE     with --soak, the replay file (default velmora-soak.replay, kept only on a fault)\n"
+           "  --replay FILE  play a replay back through the same handlers and print the state\n" +
            botUsage() +
            "dump fields (all in docs/sim.md) include:\n"
            "  events         every sound played and bridge call since the start, in order\n"

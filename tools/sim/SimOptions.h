@@ -10,6 +10,7 @@
 #include "tools/sim/SimBridge.h"
 #include "tools/sim/SimBotOptions.h"
 #include "tools/sim/SimDrag.h"
+#include "tools/sim/SimSoakOptions.h"
 
 namespace velmora::sim {
 
@@ -55,6 +56,7 @@ struct SimOptions {
     // The file's lines, once loadSimBridgeAnswers has read it.
     std::optional<BridgeAnswersFile> bridgeAnswers;
     BotOptions bot;                 // --autoplay, --play and theirs
+    SoakOptions soak;               // --soak, --levels, --out, --replay
 };
 
 // Reads options.bridgeAnswersPath, when given, into options.bridgeAnswers.
@@ -70,6 +72,10 @@ struct SimParse {
 // Seconds of game time: a plain decimal number from 0 to 3600, bounded so a
 // typo cannot run for hours.
 bool parseSimSeconds(const std::string& text, double& out);
+// A whole decimal number from min to max, nothing after it; false otherwise.
+bool parseLong(const std::string& text, long long min, long long max, long long& out);
+// "WIDTHxHEIGHT" in pixels, 1 to 8192 each; false otherwise.
+bool parseSize(const std::string& text, int& w, int& h);
 
 // Parses argv[1..].
 SimParse parseSimOptions(const std::vector<std::string>& args);

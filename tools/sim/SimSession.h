@@ -15,6 +15,8 @@ class GameScene_Jelly;
 
 namespace velmora::sim {
 
+class FingerObserver;
+
 // Builds a fresh engine world (director on a manual clock whose wall time is
 // the seed, a view of the chosen frame, the asset tree, the store, sound and
 // Java side recorded into one event log, bridge queries answered as
@@ -47,6 +49,9 @@ public:
     int64_t seed() const { return seed_; }
     // Every sound played and bridge call made since the start, in order.
     const SimEventLog& events() const { return *events_; }
+    // Told of every finger event on cells (null: none); not owned.
+    void setFingerObserver(FingerObserver* observer) { fingerObserver_ = observer; }
+    FingerObserver* fingerObserver() const { return fingerObserver_; }
 
 private:
     std::shared_ptr<SimEventLog> events_ = std::make_shared<SimEventLog>();
@@ -54,6 +59,7 @@ private:
     std::shared_ptr<SteppedBridgeTimer> bridgeTimer_;
     int level_ = 0;
     int64_t seed_ = 0;
+    FingerObserver* fingerObserver_ = nullptr;
 };
 
 // The asset folder: the one given, else the build's own.

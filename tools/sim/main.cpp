@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "engine/base/Log.h"
-#include "engine/store/Store.h"
 #include "level/LevelRows.h"
 #include "platform/sdl/Screenshot.h"
 #include "tools/sim/SimBot.h"
@@ -11,10 +10,11 @@
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimHelp.h"
-#include "tools/sim/SimNodes.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimPlay.h"
 #include "tools/sim/SimSession.h"
+#include "tools/sim/SimSoakCommand.h"
+#include "tools/sim/SimState.h"
 #include "tools/sim/SimTouch.h"
 
 using namespace velmora::sim;
@@ -112,16 +112,8 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
         return false;
     }
     if (!options.dump && !options.all) return true;
-    // A level left for another screen has no board to show.
-    Json state = session.game() ? dumpState(*session.game(), options.seed)
-                                : Json{{"level", session.level()},
-                                       {"seed", options.seed},
-                                       {"store", dumpStore(engine::Store::shared())}};
-    addScreenState(state);
     // One line per level stays short: the node list is for a single run.
-    if (!oneLine) state["nodes"] = dumpNodes();
-    state["events"] = session.events().events();
-    state["stuck"] = stuck;
+    Json state = runState(session, options.seed, stuck, !oneLine);
     if (options.bot.autoplay) state["autoplay"] = autoplay;
     std::cout << (oneLine ? state.dump() : state.dump(2)) << '\n';
     return true;
@@ -146,6 +138,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return 1;
     }
+    if (o.soak.turns > 0) return runSoakCommand(o);
+    if (!o.soak.replayPath.empty()) return runReplayCommand(o);
     if (o.bot.playing()) return runPlays(o);
     if (!o.all) return runLevel(o, o.launch ? 0 : o.level, false) ? 0 : 1;
 

@@ -2,111 +2,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
-#include <sstream>
-#include <string>
 
-#include "engine/base/Log.h"
-#include "engine/store/Store.h"
-#include "game/BoardInvariants.h"
-#include "game/GameScene_Jelly.h"
-#include "tools/sim/SimDrag.h"
-#include "tools/sim/SimMoves.h"
-#include "tools/sim/SimOptions.h"
-#include "tools/sim/SimSession.h"
+#include "tests/tools/sim/QuietSimTest.h"
+#include "tools/sim/SimSoak.h"
 
 using namespace velmora::sim;
 
 namespace {
 
-// Turns played on each level: 200 by default (25 levels, 5,000 moves in
+// Turns played on each level: 200 by default (25 levels, 5,000 turns in
 // all); VELMORA_SOAK_MOVES sets another count for a longer run.
-int movesPerLevel() {
+int turnsPerLevel() {
     const char* text = std::getenv("VELMORA_SOAK_MOVES");
     const int n = text ? std::atoi(text) : 0;
     return n > 0 ? n : 200;
 }
 
-std::string cellsText(const DragCells& cells) {
-    std::ostringstream out;
-    for (const auto& [x, y] : cells) out << x << ',' << y << ' ';
-    return out.str();
-}
-
-// The level has ended or been won: its dialogs take over, so the soak starts it again.
-bool levelOver(const GameScene_Jelly& g) {
-    return g.GameOverArg >= 0 || g.blWin;
-}
-
-class SoakTest : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        engine::setLogSink([](const std::string&) {});
-    }
-    void TearDown() override {
-        session_.reset();
-        engine::Store::setShared(nullptr);
-        engine::setLogSink(nullptr);
-    }
-    // A fresh play of the level with its own seed; play released.
-    GameScene_Jelly* begin(int64_t seed) {
-        session_.reset();
-        session_ = std::make_unique<SimSession>();
-        SimOptions options;
-        options.seed = seed;
-        std::string error;
-        if (!session_->start(options, GetParam(), error)) {
-            ADD_FAILURE() << error;
-            return nullptr;
-        }
-        session_->advanceUntilPlay();
-        return session_->game();
-    }
-
-    std::unique_ptr<SimSession> session_;
-};
+using SoakTest = QuietSimTest<::testing::TestWithParam<int>>;
 
 TEST_P(SoakTest, EveryTurnLeavesASoundBoardAndTakesInputAgain) {
-    const int level = GetParam();
-    int64_t seed = level * 7919;
-    std::mt19937 rng(static_cast<unsigned>(seed));
-    GameScene_Jelly* g = begin(seed);
-    ASSERT_NE(g, nullptr);
-    int plays = 1;
-    const int moves = movesPerLevel();
-    for (int move = 0; move < moves; ++move) {
-        if (levelOver(*g)) {
-            g = begin(++seed);
-            ASSERT_NE(g, nullptr);
-            ++plays;
-        }
-        const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(seed) +
-                                  " move " + std::to_string(move);
-        ASSERT_FALSE(GameScene_Jelly::blPause) << where << ": input is held on a board in play";
-
-        std::uniform_int_distribution<int> length(3, 12);
-        const MoveResult played = playRandomMove(*session_, rng, length(rng));
-        // In a timed level the clock runs on while the finger tries chains.
-        g = session_->game();
-        ASSERT_NE(g, nullptr) << where;
-        if (!played.played && levelOver(*g)) continue;
-        ASSERT_TRUE(played.played) << where << ": no chain could be played on a board in play";
-        const std::string turn = where + " chain " + cellsText(played.chain);
-        ASSERT_TRUE(settle(*session_, 30.0)) << turn << ": the board did not settle within 30 s";
-        g = session_->game();
-        ASSERT_NE(g, nullptr) << turn;
-        if (GameScene_Jelly::blPause) {
-            // Play is held only while a level ends (a banner slides in first).
-            for (int frame = 0; frame < 5 * 60 && !levelOver(*g); ++frame) session_->step(1);
-            ASSERT_TRUE(levelOver(*g)) << turn << ": input is held but the level does not end";
-        }
-        if (levelOver(*g)) continue;
-        const std::string faults = board::describeFaults(*g);
-        ASSERT_TRUE(faults.empty()) << turn << ":\n" << faults;
-        ASSERT_TRUE(g->vecSelFruits.empty()) << turn;
-        ASSERT_TRUE(g->vecDJFruits.empty()) << turn;
-    }
-    RecordProperty("plays", plays);
+    SoakSettings settings;
+    settings.levels = {GetParam()};
+    settings.turns = turnsPerLevel();
+    settings.seed = GetParam() * 7919;
+    SoakRun soak(settings, nullptr);
+    const SoakResult result = soak.run();
+    EXPECT_TRUE(result.fault.empty()) << "level " << result.level << " seed " << result.seed << " after "
+                                      << result.turns << " turns: " << result.fault;
+    EXPECT_EQ(result.turns, settings.turns);
+    RecordProperty("plays", result.plays);
 }
 
 // Colours, ice, time, land, fences of 1, 2 and unbreakable layers, mud,
