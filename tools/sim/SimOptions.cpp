@@ -79,6 +79,7 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
         bool botOk = true;
         if (parseBotOption(args, i, o.bot, botOk, r.error)) {
             if (!botOk) return fail(r.error);
+            if (a == "--autoplay") o.bot.autoplayAfter = o.steps.size();
         } else if (a == "--dump") {
             o.dump = true;
         } else if (a == "--no-advance") {
