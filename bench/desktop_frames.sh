@@ -32,26 +32,10 @@ for tool in Xvfb xdotool; do
 done
 [ -x "$exe" ] || { echo "desktop_frames.sh: no game at $exe (build it first)" >&2; exit 1; }
 
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number nobody uses.
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "desktop_frames.sh: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+# shellcheck source=../scripts/private_xvfb.sh
+. "$root/scripts/private_xvfb.sh"
+start_private_xvfb desktop_frames.sh
+export SDL_AUDIODRIVER=dummy
 
 # The program's own options: --stats where it knows it.
 stats=(--stats)

@@ -13,7 +13,7 @@ PACKAGES=(
   libmp3lame-dev libvorbis-dev
   tiled
   default-jdk-headless
-  xvfb xdotool
+  xvfb xdotool python3 jq
 )
 
 missing=()

@@ -54,6 +54,7 @@ bool parseBotOption(const std::vector<std::string>& args, std::size_t& i, BotOpt
     } else if (a == "--policy") {
         if (!value(v) || !parsePolicy(v, bot.policy) || bot.policy == Policy::First)
             return fail("--policy wants greedy, target or random, not '" + v + "'");
+        bot.policyGiven = true;
     } else if (a == "--jobs") {
         if (!value(v) || !parseCount(v, 1, kMostJobs, bot.jobs))
             return fail("--jobs wants a number of worker processes from 1 to 64, not '" + v + "'");
@@ -77,10 +78,13 @@ bool parseBotOption(const std::vector<std::string>& args, std::size_t& i, BotOpt
 }
 
 std::string botUsage() {
-    return "       velmora-sim --level N [--seed S] --autoplay [--frame SECONDS] [--take-video]\n"
+    return "       velmora-sim --level N [--seed S] [steps] --autoplay [--policy P] [steps] [--frame "
+           "SECONDS]\n"
+           "                   [--take-video]\n"
            "       velmora-sim --play LEVELS [--plays K] [--policy greedy|target|random] [--jobs N]\n"
            "                   [--out DIR] [--take-video] [--frame SECONDS]\n"
-           "  --autoplay     play the first legal chain until a result dialog opens, then dump\n"
+           "  --autoplay     play the first legal chain (or the policy's) until a result dialog opens,\n"
+           "                 then the steps given after it, then dump\n"
            "  --play LEVELS  play levels (1-350, 35,97) K times each with their own seeds; write\n"
            "                 DIR/plays.csv, DIR/levels.csv and DIR/report.png (default DIR bot-out)\n"
            "  --plays K      plays per level (default 1)\n"

@@ -11,11 +11,13 @@
 namespace velmora::sim {
 
 struct BotOptions {
-    bool autoplay = false;        // play the first legal chain until a result, then dump
-    std::vector<int> playLevels;  // --play: the levels to play, ascending, each once
-    int plays = 1;                // plays per level
+    bool autoplay = false;          // play legal chains until a result, then dump
+    std::size_t autoplayAfter = 0;  // steps played before the autoplay; the rest follow it
+    std::vector<int> playLevels;    // --play: the levels to play, ascending, each once
+    int plays = 1;                  // plays per level
     Policy policy = Policy::Target;
-    int jobs = 1;  // worker processes
+    bool policyGiven = false;  // --autoplay plays the first legal chain unless a policy is given
+    int jobs = 1;              // worker processes
     std::string outDir = "bot-out";
     bool outGiven = false;  // --out was on the command line
     bool takeVideo = false;

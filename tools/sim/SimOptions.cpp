@@ -78,6 +78,7 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             if (taken < 0) return fail(soakError);
         } else if (parseBotOption(args, i, o.bot, botOk, r.error)) {
             if (!botOk) return fail(r.error);
+            if (a == "--autoplay") o.bot.autoplayAfter = o.steps.size();
         } else if (a == "--dump") {
             o.dump = true;
         } else if (a == "--no-advance") {

@@ -29,12 +29,13 @@ int lastDrag(const SimOptions& options) {
     return last;
 }
 
-// Plays the steps in order, letting the board settle after each drag that
-// lifts its finger. stuck is set when one of them did not settle in 30 s;
-// false (error set) when a press finds no button to press.
-bool playSteps(SimSession& session, const SimOptions& options, bool& stuck, std::string& error) {
+// Plays the steps from first up to end in order, letting the board settle
+// after each drag that lifts its finger. stuck is set when one of them did
+// not settle in 30 s; false (error set) when a press finds no button to press.
+bool playSteps(SimSession& session, const SimOptions& options, std::size_t first, std::size_t end,
+               bool& stuck, std::string& error) {
     const int last = lastDrag(options);
-    for (std::size_t i = 0; i < options.steps.size(); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         const SimStep& step = options.steps[i];
         awaitScene(session);
         switch (step.kind) {
@@ -77,10 +78,11 @@ bool playSteps(SimSession& session, const SimOptions& options, bool& stuck, std:
     return true;
 }
 
-// Plays the first legal chain until the level has a result; its summary for the dump.
+// Plays the first legal chain (or the one the policy given picks) until the
+// level has a result; its summary for the dump.
 Json autoplayToResult(SimSession& session, const BotOptions& bot) {
     PlayConfig config;
-    config.policy = Policy::First;
+    config.policy = bot.policyGiven ? bot.policy : Policy::First;
     config.takeVideo = bot.takeVideo;
     config.frameSeconds = bot.frameSeconds;
     if (bot.takeVideo) offerVideoAtFirstFailure();
@@ -101,12 +103,18 @@ bool runLevel(const SimOptions& options, int level, bool oneLine) {
     // A launch has no level yet, so no intro to wait for.
     if (options.advance && !options.launch) session.advanceUntilPlay();
     bool stuck = false;
-    if (!playSteps(session, options, stuck, error)) {
+    // Steps written after --autoplay play on the result it reached.
+    const std::size_t before = options.bot.autoplay ? options.bot.autoplayAfter : options.steps.size();
+    if (!playSteps(session, options, 0, before, stuck, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;
     }
     Json autoplay;
     if (options.bot.autoplay) autoplay = autoplayToResult(session, options.bot);
+    if (!playSteps(session, options, before, options.steps.size(), stuck, error)) {
+        std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
+        return false;
+    }
     if (!options.screenshotPath.empty() && !velmora::desktop::saveScreenshot(options.screenshotPath, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return false;

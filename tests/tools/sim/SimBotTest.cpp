@@ -84,6 +84,25 @@ TEST(SimBotProgram, AutoplayDumpsTheLevelWithItsResultDialogOpen) {
     EXPECT_EQ(state["moveCount"], 0);
 }
 
+TEST(SimBotProgram, AutoplayTakesAPolicyAndTheStepsAfterItPlayOnItsResult) {
+    // The first legal chain loses level 1 with this seed; the target policy wins it, and the
+    // press written after --autoplay finds the won dialog it ended on.
+    const SimOutcome first = runSim("--level 1 --seed 1 --autoplay", false);
+    ASSERT_EQ(first.code, 0);
+    EXPECT_EQ(nlohmann::json::parse(first.out)["autoplay"]["result"], "failed");
+    const SimOutcome won =
+        runSim("--level 1 --seed 1 --autoplay --policy target --press btNext --advance 4", false);
+    ASSERT_EQ(won.code, 0) << won.out.substr(0, 200);
+    const nlohmann::json state = nlohmann::json::parse(won.out, nullptr, false);
+    ASSERT_FALSE(state.is_discarded()) << won.out.substr(0, 200);
+    EXPECT_EQ(state["autoplay"]["result"], "won");
+    EXPECT_EQ(state["scene"], "GAMESCENE");
+    EXPECT_EQ(state["level"], 2);
+    EXPECT_EQ(state["store"]["VelmoraCurrentLevel"], 2);
+    // Steps written before it play first: no dialog is open to press yet.
+    EXPECT_EQ(runSim("--level 1 --seed 1 --press btNext --autoplay --policy target", false).code, 1);
+}
+
 TEST(SimBotProgram, PlayWritesTheSameRowsWithOneJobOrTwo) {
     const auto one = freshFolder("one"), two = freshFolder("two");
     const std::string levels = "--play 1-3,8,10 --plays 3 --policy random";

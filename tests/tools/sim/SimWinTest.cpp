@@ -1,16 +1,12 @@
 // Level 1 played from a fresh store to its won dialog, then on through the dialog's buttons.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
+#include "tests/tools/sim/LevelOnePlay.h"
 #include "tests/tools/sim/QuietSimTest.h"
 #include "tools/sim/SimDialogs.h"
-#include "tools/sim/SimDrag.h"
 #include "tools/sim/SimDump.h"
-#include "tools/sim/SimHelp.h"
-#include "tools/sim/SimMoves.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimSession.h"
 
@@ -30,24 +26,7 @@ protected:
         ASSERT_TRUE(session_.start(options, 1, error)) << error;
         if (key) engine::Store::shared().setInteger(key, value);
         session_.advanceUntilPlay();
-        GameScene_Jelly* g = session_.game();
-        ASSERT_NE(g, nullptr);
-        for (std::size_t k = 0; k < g->vecHelpCells.size(); ++k) {
-            closeHelpPictures(session_);
-            DragCells cells;
-            for (const engine::Vec2& c : g->vecHelpCells[k])
-                cells.emplace_back(static_cast<int>(c.x), static_cast<int>(c.y));
-            sendDrag(session_, cells, false);
-            ASSERT_TRUE(settle(session_));
-        }
-        std::mt19937 rng(7);
-        while (!g->blWin && g->MoveCount > 0) {
-            ASSERT_TRUE(playRandomMove(session_, rng, 9).played) << "no chain left on the board";
-            ASSERT_TRUE(settle(session_, 120)) << "the board did not settle";
-        }
-        ASSERT_TRUE(g->blWin) << "level 1 not won in its moves; score " << g->Score;
-        ASSERT_TRUE(settle(session_, 120));
-        ASSERT_EQ(g->MoveCount, 0) << "the bonus spends the budget";
+        winLevelOne(session_);
     }
     Json state() const {
         Json out = session_.game() ? dumpState(*session_.game(), 1) : Json::object();

@@ -588,7 +588,16 @@ void targetIcons(Output& out) {
     };
     icon("mu_ice1_jelly.png", [](Canvas& c) { drawIce(c, 28, 28, 54, 1); });
     icon("mu_link_ice1_jelly.png", [](Canvas& c) { drawLinkIce(c, 28, 28, 54, 1); });
-    icon("mu_land1_jelly.png", [](Canvas& c) { drawLand(c, 28, 28, 52, 1); });
+    icon("mu_land1_jelly.png", [](Canvas& c) {
+        drawLand(c, 28, 28, 52, 1);
+        // On the pale HUD box the board's light jam would all but vanish: deepen it and ring it.
+        cairo_t* cr = c.cr();
+        const Rgb jam = hex(0xff9cc2);
+        roundedRect(cr, 2.5, 2.5, 51, 51, 7.5);
+        setColor(cr, darken(jam, 0.1), 0.45);
+        cairo_fill_preserve(cr);
+        outlineStroke(cr, darken(jam, 0.5), 2.5);
+    });
     icon("mu_nikuan1_jelly.png", [](Canvas& c) { drawMud(c, 28, 28, 54, 1); });
     icon("mu_guaiwu1_jelly.png", [](Canvas& c) { drawMonster(c, 28, 28, 54); });
     icon("mu_djmao_jelly.png", [](Canvas& c) { drawKitten(c, 28, 28, 54); });

@@ -155,21 +155,22 @@ void pauseDialog(Output& out, bool ad) {
     Nd root("Node", "root");
     root.add(lift(sprite("", "pausekuang_jelly.png", 0, 0), 0, 0, dy));
     root.add(lift(sprite("", "pausetitle01.png", 0, 0), 0, top, dy).z(2));
-    // Resume in the middle, restart and menu beside it, the two switches below.
-    root.add(lift(button("btResume", "btplay1_jelly.png", "btplay2_jelly.png", 0, 0), 0, 60, dy).z(5));
-    root.add(lift(button("btRestart", "btrestart_icon1_jelly.png", "btrestart_icon2_jelly.png", 0, 0), -110,
-                  -60, dy)
+    // Resume on top, restart and menu under it, the two switches below them: four round
+    // buttons side by side would not fit the panel without touching.
+    root.add(lift(button("btResume", "btplay1_jelly.png", "btplay2_jelly.png", 0, 0), 0, 70, dy).z(5));
+    root.add(lift(button("btRestart", "btrestart_icon1_jelly.png", "btrestart_icon2_jelly.png", 0, 0), -75,
+                  -45, dy)
                  .z(5));
     root.add(
-        lift(button("btMenu", "btmenu_icon_jelly.png", "btmenu2_icon_jelly.png", 0, 0), 110, -60, dy).z(5));
+        lift(button("btMenu", "btmenu_icon_jelly.png", "btmenu2_icon_jelly.png", 0, 0), 75, -45, dy).z(5));
     root.add(
-        lift(button("btMusicOn", "btmusicon_jelly.png", "btmusicon2_jelly.png", 0, 0), -40, -60, dy).z(5));
-    root.add(lift(button("btMusicOff", "btmusicoff_jelly.png", "btmusicoff2_jelly.png", 0, 0), -40, -60, dy)
+        lift(button("btMusicOn", "btmusicon_jelly.png", "btmusicon2_jelly.png", 0, 0), -50, -145, dy).z(5));
+    root.add(lift(button("btMusicOff", "btmusicoff_jelly.png", "btmusicoff2_jelly.png", 0, 0), -50, -145, dy)
                  .z(5)
                  .visible(false));
     root.add(
-        lift(button("btSoundOn", "btsoundon_jelly.png", "btsoundon2_jelly.png", 0, 0), 40, -60, dy).z(5));
-    root.add(lift(button("btSoundOff", "btsoundoff_jelly.png", "btsoundoff2_jelly.png", 0, 0), 40, -60, dy)
+        lift(button("btSoundOn", "btsoundon_jelly.png", "btsoundon2_jelly.png", 0, 0), 50, -145, dy).z(5));
+    root.add(lift(button("btSoundOff", "btsoundoff_jelly.png", "btsoundoff2_jelly.png", 0, 0), 50, -145, dy)
                  .z(5)
                  .visible(false));
     if (ad) addAdSlot(out, root, dy - panel.height / 2.0);
@@ -246,7 +247,8 @@ void giftDialog(Output& out) {
                  .set("pressedZoom", false)
                  .opacity(0)
                  .z(4));
-    root.add(imageView("gifAd", "gif_ad.png", 104, gifY + 40).z(5));
+    // The "free" tag sits on the box's right edge, clear of its bow.
+    root.add(imageView("gifAd", "gif_ad.png", 116, gifY + 40).scale(0.85).z(5));
     root.add(button("btGetit", "btgifplay1.png", "btgifplay2.png", 0, -top + 70).z(5));
     root.add(button("btPlay", "bt_gif_play.png", "bt_gif_play2.png", 0, -top + 70).z(5).visible(false));
     root.add(
