@@ -37,14 +37,17 @@ inline void setUpGame(int level) {
 // HUD, dialogs and scene around it: those are the same for every input and
 // would cost a hundred times the reading.
 inline void populateBareLevel(int level) {
-    engine::RefPtr<GameScene_Jelly> game(new GameScene_Jelly());
-    game->release();  // the handle holds the only reference
-    game->CurLevel = level;
-    game->nodeBoard = engine::Node::create();
-    game->addChild(game->nodeBoard);
-    game->Load_Level();
-    game->add_Fruits();
-    game->removeAllChildren();
+    {
+        engine::RefPtr<GameScene_Jelly> game(new GameScene_Jelly());
+        game->release();  // the handle holds the only reference
+        game->CurLevel = level;
+        game->nodeBoard = engine::Node::create();
+        game->addChild(game->nodeBoard);
+        game->Load_Level();
+        game->add_Fruits();
+        game->removeAllChildren();
+    }
+    // After the layer is gone, so that the placeholders its pieces held go too.
     endInput();
 }
 

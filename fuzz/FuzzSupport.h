@@ -13,10 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace fuzz {
 
@@ -78,11 +80,14 @@ inline std::pair<std::string_view, std::string_view> splitAtNul(std::string_view
     return {input.substr(0, cut), input.substr(cut + 1)};
 }
 
-// Drops what the input left for the next frame, and the placeholders the
-// texture cache keeps for every missing name an input made up (memory kept
-// from one input to the next also makes libFuzzer look for leaks, slowly).
+// Drops what the input left for the next frame (autoreleased objects, and
+// the action slots of removed nodes, which a frame would tidy up), and the
+// placeholders the texture cache keeps for every missing name an input made
+// up: memory kept from one input to the next makes libFuzzer look for
+// leaks after each input, which costs more than the input itself.
 inline void endInput() {
     engine::AutoreleasePool::current().drain();
+    engine::Director::getInstance().getActionManager()->update(0);
     engine::TextureCache::instance().removeUnusedPlaceholders();
 }
 
