@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "app/GameStore.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
@@ -47,7 +48,10 @@ inline void populateBareLevel(int level) {
         game->add_Fruits();
         game->removeAllChildren();
     }
-    // After the layer is gone, so that the placeholders its pieces held go too.
+    // After the layer is gone, so that the placeholders its pieces held go
+    // too, and with the action slots of its nodes tidied as a frame would.
+    engine::AutoreleasePool::current().drain();
+    engine::Director::getInstance().getActionManager()->update(0);
     endInput();
 }
 

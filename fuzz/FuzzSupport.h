@@ -97,14 +97,12 @@ inline std::pair<std::string_view, std::string_view> splitAtNul(std::string_view
     return {input.substr(0, cut), input.substr(cut + 1)};
 }
 
-// Drops what the input left for the next frame (autoreleased objects, and
-// the action slots of removed nodes, which a frame would tidy up), and the
-// placeholders the texture cache keeps for every missing name an input made
-// up: memory kept from one input to the next makes libFuzzer look for
-// leaks after each input, which costs more than the input itself.
+// Drops what the input left for the next frame, and the placeholders the
+// texture cache keeps for every missing name an input made up: memory kept
+// from one input to the next makes libFuzzer look for leaks after each
+// input, which costs more than the input itself.
 inline void endInput() {
     engine::AutoreleasePool::current().drain();
-    engine::Director::getInstance().getActionManager()->update(0);
     engine::TextureCache::instance().removeUnusedPlaceholders();
 }
 
