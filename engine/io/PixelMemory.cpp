@@ -27,7 +27,7 @@ std::vector<uint8_t> PixelMemory::take(std::size_t bytes) {
         Pool& p = pool();
         std::lock_guard<std::mutex> lock(p.mutex);
         auto it = p.byCapacity.lower_bound(bytes);
-        if (it != p.byCapacity.end() && it->first / 2 <= bytes) {
+        if (it != p.byCapacity.end() && it->first - bytes <= bytes / 4) {
             out = std::move(it->second);
             p.kept -= it->first;
             p.byCapacity.erase(it);

@@ -19,7 +19,8 @@ public:
     static constexpr std::size_t kSmallestKept = 64u << 10;
 
     // An empty buffer with room for at least bytes: a kept one when one is
-    // large enough but at most twice as large, else a new one.
+    // large enough but at most a quarter larger (the picture keeps all of
+    // it), else a new one.
     static std::vector<uint8_t> take(std::size_t bytes);
     // Keeps the buffer's memory for a later take(); a small buffer, or one
     // that would take the kept total over kKeptBytes, is freed.

@@ -21,18 +21,18 @@ protected:
     }
 };
 
-TEST_F(PixelMemoryTest, ABufferIsReusedOnlyByARequestItFitsWithoutWastingHalf) {
-    std::vector<uint8_t> big = buffer(1u << 20);
+TEST_F(PixelMemoryTest, ABufferIsReusedOnlyByARequestItFitsWithLittleToSpare) {
+    std::vector<uint8_t> big = buffer(1000u << 10);
     const uint8_t* memory = big.data();
     PixelMemory::give(std::move(big));
-    EXPECT_EQ(std::size_t{1} << 20, PixelMemory::keptBytes());
+    EXPECT_EQ(std::size_t{1000} << 10, PixelMemory::keptBytes());
 
-    EXPECT_NE(memory, PixelMemory::take(300u << 10).data());      // less than half of it: a new buffer
-    EXPECT_NE(memory, PixelMemory::take((1u << 20) + 1).data());  // too small for it
-    std::vector<uint8_t> reused = PixelMemory::take(600u << 10);
+    EXPECT_NE(memory, PixelMemory::take(790u << 10).data());  // a quarter more than it needs: a new buffer
+    EXPECT_NE(memory, PixelMemory::take((1000u << 10) + 1).data());  // too small for it
+    std::vector<uint8_t> reused = PixelMemory::take(810u << 10);
     EXPECT_EQ(memory, reused.data());
     EXPECT_TRUE(reused.empty());
-    EXPECT_GE(reused.capacity(), std::size_t{600} << 10);
+    EXPECT_GE(reused.capacity(), std::size_t{810} << 10);
     EXPECT_EQ(0u, PixelMemory::keptBytes());
 }
 
