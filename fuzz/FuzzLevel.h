@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "app/GameStore.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
@@ -37,14 +38,20 @@ inline void setUpGame(int level) {
 // HUD, dialogs and scene around it: those are the same for every input and
 // would cost a hundred times the reading.
 inline void populateBareLevel(int level) {
-    engine::RefPtr<GameScene_Jelly> game(new GameScene_Jelly());
-    game->release();  // the handle holds the only reference
-    game->CurLevel = level;
-    game->nodeBoard = engine::Node::create();
-    game->addChild(game->nodeBoard);
-    game->Load_Level();
-    game->add_Fruits();
-    game->removeAllChildren();
+    {
+        engine::RefPtr<GameScene_Jelly> game(new GameScene_Jelly());
+        game->release();  // the handle holds the only reference
+        game->CurLevel = level;
+        game->nodeBoard = engine::Node::create();
+        game->addChild(game->nodeBoard);
+        game->Load_Level();
+        game->add_Fruits();
+        game->removeAllChildren();
+    }
+    // After the layer is gone, so that the placeholders its pieces held go
+    // too, and with the action slots of its nodes tidied as a frame would.
+    engine::AutoreleasePool::current().drain();
+    engine::Director::getInstance().getActionManager()->update(0);
     endInput();
 }
 

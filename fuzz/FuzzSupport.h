@@ -1,6 +1,7 @@
 // What the fuzz targets share: a scratch folder for inputs read by name, the asset tree, per-input clean-up.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,15 +9,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace fuzz {
 
@@ -59,12 +63,27 @@ inline void setUp(bool withAssets) {
     engine::FileUtils::instance().setSearchPaths(paths);
 }
 
-// Replaces the scratch file name with the bytes.
+// Replaces the scratch file name with the bytes. Each file stays open from
+// one input to the next and is written over in place (cut only where the
+// new bytes end): opening and emptying it for every input cost more than
+// some of the readers themselves.
 inline void writeScratchFile(const std::string& name, std::string_view bytes) {
-    std::FILE* f = std::fopen((scratchDir() + "/" + name).c_str(), "wb");
-    if (!f) std::abort();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
-    std::fclose(f);
+    static std::map<std::string, int> files;  // the few names the targets use
+    auto it = files.find(name);
+    if (it == files.end()) {
+        const int fd =
+            ::open((scratchDir() + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) std::abort();
+        it = files.emplace(name, fd).first;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(it->second, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n <= 0) std::abort();
+        done += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(it->second, static_cast<off_t>(bytes.size())) != 0) std::abort();
 }
 
 inline std::string_view asText(const uint8_t* data, std::size_t size) {
@@ -79,8 +98,9 @@ inline std::pair<std::string_view, std::string_view> splitAtNul(std::string_view
 }
 
 // Drops what the input left for the next frame, and the placeholders the
-// texture cache keeps for every missing name an input made up (memory kept
-// from one input to the next also makes libFuzzer look for leaks, slowly).
+// texture cache keeps for every missing name an input made up: memory kept
+// from one input to the next makes libFuzzer look for leaks after each
+// input, which costs more than the input itself.
 inline void endInput() {
     engine::AutoreleasePool::current().drain();
     engine::TextureCache::instance().removeUnusedPlaceholders();

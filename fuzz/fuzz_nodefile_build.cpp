@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto [outer, inner] = fuzz::splitAtNul(fuzz::asText(data, size));
     fuzz::writeScratchFile("fuzz.csb", outer);
     fuzz::writeScratchFile("inner.csb", inner);
-    engine::NodeReader::purgeCache();
 
     engine::Node* root = engine::NodeReader::createNode("fuzz.csb");
     std::string error;
@@ -54,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         director.drawScene(queue);
         root->removeFromParentAndCleanup(true);
     }
+    // The parsed files go with the input: kept, they would make libFuzzer
+    // look for leaks after every input that parses one.
+    engine::NodeReader::purgeCache();
     fuzz::endInput();
     return 0;
 }

@@ -88,28 +88,39 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 }
 
 bool FileUtils::isSafeName(const std::string& name) {
-    if (name.empty()) return false;
-    fs::path p(name);
-    if (p.is_absolute() || p.has_root_path()) return false;
-    for (const auto& part : p) {
-        if (part == "..") return false;
+    // By hand rather than through fs::path: every sprite's picture name
+    // passes here, and splitting it into path parts allocates.
+    if (name.empty() || name.front() == '/') return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = name.find('/', start);
+        const std::size_t length = (end == std::string::npos ? name.size() : end) - start;
+        if (length == 2 && name[start] == '.' && name[start + 1] == '.') return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
     }
-    return true;
 }
 
 bool FileUtils::isListedLocked(const std::string& folder, const std::string& file) const {
-    Listing& listing = listings_[folder];
-    if (listing.checkedIn != generation_) {
+    auto it = listings_.find(folder);
+    if (it == listings_.end() || it->second.checkedIn != generation_) {
         std::error_code ec;
         auto stamp = fs::last_write_time(folder, ec);
-        if (ec) stamp = fs::file_time_type::min();
+        if (ec) {
+            // No such folder: nothing is kept for it, so names made up of
+            // folders that do not exist cannot make the listings grow.
+            if (it != listings_.end()) listings_.erase(it);
+            return false;
+        }
+        if (it == listings_.end()) it = listings_.emplace(folder, Listing()).first;
+        Listing& listing = it->second;
         if (listing.checkedIn == 0 || stamp != listing.stamp) {
-            listing.files = ec ? std::unordered_set<std::string>() : listFolder(folder);
+            listing.files = listFolder(folder);
             listing.stamp = stamp;
         }
         listing.checkedIn = generation_;
     }
-    return listing.files.count(file) != 0;
+    return it->second.files.count(file) != 0;
 }
 
 std::string FileUtils::listedSearchLocked(const std::string& name) const {
@@ -231,6 +242,11 @@ void FileUtils::setFolderListings(bool on) {
     useListings_ = on;
     changedLocked();
     listings_.clear();
+}
+
+std::size_t FileUtils::listingCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return listings_.size();
 }
 
 void FileUtils::setWritablePath(const std::string& path) {

@@ -1,6 +1,7 @@
 // Finds asset files by bare name over an ordered list of search paths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -51,6 +52,8 @@ public:
     // instead of asking the file system for every candidate (on by default;
     // off only to measure the difference). A change purges the caches.
     void setFolderListings(bool on);
+    // How many folder listings are kept (only folders that exist have one).
+    std::size_t listingCount() const;
 
     // Folder for saved data; created on demand by getWritablePath.
     void setWritablePath(const std::string& path);

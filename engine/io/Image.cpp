@@ -3,11 +3,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <utility>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -15,6 +15,7 @@
 #include <jerror.h>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/PixelMemory.h"
 
 namespace engine {
 
@@ -25,10 +26,14 @@ Image::Format Image::detectFormat(const uint8_t* data, std::size_t size) {
     return Format::Unknown;
 }
 
+Image::~Image() {
+    PixelMemory::give(std::move(pixels_));
+}
+
 bool Image::fail(std::string message) {
     width_ = height_ = 0;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    PixelMemory::give(std::move(pixels_));
+    pixels_ = std::vector<uint8_t>();
     error_ = std::move(message);
     return false;
 }
@@ -60,6 +65,28 @@ bool Image::loadData(const uint8_t* data, std::size_t size) {
     return fail(size == 0 ? "empty picture data" : "unknown picture format (neither PNG nor JPEG)");
 }
 
+namespace {
+
+// The bytes of compressed image data (IDAT chunks) a PNG file holds.
+std::size_t pngImageDataBytes(const uint8_t* data, std::size_t size) {
+    std::size_t total = 0;
+    for (std::size_t at = 8; at + 12 <= size;) {
+        const std::size_t length = (std::size_t{data[at]} << 24) | (std::size_t{data[at + 1]} << 16) |
+                                   (std::size_t{data[at + 2]} << 8) | data[at + 3];
+        const std::size_t room = size - at - 12;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) total += std::min(length, room);
+        if (length > room) break;
+        at += 12 + length;
+    }
+    return total;
+}
+
+// Deflate gives at most 1032 bytes per compressed byte, and one byte of a
+// 1-bit picture's rows is 8 pixels, 32 bytes of RGBA.
+constexpr std::size_t kMaxPixelBytesPerDataByte = 1032 * 32;
+
+}  // namespace
+
 bool Image::decodePng(const uint8_t* data, std::size_t size) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -75,22 +102,28 @@ bool Image::decodePng(const uint8_t* data, std::size_t size) {
         return fail(msg);
     }
     image.format = PNG_FORMAT_RGBA;
-    // Not cleared first: a tiny file claiming a huge picture then fails at its
-    // first missing row without the whole claimed size ever being touched.
+    // Decoded straight into the buffer that is kept (and moved on to the
+    // texture). The buffer is cleared when it is sized, so a picture larger
+    // than its image data could ever fill is refused first: a tiny file
+    // claiming a huge picture never gets the claimed size touched.
     const std::size_t bytes = PNG_IMAGE_SIZE(image);
-    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bytes]);
-    if (!out) {
+    const std::size_t compressed = pngImageDataBytes(data, size);
+    if (bytes / kMaxPixelBytesPerDataByte > compressed) {
+        std::string msg = "PNG: " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                          " pixels cannot come from " + std::to_string(compressed) + " bytes of image data";
         png_image_free(&image);
-        return fail("PNG: no memory for " + std::to_string(bytes) + " bytes of pixels");
+        return fail(msg);
     }
-    if (!png_image_finish_read(&image, nullptr, out.get(), 0, nullptr)) {
+    PixelMemory::give(std::move(pixels_));
+    pixels_ = PixelMemory::take(bytes);
+    pixels_.resize(bytes);
+    if (!png_image_finish_read(&image, nullptr, pixels_.data(), 0, nullptr)) {
         std::string msg = std::string("PNG: ") + image.message;
         png_image_free(&image);
         return fail(msg);
     }
     width_ = static_cast<int>(image.width);
     height_ = static_cast<int>(image.height);
-    pixels_.assign(out.get(), out.get() + bytes);
     return true;
 }
 
@@ -132,7 +165,7 @@ struct JpegResult {
 // Rows are added as they are decoded, so a picture that turns out broken
 // early costs only the rows read so far, not its whole claimed size.
 __attribute__((noinline)) void reservePixels(JpegResult* r, std::size_t bytes) {
-    r->pixels.reserve(bytes);
+    r->pixels = PixelMemory::take(bytes);
 }
 __attribute__((noinline)) uint8_t* appendRow(JpegResult* r, std::size_t stride) {
     r->pixels.resize(r->pixels.size() + stride);

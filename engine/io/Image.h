@@ -12,6 +12,14 @@ class Image {
 public:
     enum class Format { Unknown, Png, Jpeg };
 
+    Image() = default;
+    // Hands its pixel memory on to the next picture decoded.
+    ~Image();
+    Image(const Image&) = default;
+    Image& operator=(const Image&) = default;
+    Image(Image&&) = default;
+    Image& operator=(Image&&) = default;
+
     // Pictures larger than this on either side are refused before any
     // pixel memory is taken, so a hostile header cannot ask for gigabytes.
     static constexpr int kMaxDimension = 8192;

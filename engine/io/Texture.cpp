@@ -1,7 +1,10 @@
 // Texture creation and renderer-handle clean-up.
 #include "engine/io/Texture.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
+#include "engine/io/PixelMemory.h"
 
 namespace engine {
 
@@ -34,6 +37,7 @@ Texture* Texture::createPlaceholder(const std::string& key) {
 
 Texture::~Texture() {
     if (releaseHandle_ && rendererHandle_) releaseHandle_(rendererHandle_);
+    PixelMemory::give(std::move(pixels_));
 }
 
 void Texture::setRendererHandle(void* handle, std::function<void(void*)> releaser) {

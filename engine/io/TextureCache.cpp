@@ -49,7 +49,7 @@ struct Decoded {
     std::string error;
 };
 
-std::string cacheKey(const std::string& name, const std::string& path) {
+const std::string& cacheKey(const std::string& name, const std::string& path) {
     return path.empty() ? name : path;
 }
 
@@ -104,7 +104,7 @@ void TextureCache::setLoaderThreads(unsigned count) {
 
 Texture* TextureCache::addImage(const std::string& name) {
     const std::string path = FileUtils::instance().fullPathForFilename(name);
-    const std::string key = cacheKey(name, path);
+    const std::string& key = cacheKey(name, path);
     if (Texture* t = state_->find(key)) return t;
 
     Texture* texture = nullptr;

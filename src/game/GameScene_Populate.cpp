@@ -160,6 +160,8 @@ int GameScene_Jelly::colourAt(int i) const {
 
 void GameScene_Jelly::populateCell(int x, int y) {
     const int c = FruitMap[x][y];
+    // Most cells of a board are empty: no code below 102 but -1 builds anything.
+    if (c < 102 && c != -1 && HengLineMap[x][y] <= 0 && ShuLineMap[x][y] <= 0) return;
     const float px = OriginX + x * CellWidth, py = OriginY + y * CellHeight;
     const Vec2 cell(px, py), bottom(px, py - CellHeight / 2);
     const bool hidden = !vecHideImgs.empty();

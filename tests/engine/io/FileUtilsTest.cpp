@@ -133,6 +133,36 @@ TEST_F(FileUtilsTest, NamesThatWouldLeaveTheRootAreRefusedAndLogged) {
     EXPECT_EQ("dots", *fu().getStringFromFile("x..y.txt"));
 }
 
+TEST(FileUtilsNames, OnlyRelativeNamesWithoutParentSegmentsAreSafe) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } const cases[] = {
+        {"", false},         {"/etc/passwd", false}, {"..", false},      {"../x.png", false},
+        {"a/..", false},     {"a/../b.png", false},  {"a//../b", false}, {"x.png", true},
+        {"a/b/c.png", true}, {"..a/b", true},        {"a/b..", true},    {"a/./b.png", true},
+        {"a//b.png", true},  {"a/", true},           {".hidden", true},  {"...", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.safe, FileUtils::isSafeName(c.name)) << '"' << c.name << '"';
+}
+
+TEST_F(FileUtilsTest, NamesInFoldersThatDoNotExistLeaveNoListingBehind) {
+    dir.write("a/x.txt", "a");
+    dir.write("a/sub/y.txt", "y");
+    fu().addSearchPath("a");
+    ASSERT_NE("", fu().fullPathForFilename("x.txt"));
+    const std::size_t listed = fu().listingCount();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ("", fu().fullPathForFilename("made-up" + std::to_string(i) + "/x.txt"));
+    EXPECT_EQ(listed, fu().listingCount());
+    // A folder that exists is listed and its files are found; one made later is found too.
+    EXPECT_NE("", fu().fullPathForFilename("sub/y.txt"));
+    EXPECT_GT(fu().listingCount(), listed);
+    EXPECT_EQ("", fu().fullPathForFilename("later/z.txt"));
+    dir.write("a/later/z.txt", "z");
+    EXPECT_EQ("z", *fu().getStringFromFile("later/z.txt"));
+}
+
 TEST_F(FileUtilsTest, BinaryDataIsReadWholeAndFoldersAreNotFiles) {
     std::vector<uint8_t> bytes = {0, 1, 2, 255, 0, 10, 13};
     dir.write("bin.dat", bytes);

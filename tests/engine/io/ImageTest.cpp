@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "IoTestUtil.h"
 #include "engine/io/Image.h"
 
@@ -21,17 +23,34 @@ void putChunk(std::vector<uint8_t>& v, const char* type, const std::vector<uint8
     putBE32(v, static_cast<uint32_t>(crc32(0, chunk.data(), static_cast<uInt>(chunk.size()))));
 }
 
-// A well-formed PNG header claiming the given size, with a token data chunk.
-std::vector<uint8_t> pngHeaderOnly(uint32_t w, uint32_t h) {
+// A PNG of the given size and pixel format (bit depth, colour type) with one data chunk.
+std::vector<uint8_t> pngWithData(uint32_t w, uint32_t h, uint8_t depth, uint8_t colour,
+                                 const std::vector<uint8_t>& idat) {
     std::vector<uint8_t> v = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<uint8_t> ihdr;
     putBE32(ihdr, w);
     putBE32(ihdr, h);
-    for (uint8_t b : {8, 6, 0, 0, 0}) ihdr.push_back(b);
+    for (uint8_t b : {depth, colour, uint8_t{0}, uint8_t{0}, uint8_t{0}}) ihdr.push_back(b);
     putChunk(v, "IHDR", ihdr);
-    putChunk(v, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    putChunk(v, "IDAT", idat);
     putChunk(v, "IEND", {});
     return v;
+}
+
+// A well-formed PNG header claiming the given size, with a token data chunk.
+std::vector<uint8_t> pngHeaderOnly(uint32_t w, uint32_t h) {
+    return pngWithData(w, h, 8, 6, {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+}
+
+// A black 1-bit grey PNG compressed as far as zlib goes: about as many pixels
+// per byte of image data as a PNG can hold.
+std::vector<uint8_t> blackOneBitPng(uint32_t w, uint32_t h) {
+    const std::vector<uint8_t> rows(static_cast<std::size_t>(h) * (1 + (w + 7) / 8), 0);
+    uLongf packed = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<uint8_t> idat(packed);
+    compress2(idat.data(), &packed, rows.data(), static_cast<uLong>(rows.size()), 9);
+    idat.resize(packed);
+    return pngWithData(w, h, 1, 0, idat);
 }
 
 // A JPEG whose frame header claims 16384x16384.
@@ -56,6 +75,15 @@ TEST(ImageTest, PngDecodesToTheSamePixels) {
     EXPECT_EQ(3, img.height());
     EXPECT_EQ(px, img.pixels());
     EXPECT_EQ("", img.error());
+}
+
+TEST(ImageTest, APngCompressedToTheLimitStillDecodes) {
+    Image img;
+    ASSERT_TRUE(img.loadData(blackOneBitPng(2048, 2048))) << img.error();
+    ASSERT_EQ(2048u * 2048 * 4, img.pixels().size());
+    const std::vector<uint8_t> black = {0, 0, 0, 255};
+    EXPECT_TRUE(std::equal(black.begin(), black.end(), img.pixels().begin()));
+    EXPECT_TRUE(std::equal(black.begin(), black.end(), img.pixels().end() - 4));
 }
 
 TEST(ImageTest, JpegDecodesToOpaqueRgba) {
@@ -103,6 +131,7 @@ TEST(ImageTest, BrokenAndHostilePicturesGiveAnError) {
         {"png too wide", pngHeaderOnly(100000, 1), "outside"},
         {"png too large", pngHeaderOnly(9000, 9000), "outside"},
         {"png zero size", pngHeaderOnly(0, 4), "PNG:"},
+        {"png larger than its data can fill", pngHeaderOnly(4000, 4000), "cannot come from 8 bytes"},
         {"jpeg too large", jpegHugeHeader(), "outside"},
         {"jpeg cut after marker", headerOnlyJpeg, "JPEG:"},
         {"jpeg cut in its data", truncatedJpeg, "Premature end"},
