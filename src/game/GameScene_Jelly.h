@@ -383,4 +383,13 @@ public:
     // The budget left when the win was first seen (-1 before it), before the
     // after-win bonus spends it.
     int MovesLeftAtWin = -1;
+
+    // --- tune: the possible-chain check by the touch's own rules ---
+    // The finger may start a chain on the piece: the start search finds it,
+    // it carries no prop that only joins chains, and its cell is reachable.
+    bool StartsChain(const JellyMode& piece) const;
+    // Some chain of three the handlers would accept is on the board; its
+    // cells go to chain. Builds candidate chains in vecSelFruits (which must
+    // be empty) and leaves it empty.
+    bool FindPossibleChain(std::vector<engine::Vec2>& chain);
 };
