@@ -392,4 +392,8 @@ public:
     // cells go to chain. Builds candidate chains in vecSelFruits (which must
     // be empty) and leaves it empty.
     bool FindPossibleChain(std::vector<engine::Vec2>& chain);
+    // Where a piece's node goes so that its picture covers cell (x, y): the
+    // cell's bottom centre for a piece standing on it, else the cell's centre
+    // (from-mode pieces keep their centre anchor until they first fall).
+    engine::Vec2 NodePointInCell(const JellyMode& piece, int x, int y) const;
 };
