@@ -89,6 +89,20 @@ private:
         return playable(x, y) && !reserved_[x][y] && special_[x][y] == kNone && ice_[x][y] == 0 &&
                link_[x][y] == 0 && mud_[x][y] == 0;
     }
+    // New pieces enter here: a window's top row, or a cell with no cell above it in the window.
+    // A block on such a cell caps its column until it breaks, so blocks keep off them.
+    bool entry(int x, int y) const {
+        if (!playable(x, y)) return false;
+        for (int maxRow = top_; maxRow >= 0; maxRow -= 9) {
+            if (y > maxRow || y < maxRow - 8) continue;
+            if (y == maxRow) return true;
+            for (int k = y + 1; k <= maxRow; ++k)
+                if (cell(x, k)) return false;
+            return true;
+        }
+        return false;
+    }
+    bool blockFree(int x, int y) const { return plainFree(x, y) && !entry(x, y); }
     int mirror(int x) const { return symmetric_ ? minCol_ + maxCol_ - x : -1; }
     std::vector<Cell> cellsWhere(const std::function<bool(int, int)>& pred) const {
         std::vector<Cell> out;
@@ -684,19 +698,19 @@ bool Designer::run(std::string* error) {
         if (e_.has("mud")) {
             int n = static_cast<int>(std::lround(cells * (0.12 + 0.28 * d_)));
             place(
-                n, rng_.chance(0.6), [&](int x, int y) { return plainFree(x, y); },
+                n, rng_.chance(0.6), [&](int x, int y) { return blockFree(x, y); },
                 [&](int x, int y, int l) { mud_[x][y] = l; }, std::min(0.85, 0.1 + 0.6 * d_));
         }
         if (e_.has("ice")) {
             int n = static_cast<int>(std::lround(cells * (0.18 + 0.35 * d_)));
             place(
-                n, rng_.chance(0.5), [&](int x, int y) { return plainFree(x, y); },
+                n, rng_.chance(0.5), [&](int x, int y) { return blockFree(x, y); },
                 [&](int x, int y, int l) { ice_[x][y] = l; }, std::min(0.85, 0.05 + 0.65 * d_));
         }
         if (e_.has("linkice")) {
             int n = static_cast<int>(std::lround(cells * (0.1 + 0.2 * d_)));
             place(
-                n, false, [&](int x, int y) { return plainFree(x, y); },
+                n, false, [&](int x, int y) { return blockFree(x, y); },
                 [&](int x, int y, int l) { link_[x][y] = l; }, 0.2 + 0.4 * d_);
         }
         if (e_.has("land")) {
