@@ -78,6 +78,12 @@ def goal(level, plan, chapters):
     return min(0.97, max(0.2, rate))
 
 
+def is_hard(level, plan, chapters):
+    """The seventh level of a wave of eight, with both neighbours in the chapter."""
+    first, last = chapters[plan[level][0]]
+    return (level - first) % 8 == 6 and level + 1 <= min(last, PLAYED)
+
+
 def run(cmd, **kw):
     subprocess.run(cmd, check=True, **kw)
 
@@ -115,10 +121,7 @@ def report(rates, plan, chapters):
             if rates[l] <= EASY:
                 print("  missed: level %d opens the chapter at %.2f" % (l, rates[l]))
                 missed += 1
-        for start in range(first, last + 1, 8):
-            hard = start + 6
-            if hard + 1 > last:
-                break
+        for hard in (l for l in levels if is_hard(l, plan, chapters)):
             if not (rates[hard] < rates[hard - 1] and rates[hard] < rates[hard + 1]):
                 print("  missed: level %d (%.2f) is not harder than %d (%.2f) and %d (%.2f)"
                       % (hard, rates[hard], hard - 1, rates[hard - 1], hard + 1, rates[hard + 1]))
@@ -136,6 +139,9 @@ def step(knobs, rates, plan, chapters, gain, history):
     moved = 0
     for level, rate in rates.items():
         want = goal(level, plan, chapters)
+        if is_hard(level, plan, chapters) and level - 1 in rates and level + 1 in rates:
+            # The hard level stays clearly below its neighbours as they are measured now.
+            want = max(0.15, min(want, rates[level - 1] - 0.1, rates[level + 1] - 0.1))
         knob = knobs.get(level, plan[level][1])
         seen = history.setdefault(str(level), [])
         seen.append([knob, rate])
