@@ -168,6 +168,14 @@ def step(knobs, rates, plan, chapters, gain, history):
     return moved
 
 
+def settled_knob(level, plan, chapters, history):
+    """Of every d measured for the level, the one whose win rate came nearest its goal (among those
+    won in at least one play in ten); None when none was."""
+    want = goal(level, plan, chapters)
+    seen = [p for p in history.get(str(level), []) if p[1] >= WINNABLE]
+    return min(seen, key=lambda p: (abs(p[1] - want), p[0]))[0] if seen else None
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -181,6 +189,8 @@ def main():
     parser.add_argument("--out", default="/tmp/velmora-tune",
                         help="round results; history.json there keeps every measured knob for later runs")
     parser.add_argument("--check", action="store_true", help="play and report only, change nothing")
+    parser.add_argument("--settle", action="store_true",
+                        help="before the last run, give each level the measured d that came nearest its goal")
     args = parser.parse_args()
     build = args.build or os.path.join(args.root, "build", "default")
     tuning = os.path.join(args.root, "assets", "levels", "tuning.txt")
@@ -200,6 +210,12 @@ def main():
             write_tuning(tuning, knobs, plan)
             if moved == 0:
                 break
+    if args.settle:
+        for level in plan:
+            best = settled_knob(level, plan, chapters, history)
+            if best is not None:
+                knobs[level] = best
+        write_tuning(tuning, knobs, plan)
     rates = regenerate_and_play(args.root, build, args.final_plays, args.jobs, args.out + "/final")
     missed = report(rates, plan, chapters)
     tuned = sorted(l for l in knobs if abs(knobs[l] - plan[l][1]) > 1e-9)
