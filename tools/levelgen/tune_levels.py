@@ -21,6 +21,8 @@ START, END = 0.94, 0.48
 FIRST_LEVELS = 3  # the first levels of a chapter: easy
 EASY = 0.8        # their win rate must be above this
 WINNABLE = 0.1    # every level's win rate must reach this
+# Levels whose boards docs/sim.md's examples and the simulator's tests draw on: kept as planned.
+KEEP = {5}
 
 
 def read_plan(root):
@@ -138,6 +140,8 @@ def step(knobs, rates, plan, chapters, gain, history):
     on either side of the goal the next one is interpolated; otherwise it steps by gain x error."""
     moved = 0
     for level, rate in rates.items():
+        if level in KEEP:
+            continue
         want = goal(level, plan, chapters)
         if is_hard(level, plan, chapters) and level - 1 in rates and level + 1 in rates:
             # The hard level stays clearly below its neighbours as they are measured now.
@@ -211,7 +215,7 @@ def main():
             if moved == 0:
                 break
     if args.settle:
-        for level in plan:
+        for level in (l for l in plan if l not in KEEP):
             best = settled_knob(level, plan, chapters, history)
             if best is not None:
                 knobs[level] = best
