@@ -28,4 +28,16 @@ inline bool inWindow(const GameScene_Jelly& game, int x, int y) {
     return x >= game.MinCol && x <= game.MaxCol && y >= game.MinRow && y <= game.MaxRow;
 }
 
+// Ice locks the piece under it: no chain can take it.
+inline bool iceLocked(const GameScene_Jelly& game, int x, int y) {
+    const FruitBlock_Jelly* block = game.BlockMap[x][y];
+    return block && block->GetType() == FT_Ice;
+}
+
+// The finger may take the piece in this cell into a chain, as far as the
+// cell goes: on the grids, inside the window and not locked by ice.
+inline bool fingerReaches(const GameScene_Jelly& game, int x, int y) {
+    return onGrid(x, y) && inWindow(game, x, y) && !iceLocked(game, x, y);
+}
+
 }  // namespace board

@@ -70,7 +70,7 @@ void fromModeReturn(GameScene_Jelly& g, JellyMode* p) {
     if (g.ModeMap[x][y]) return;
     g.ModeMap[x][y] = from;
     g.FruitMap[x][y] = kFromModeCell;
-    from->setPosition(Vec2(g.OriginX + x * g.CellWidth, g.OriginY + y * g.CellHeight));
+    from->setPosition(g.NodePointInCell(*from, x, y));
 }
 
 void clearPiece(GameScene_Jelly& g, JellyMode* p, Node* timer) {
@@ -130,7 +130,9 @@ void runFromModeWalk(GameScene_Jelly& g, JellyMode* from) {
     std::vector<FiniteTimeAction*> steps;
     for (std::size_t i = 1; i < g.vecSelFruits.size(); ++i) {
         RefPtr<JellyMode> next(g.vecSelFruits.at(i));
-        steps.push_back(MoveTo::create(kFromModeStep, next->getPosition()));
+        // Into the next cell as this piece stands: on the cell's bottom once
+        // it has fallen, on the centre before.
+        steps.push_back(MoveTo::create(kFromModeStep, g.NodePointInCell(*from, next->GetX(), next->GetY())));
         steps.push_back(CallFunc::create([&g, next] {
             next->setTag(0);
             g.RunClearFruitsAction(next.get(), 0);

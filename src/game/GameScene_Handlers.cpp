@@ -43,6 +43,9 @@ void GameScene_Jelly::on_TargeLayerOver() {
 
 void GameScene_Jelly::StartPlay() {
     blPause = false;
+    // The set-up filled the board and no refill pass is scanning it, so a
+    // reshuffle started by the check below is checked again when it lands.
+    blFillDone = true;
     ShowStartHelp();
     Test_HaveLink();
 }

@@ -383,4 +383,17 @@ public:
     // The budget left when the win was first seen (-1 before it), before the
     // after-win bonus spends it.
     int MovesLeftAtWin = -1;
+
+    // --- tune: the possible-chain check by the touch's own rules ---
+    // The finger may start a chain on the piece: the start search finds it,
+    // it carries no prop that only joins chains, and its cell is reachable.
+    bool StartsChain(const JellyMode& piece) const;
+    // Some chain of three the handlers would accept is on the board; its
+    // cells go to chain. Builds candidate chains in vecSelFruits (which must
+    // be empty) and leaves it empty.
+    bool FindPossibleChain(std::vector<engine::Vec2>& chain);
+    // Where a piece's node goes so that its picture covers cell (x, y): the
+    // cell's bottom centre for a piece standing on it, else the cell's centre
+    // (from-mode pieces keep their centre anchor until they first fall).
+    engine::Vec2 NodePointInCell(const JellyMode& piece, int x, int y) const;
 };

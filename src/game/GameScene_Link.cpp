@@ -10,11 +10,6 @@ using namespace engine;
 
 namespace {
 
-bool isLocked(const GameScene_Jelly& g, int x, int y) {
-    const FruitBlock_Jelly* block = g.BlockMap[x][y];
-    return block && block->GetType() == FT_Ice;
-}
-
 // Rotation (degrees, clockwise) of a segment toward the next piece, by the
 // step (dx + 1, dy + 1) between their cells.
 constexpr float kSegmentRotation[3][3] = {
@@ -38,14 +33,17 @@ JellyMode* GameScene_Jelly::getSelModeFromAll(const Vec2& point) {
     for (Node* child : nodeBoard->getChildren()) {
         if (child->getName() != "FRUIT" || !child->getBoundingBox().containsPoint(point)) continue;
         auto* piece = dynamic_cast<JellyMode*>(child);
-        if (!piece) return nullptr;
-        const FruitDJ_Jelly dj = piece->GetDJType();
-        if (dj == DJ_TongSe || dj == DJ_ZhouWeiBian || dj == DJ_LianJie) return nullptr;
-        const int x = piece->GetX(), y = piece->GetY();
-        if (!board::onGrid(x, y) || isLocked(*this, x, y) || !board::inWindow(*this, x, y)) return nullptr;
-        return piece;
+        return piece && StartsChain(*piece) ? piece : nullptr;
     }
     return nullptr;
+}
+
+bool GameScene_Jelly::StartsChain(const JellyMode& piece) const {
+    // Only fruit and the from-mode pieces carry the name the start search looks for.
+    if (piece.getName() != "FRUIT") return false;
+    const FruitDJ_Jelly dj = piece.GetDJType();
+    if (dj == DJ_TongSe || dj == DJ_ZhouWeiBian || dj == DJ_LianJie) return false;
+    return board::fingerReaches(*this, piece.GetX(), piece.GetY());
 }
 
 JellyMode* GameScene_Jelly::getSelModeFromZhouWei(const Vec2& point) {
@@ -62,8 +60,9 @@ JellyMode* GameScene_Jelly::getSelModeFromZhouWei(const Vec2& point) {
         box.size.width -= 6;
         box.size.height -= 6;
         if (!box.containsPoint(point)) continue;
-        if (isLocked(*this, x, y)) return nullptr;
-        if (Test_LineLink(Vec2(lx, ly), Vec2(x, y)) && board::inWindow(*this, x, y)) return ModeMap[x][y];
+        if (board::iceLocked(*this, x, y)) return nullptr;
+        if (Test_LineLink(Vec2(lx, ly), Vec2(x, y)) && board::fingerReaches(*this, x, y))
+            return ModeMap[x][y];
     }
     return nullptr;
 }

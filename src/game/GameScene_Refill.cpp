@@ -160,7 +160,12 @@ void GameScene_Jelly::MapMoveUp() {
                     }
             }
     if (left > 0) return;
-    nodeBoard->runAction(MoveBy::create(1.2f, Vec2(0, 9 * CellHeight)));
+    // The rows coming into the window were never checked for a chain: check
+    // them once they are in place, unless a turn or a chain has begun since.
+    nodeBoard->runAction(
+        Sequence::create(MoveBy::create(1.2f, Vec2(0, 9 * CellHeight)), CallFunc::create([this] {
+                             if (vecSelFruits.empty() && ActionCount <= 0 && DownCount <= 0) Test_HaveLink();
+                         })));
     const int oldMin = MinRow;
     MaxRow = oldMin - 1;
     MinRow = oldMin - 9;

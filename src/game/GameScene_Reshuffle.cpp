@@ -1,5 +1,6 @@
 // The possible-chain check, the reshuffle and the banner that ends a board with no chain left.
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,30 +14,69 @@
 
 using namespace engine;
 
-bool GameScene_Jelly::Test_HaveLink() {
-    // Centres and their neighbours inside the window: a piece outside it
-    // cannot be linked, so a chain through it is no move for the player.
+namespace {
+
+// Pieces in a chain the board must offer: a release of three is played.
+constexpr std::size_t kPossibleChainLength = 3;
+
+}  // namespace
+
+bool GameScene_Jelly::FindPossibleChain(std::vector<Vec2>& chain) {
+    if (!vecSelFruits.empty()) return false;
+    // Depth-first over the join rule of the drag handler; a piece joins and
+    // leaves as the handlers add it and step back off it, so a rim prop
+    // recolours its neighbours only while it is in the candidate chain.
+    std::function<bool()> grow = [&]() -> bool {
+        if (vecSelFruits.size() == kPossibleChainLength) return true;
+        const JellyMode* last = vecSelFruits.back();
+        const int lx = last->GetX(), ly = last->GetY();
+        for (int i = 0; i < 8; ++i) {
+            const int x = lx + board::kNeighbourDx[i], y = ly + board::kNeighbourDy[i];
+            if (!board::fingerReaches(*this, x, y)) continue;
+            JellyMode* next = ModeMap[x][y];
+            if (!next || vecSelFruits.contains(next) || !CellsLinked(lx, ly, x, y) || !TestIsAdd(next))
+                continue;
+            ProcessZhouWeiBianDJ(next, true);
+            vecSelFruits.pushBack(next);
+            const bool found = grow();
+            vecSelFruits.popBack();
+            ProcessZhouWeiBianDJ(next, true);
+            if (found) {
+                chain.insert(chain.begin(), Vec2(static_cast<float>(x), static_cast<float>(y)));
+                return true;
+            }
+        }
+        return false;
+    };
     for (int x = MinCol; x <= MaxCol; ++x)
         for (int y = MinRow; y <= MaxRow; ++y) {
             if (!board::onGrid(x, y)) continue;
-            const int v = FruitMap[x][y];
-            if (v < 1 || v > 10) continue;
-            int found[8];
-            int n = 0;
-            for (int i = 0; i < 8; ++i) {
-                const int nx = x + board::kNeighbourDx[i], ny = y + board::kNeighbourDy[i];
-                if (board::inWindow(*this, nx, ny) && FruitMap[nx][ny] == v && CellsLinked(x, y, nx, ny))
-                    found[n++] = i;
+            JellyMode* start = ModeMap[x][y];
+            if (!start || !StartsChain(*start)) continue;
+            vecSelFruits.pushBack(start);
+            const bool found = grow();
+            vecSelFruits.popBack();
+            if (found) {
+                chain.insert(chain.begin(), Vec2(static_cast<float>(x), static_cast<float>(y)));
+                return true;
             }
-            if (n < 2) continue;
-            VLOG("HaveLine  X:%f  Y:%f", static_cast<double>(x), static_cast<double>(y));
-            for (int k = 0; k < n; ++k)
-                VLOG("HaveLine  X:%f  Y:%f", static_cast<double>(x + board::kNeighbourDx[found[k]]),
-                     static_cast<double>(y + board::kNeighbourDy[found[k]]));
-            VLOG("Have Line OK");
-            NoLinkCount = 0;
-            return true;
         }
+    return false;
+}
+
+bool GameScene_Jelly::Test_HaveLink() {
+    // A move is a chain the finger could draw, found with the handlers' own
+    // start, join, fence and reach rules: a piece under ice or outside the
+    // window never counts, and one the finger takes counts whatever the map
+    // holds for its cell (link ice, count-down pieces).
+    std::vector<Vec2> chain;
+    if (FindPossibleChain(chain)) {
+        for (const Vec2& cell : chain)
+            VLOG("HaveLine  X:%f  Y:%f", static_cast<double>(cell.x), static_cast<double>(cell.y));
+        VLOG("Have Line OK");
+        NoLinkCount = 0;
+        return true;
+    }
 
     VLOG("Have Line NO");
     ++NoLinkCount;

@@ -223,6 +223,11 @@ Vec2 GameScene_Jelly::getPostionByVec2(int x, int y) const {
     return Vec2(OriginX + x * CellWidth, OriginY + y * CellHeight - CellHeight / 2);
 }
 
+Vec2 GameScene_Jelly::NodePointInCell(const JellyMode& piece, int x, int y) const {
+    if (piece.getAnchorPoint() == Vec2(0.5f, 0)) return getPostionByVec2(x, y);
+    return Vec2(OriginX + x * CellWidth, OriginY + y * CellHeight);
+}
+
 void GameScene_Jelly::ShowDlgBk() {
     if (Node* dim = getChildByName("DLGBK")) dim->setVisible(true);
 }

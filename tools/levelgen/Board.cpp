@@ -7,13 +7,19 @@ namespace levelgen {
 
 namespace {
 
+// Layout codes of cells whose occupant neither falls nor lets pieces through while it stands.
+bool blockCode(int code) {
+    return (code >= 5 && code <= 19) || code == 36 || (code >= 45 && code <= 48);
+}
+
 struct View {
     const LevelDesign& lv;
+    bool blocksCap = false;
     bool heng99[kCols][kRows] = {};
     bool shu99[kCols][kRows] = {};
     int minCol = kCols, maxCol = -1;
 
-    explicit View(const LevelDesign& l) : lv(l) {
+    View(const LevelDesign& l, bool caps) : lv(l), blocksCap(caps) {
         for (const Fence& f : l.fences)
             if (f.value == 99) (f.horizontal ? heng99 : shu99)[f.cell.x][f.cell.y] = true;
         for (int x = 0; x < kCols; ++x)
@@ -27,7 +33,9 @@ struct View {
         if (x < 0 || x >= kCols || y < 0 || y >= kRows) return 0;
         return lv.code[x][y];
     }
-    bool permanent(int x, int y) const { return code(x, y) == 1 || code(x, y) == 22; }
+    bool permanent(int x, int y) const {
+        return code(x, y) == 1 || code(x, y) == 22 || (blocksCap && blockCode(code(x, y)));
+    }
     bool playable(int x, int y) const { return code(x, y) != 0 && !permanent(x, y); }
     // Step between orthogonal neighbours blocked by an unbreakable fence.
     bool blocked(int ax, int ay, int bx, int by) const {
@@ -41,10 +49,8 @@ struct View {
     }
 };
 
-}  // namespace
-
-std::vector<Cell> unfedCells(const LevelDesign& level) {
-    View v(level);
+std::vector<Cell> unfedCellsWith(const LevelDesign& level, bool blocksCap) {
+    View v(level, blocksCap);
     int top = -1;
     for (int x = 0; x < kCols; ++x)
         for (int y = 0; y < kRows; ++y)
@@ -112,6 +118,16 @@ std::vector<Cell> unfedCells(const LevelDesign& level) {
         if (minRow == 0) break;
     }
     return unfed;
+}
+
+}  // namespace
+
+std::vector<Cell> unfedCells(const LevelDesign& level) {
+    return unfedCellsWith(level, false);
+}
+
+std::vector<Cell> unfedCellsWhileBlocksStand(const LevelDesign& level) {
+    return unfedCellsWith(level, true);
 }
 
 }  // namespace levelgen

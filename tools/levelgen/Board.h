@@ -13,4 +13,8 @@ namespace levelgen {
 // cells, diagonal slides into capped columns, portal jumps. Tall boards are checked per window.
 std::vector<Cell> unfedCells(const LevelDesign& level);
 
+// The same while every block stands: ice, link ice, mud, monsters and fixed count-down pieces cap
+// their columns as walls do until they break. A board that passes never runs dry behind a row of them.
+std::vector<Cell> unfedCellsWhileBlocksStand(const LevelDesign& level);
+
 }  // namespace levelgen

@@ -89,6 +89,20 @@ private:
         return playable(x, y) && !reserved_[x][y] && special_[x][y] == kNone && ice_[x][y] == 0 &&
                link_[x][y] == 0 && mud_[x][y] == 0;
     }
+    // New pieces enter here: a window's top row, or a cell with no cell above it in the window.
+    // A block on such a cell caps its column until it breaks, so blocks keep off them.
+    bool entry(int x, int y) const {
+        if (!playable(x, y)) return false;
+        for (int maxRow = top_; maxRow >= 0; maxRow -= 9) {
+            if (y > maxRow || y < maxRow - 8) continue;
+            if (y == maxRow) return true;
+            for (int k = y + 1; k <= maxRow; ++k)
+                if (cell(x, k)) return false;
+            return true;
+        }
+        return false;
+    }
+    bool blockFree(int x, int y) const { return plainFree(x, y) && !entry(x, y); }
     int mirror(int x) const { return symmetric_ ? minCol_ + maxCol_ - x : -1; }
     std::vector<Cell> cellsWhere(const std::function<bool(int, int)>& pred) const {
         std::vector<Cell> out;
@@ -116,6 +130,8 @@ private:
     bool placePaths(int count, std::string* error);
     bool placeHidden(int count, std::string* error);
     void placeFences(int value, int edges);
+    void clearBlockedFeeds(const std::vector<Cell>& unfedBefore);
+    bool keepsFed(int x, int y, int special);
     bool fenceEdgeOk(const Fence& f) const;
 
     void compose();
@@ -382,16 +398,52 @@ void Designer::placeFences(int value, int edges) {
         }
         if (seg.empty()) continue;
         size_t before = out_->fences.size();
+        const size_t dryBefore = value == 99 ? unfedCellsWhileBlocksStand(*out_).size() : 0;
         out_->fences.insert(out_->fences.end(), seg.begin(), seg.end());
         if (value == 99) {
             compose();
-            if (!unfedCells(*out_).empty()) {
+            if (!unfedCells(*out_).empty() || unfedCellsWhileBlocksStand(*out_).size() > dryBefore) {
                 out_->fences.resize(before);
                 continue;
             }
         }
         placed += static_cast<int>(seg.size());
     }
+}
+
+// Takes blocks off again until no cell runs dry while they stand that did not before: the
+// highest such cell loses the first block above it, or else a block it would slide in from.
+void Designer::clearBlockedFeeds(const std::vector<Cell>& unfedBefore) {
+    auto isBlock = [&](int x, int y) {
+        return cell(x, y) && (ice_[x][y] > 0 || link_[x][y] > 0 || mud_[x][y] > 0);
+    };
+    for (;;) {
+        compose();
+        std::vector<Cell> dry;
+        for (const Cell& c : unfedCellsWhileBlocksStand(*out_))
+            if (std::find(unfedBefore.begin(), unfedBefore.end(), c) == unfedBefore.end()) dry.push_back(c);
+        if (dry.empty()) return;
+        const Cell top = *std::max_element(dry.begin(), dry.end(), [](const Cell& a, const Cell& b) {
+            return a.y != b.y ? a.y < b.y : a.x > b.x;
+        });
+        Cell cap{-1, -1};
+        for (int k = top.y + 1; k < kRows && cap.x < 0; ++k)
+            if (isBlock(top.x, k)) cap = {top.x, k};
+        for (int sx : {top.x - 1, top.x + 1})
+            if (cap.x < 0 && isBlock(sx, top.y + 1)) cap = {sx, top.y + 1};
+        if (cap.x < 0) return;  // dry for another reason: nothing a block could change
+        ice_[cap.x][cap.y] = link_[cap.x][cap.y] = mud_[cap.x][cap.y] = 0;
+    }
+}
+
+// Whether a fixed piece (monster, count-down piece) on the cell leaves every other cell fed while
+// the blocks stand.
+bool Designer::keepsFed(int x, int y, int special) {
+    special_[x][y] = special;
+    compose();
+    const bool fed = unfedCellsWhileBlocksStand(*out_).empty();
+    special_[x][y] = kNone;
+    return fed;
 }
 
 void Designer::compose() {
@@ -667,7 +719,8 @@ bool Designer::run(std::string* error) {
                 [&](int x, int y) {
                     return y < top_ && plainFree(x, y) && !noLand_[x][y] &&
                            !(cell(x - 1, y) && special_[x - 1][y] == kCountDown) &&
-                           !(cell(x + 1, y) && special_[x + 1][y] == kCountDown);
+                           !(cell(x + 1, y) && special_[x + 1][y] == kCountDown) &&
+                           keepsFed(x, y, kCountDown);
                 },
                 [&](int x, int y, int) { special_[x][y] = kCountDown; }, 0);
             if (countDowns_ == 0) {
@@ -678,27 +731,34 @@ bool Designer::run(std::string* error) {
         if (e_.has("monster")) {
             monsters_ = place(
                 1 + static_cast<int>(std::lround(2.5 * d_)), false,
-                [&](int x, int y) { return y < top_ && plainFree(x, y) && !noLand_[x][y]; },
+                [&](int x, int y) {
+                    return y < top_ && plainFree(x, y) && !noLand_[x][y] && keepsFed(x, y, kMonster);
+                },
                 [&](int x, int y, int) { special_[x][y] = kMonster; }, 0);
         }
+        compose();
+        const std::vector<Cell> unfedBefore = unfedCellsWhileBlocksStand(*out_);
+        // Blocks together cover at most half the board: the free half makes the chains that break them.
+        int blockRoom = cells / 2;
         if (e_.has("mud")) {
-            int n = static_cast<int>(std::lround(cells * (0.12 + 0.28 * d_)));
-            place(
-                n, rng_.chance(0.6), [&](int x, int y) { return plainFree(x, y); },
+            int n = std::min(blockRoom, static_cast<int>(std::lround(cells * (0.12 + 0.28 * d_))));
+            blockRoom -= place(
+                n, rng_.chance(0.6), [&](int x, int y) { return blockFree(x, y); },
                 [&](int x, int y, int l) { mud_[x][y] = l; }, std::min(0.85, 0.1 + 0.6 * d_));
         }
         if (e_.has("ice")) {
-            int n = static_cast<int>(std::lround(cells * (0.18 + 0.35 * d_)));
-            place(
-                n, rng_.chance(0.5), [&](int x, int y) { return plainFree(x, y); },
+            int n = std::min(blockRoom, static_cast<int>(std::lround(cells * (0.18 + 0.35 * d_))));
+            blockRoom -= place(
+                n, rng_.chance(0.5), [&](int x, int y) { return blockFree(x, y); },
                 [&](int x, int y, int l) { ice_[x][y] = l; }, std::min(0.85, 0.05 + 0.65 * d_));
         }
         if (e_.has("linkice")) {
-            int n = static_cast<int>(std::lround(cells * (0.1 + 0.2 * d_)));
-            place(
-                n, false, [&](int x, int y) { return plainFree(x, y); },
+            int n = std::min(blockRoom, static_cast<int>(std::lround(cells * (0.1 + 0.2 * d_))));
+            blockRoom -= place(
+                n, false, [&](int x, int y) { return blockFree(x, y); },
                 [&](int x, int y, int l) { link_[x][y] = l; }, 0.2 + 0.4 * d_);
         }
+        clearBlockedFeeds(unfedBefore);
         if (e_.has("land")) {
             int n = static_cast<int>(std::lround(cells * (0.3 + 0.45 * d_)));
             place(

@@ -394,3 +394,30 @@ TEST_F(ClearTest, FromModePieceGoesBackWhenTheLastPieceStaysCovered) {
     EXPECT_EQ(from->engine::Node::getPosition(), home);
     EXPECT_TRUE(onBoard(from));
 }
+
+TEST_F(ClearTest, AFromModePieceStaysOverItsCellWhereverTheWalkLeavesIt) {
+    for (const bool fallen : {false, true})
+        for (const bool covered : {false, true}) {
+            SCOPED_TRACE(std::string(fallen ? "fallen" : "never fallen") +
+                         (covered ? ", goes back" : ", moves on"));
+            // The chain ends on (2, 1): a plain piece, or one under link ice that stays.
+            GameScene_Jelly* g =
+                startBoard(kColourLevel, {{0, 1, 21}, {1, 1, 42}, {2, 1, covered ? 11 : 42}, {3, 1, 42}});
+            JellyMode* from = g->ModeMap[0][1];
+            if (fallen) {
+                // As a fall leaves it: standing on its cell's bottom.
+                from->setAnchorPoint(Vec2(0.5f, 0));
+                from->engine::Node::setPosition(g->getPostionByVec2(0, 1));
+            }
+            selectChain(g, {Vec2(0, 1), Vec2(1, 1), Vec2(2, 1)});
+            g->Remove_SelFruits();
+            settle(g);
+            const int x = covered ? 0 : 2;
+            ASSERT_EQ(g->ModeMap[x][1], from);
+            // Its picture's middle on the cell's centre (a fruit picture sits 3 units high), not half a cell
+            // off.
+            const engine::Rect box = from->getBoundingBox();
+            EXPECT_NEAR(box.midX(), g->OriginX + x * g->CellWidth, 0.01);
+            EXPECT_NEAR(box.midY(), g->OriginY + 1 * g->CellHeight, 4);
+        }
+}

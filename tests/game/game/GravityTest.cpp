@@ -377,6 +377,24 @@ TEST_F(GravityTest, TallBoardsScrollOnlyWhenNoTargetBlockIsLeftInTheWindow) {
     }
 }
 
+TEST_F(GravityTest, RowsScrolledIntoTheWindowAreCheckedForAChain) {
+    for (const bool chainBelow : {true, false}) {
+        SCOPED_TRACE(chainBelow ? "a chain in the rows below" : "no chain in the rows below");
+        GameScene_Jelly* g = board(rect(0, 0, 3, 18), "", "1[25#4|1:10]500", false);
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 18; ++y) putPiece(g, x, y, y >= 9 && x == 1 ? 7 : 1 + x % 2 + 2 * (y % 2));
+        if (chainBelow)
+            for (int y = 0; y < 3; ++y) putPiece(g, 1, y, 7);
+        step(150);  // the opening scroll to the top rows, the intro and the check at the start of play
+        ASSERT_EQ(g->MinRow, 9);
+        ASSERT_EQ(g->ReshuffleCount, 0);
+        g->MapMoveUp();
+        step(80);
+        ASSERT_EQ(g->MinRow, 0);
+        EXPECT_EQ(g->ReshuffleCount, chainBelow ? 0 : 1);
+    }
+}
+
 TEST_F(GravityTest, RandomHolesOnShippedLevelsAlwaysSettleIntoASoundBoard) {
     // Holes stand in for cleared chains; the rest of the turn is the real series.
     for (int level = 1; level <= 350; level += 7) {

@@ -61,8 +61,22 @@ TEST_F(StartPlayTest, EitherOpeningDialogChecksTheBoardForAChainWhenItCloses) {
         EXPECT_EQ(g->NoLinkCount, c.reshuffles);
         EXPECT_EQ(g->DownCount > 0, c.reshuffles > 0);  // the pieces swap places
         step(40);
-        EXPECT_EQ(g->DownCount, 0);
+        // The landed reshuffle is checked again, and reshuffles once more.
+        EXPECT_EQ(g->ReshuffleCount, 2 * c.reshuffles);
     }
+}
+
+TEST_F(StartPlayTest, ABoardWithNoChainAtTheStartEndsWithTheBannerAfterThreeReshuffles) {
+    // Two pieces: no reshuffle can make a chain of them.
+    useLevel("1[25#4|1:10]500", rect(0, 0, 1, 2));
+    GameScene_Jelly* g = start(5);
+    for (int i = 0; i < 120 && GameScene_Jelly::blPause; ++i) step();
+    ASSERT_FALSE(GameScene_Jelly::blPause);
+    for (int i = 0; i < 600 && g->GameOverArg < 0; ++i) step();
+    EXPECT_EQ(g->ReshuffleCount, 3);
+    EXPECT_EQ(reshuffleSounds(), 3);
+    EXPECT_EQ(g->NoLinkCount, 4);
+    EXPECT_EQ(g->GameOverArg, 0);
 }
 
 }  // namespace

@@ -30,39 +30,88 @@ engine::Node* childShowing(engine::Node* parent, const std::string& picture) {
 
 class TurnTest : public BoardTest {};
 
-TEST_F(TurnTest, APossibleChainNeedsACentreWithTwoLinkedNeighboursInTheWindow) {
+TEST_F(TurnTest, APossibleChainIsThreePiecesTheFingerCouldLinkInTheWindow) {
     struct Case {
         const char* name;
         std::function<void(GameScene_Jelly*)> arrange;
         bool possible;
     };
+    // Kind 7 is not among the board's own colours.
+    auto sevens = [](GameScene_Jelly* g, std::initializer_list<std::pair<int, int>> cells) {
+        for (const auto& [x, y] : cells) putPiece(g, x, y, 7);
+    };
+    auto cover = [](GameScene_Jelly* g, int x, int y, FruitType_Jelly type) {
+        FruitBlock_Jelly* block = FruitBlock_Jelly::create(type, 1);
+        block->SetXY_FB(x, y);
+        g->nodeBoard->addChild(block, 16);
+        g->BlockMap[x][y] = block;
+    };
     const Case cases[] = {
         {"no two neighbours match", [](GameScene_Jelly*) {}, false},
         {"three in a row",
-         [](GameScene_Jelly* g) { g->FruitMap[1][1] = g->FruitMap[2][1] = g->FruitMap[3][1] = 7; }, true},
+         [&](GameScene_Jelly* g) {
+             sevens(g, {{1, 1}, {2, 1}, {3, 1}});
+         },
+         true},
         {"bent chain through a diagonal",
-         [](GameScene_Jelly* g) { g->FruitMap[1][1] = g->FruitMap[2][2] = g->FruitMap[3][1] = 7; }, true},
+         [&](GameScene_Jelly* g) {
+             sevens(g, {{1, 1}, {2, 2}, {3, 1}});
+         },
+         true},
         // Nothing outside the window can be linked, so such a board has no move.
         {"centre below the window, both ends in it",
-         [](GameScene_Jelly* g) {
+         [&](GameScene_Jelly* g) {
              g->MinRow = 1;
-             g->FruitMap[2][0] = g->FruitMap[1][1] = g->FruitMap[3][1] = 7;
+             sevens(g, {{2, 0}, {1, 1}, {3, 1}});
          },
          false},
         {"one end below the window",
-         [](GameScene_Jelly* g) {
+         [&](GameScene_Jelly* g) {
              g->MinRow = 1;
-             g->FruitMap[2][1] = g->FruitMap[1][1] = g->FruitMap[3][0] = 7;
+             sevens(g, {{2, 1}, {1, 1}, {3, 0}});
          },
          false},
         {"a fence cuts the row",
-         [](GameScene_Jelly* g) {
-             g->FruitMap[1][1] = g->FruitMap[2][1] = g->FruitMap[3][1] = 7;
+         [&](GameScene_Jelly* g) {
+             sevens(g, {{1, 1}, {2, 1}, {3, 1}});
              g->ShuLineMap[3][1] = 1;
          },
          false},
+        // Ice locks its piece against the finger, whatever the map holds for the cell.
+        {"the only chain runs under ice",
+         [&](GameScene_Jelly* g) {
+             sevens(g, {{1, 1}, {2, 1}, {3, 1}});
+             cover(g, 2, 1, FT_Ice);
+         },
+         false},
+        // Link ice and count-down pieces are fixed in the map but the finger takes them.
+        {"the only chain runs under link ice",
+         [&](GameScene_Jelly* g) {
+             sevens(g, {{1, 1}, {2, 1}, {3, 1}});
+             cover(g, 2, 1, FT_LinkIce);
+             g->FruitMap[2][1] = 101;
+         },
+         true},
+        {"the only chain runs through a count-down piece",
+         [&](GameScene_Jelly* g) {
+             sevens(g, {{1, 1}, {2, 1}, {3, 1}});
+             g->ModeMap[2][1]->SetMaxCount(5);
+             g->FruitMap[2][1] = 101;
+         },
+         true},
+        {"a from-mode piece leads any two of a kind",
+         [&](GameScene_Jelly* g) {
+             putPiece(g, 1, 1, FT_FromMode);
+             g->FruitMap[1][1] = 22;
+             sevens(g, {{2, 1}, {3, 1}});
+         },
+         true},
+        {"a from-mode piece and two of different kinds",
+         [](GameScene_Jelly* g) { putPiece(g, 1, 1, FT_FromMode); }, false},
         {"mao pieces never chain",
-         [](GameScene_Jelly* g) { g->FruitMap[1][1] = g->FruitMap[2][1] = g->FruitMap[3][1] = FT_DjMao; },
+         [](GameScene_Jelly* g) {
+             for (int x = 1; x <= 3; ++x) putPiece(g, x, 1, FT_DjMao);
+         },
          false},
     };
     for (const Case& c : cases) {
@@ -74,6 +123,7 @@ TEST_F(TurnTest, APossibleChainNeedsACentreWithTwoLinkedNeighboursInTheWindow) {
         c.arrange(g);
         EXPECT_EQ(g->Test_HaveLink(), c.possible);
         EXPECT_EQ(g->NoLinkCount, c.possible ? 0 : 3);
+        EXPECT_EQ(g->ReshuffleCount, c.possible ? 0 : 1);
         EXPECT_EQ(logHas("Have Line OK"), c.possible);
     }
 }

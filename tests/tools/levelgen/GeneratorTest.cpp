@@ -183,6 +183,41 @@ TEST(LevelRefill, FindsCellsNoPieceCanReach) {
     EXPECT_TRUE(unfedCells(f).empty());
 }
 
+TEST(LevelRefill, BlocksCapTheirColumnsWhileTheyStand) {
+    // A row of ice under the top row: fed once it breaks, dry while it stands.
+    LevelDesign row = board({"ooo", "ooo", "ooo"});
+    for (int x = 0; x < 3; ++x) row.code[x][1] = 5;
+    EXPECT_TRUE(unfedCells(row).empty());
+    EXPECT_EQ(unfedCellsWhileBlocksStand(row), (std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}}));
+    // One block: the cell under it is fed diagonally. Mud and link ice cap as ice does.
+    for (int code : {5, 11, 17}) {
+        LevelDesign one = board({"ooo", "ooo", "ooo"});
+        one.code[1][1] = code;
+        EXPECT_TRUE(unfedCellsWhileBlocksStand(one).empty());
+        one.code[0][1] = one.code[2][1] = code;
+        EXPECT_EQ(unfedCellsWhileBlocksStand(one).size(), 3u);
+    }
+}
+
+TEST(LevelDifficulty, BlocksNeverStarveTheBoardNorCoverMoreThanHalfOfIt) {
+    for (const char* mechanics : {"ice", "mud", "ice+linkice", "land+mud+ice"})
+        for (double d : {0.3, 1.0}) {
+            SCOPED_TRACE(std::string(mechanics) + " d=" + std::to_string(d));
+            LevelDesign l = design(mechanics, d, "");
+            EXPECT_TRUE(unfedCellsWhileBlocksStand(l).empty());
+            int cells = 0, blocks = 0;
+            for (int x = 0; x < kCols; ++x)
+                for (int y = 0; y < kRows; ++y) {
+                    const int c = l.code[x][y];
+                    if (c == 0 || c == 1) continue;
+                    ++cells;
+                    blocks += (c >= 5 && c <= 18) || (c >= 45 && c <= 48) ? 1 : 0;
+                }
+            EXPECT_GT(blocks, 0);
+            EXPECT_LE(blocks, cells / 2);
+        }
+}
+
 TEST(LevelMapFile, ObjectsLandOnTheirCellsThroughTheLoader) {
     LevelDesign l;
     MapObject path, help, hide;

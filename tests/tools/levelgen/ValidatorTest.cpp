@@ -192,22 +192,43 @@ TEST(LevelBoards, TargetsFindWhatTheyCount) {
     }
 }
 
+// The board as the refill check reads it: layout, unbreakable fences, portals.
+levelgen::LevelDesign refillView(const Level& lv) {
+    levelgen::LevelDesign d;
+    for (int x = 0; x < kCols; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            d.code[x][y] = lv.code[x][y];
+            if (lv.heng[x][y] == 99) d.fences.push_back({{x, y}, true, 99});
+            if (lv.shu[x][y] == 99) d.fences.push_back({{x, y}, false, 99});
+        }
+    for (const ObjectCells& p : lv.portals) {
+        levelgen::MapObject o;
+        for (const Cell& c : p.cells) o.cells.push_back({c.x, c.y});
+        d.portals.push_back(o);
+    }
+    return d;
+}
+
 TEST(LevelBoards, EveryPlayableCellIsRefilled) {
     FOR_EACH_LEVEL(lv) {
-        levelgen::LevelDesign d;
+        for (const levelgen::Cell& c : levelgen::unfedCells(refillView(lv)))
+            LEVEL_FAIL(lv) << "cell " << c.x << "," << c.y << " is never refilled once emptied";
+    }
+}
+
+TEST(LevelBoards, BlocksLeaveHalfTheBoardFreeAndEveryFreeCellFed) {
+    FOR_EACH_LEVEL(lv) {
+        int cells = 0, blocks = 0;
         for (int x = 0; x < kCols; ++x)
             for (int y = 0; y < kRows; ++y) {
-                d.code[x][y] = lv.code[x][y];
-                if (lv.heng[x][y] == 99) d.fences.push_back({{x, y}, true, 99});
-                if (lv.shu[x][y] == 99) d.fences.push_back({{x, y}, false, 99});
+                const int c = lv.code[x][y];
+                if (c == 0 || c == 1) continue;
+                ++cells;
+                blocks += in(kIce, c) || in(kLinkIce, c) || in(kMud, c) ? 1 : 0;
             }
-        for (const ObjectCells& p : lv.portals) {
-            levelgen::MapObject o;
-            for (const Cell& c : p.cells) o.cells.push_back({c.x, c.y});
-            d.portals.push_back(o);
-        }
-        for (const levelgen::Cell& c : levelgen::unfedCells(d))
-            LEVEL_FAIL(lv) << "cell " << c.x << "," << c.y << " is never refilled once emptied";
+        if (blocks > cells / 2) LEVEL_FAIL(lv) << blocks << " of " << cells << " cells under blocks";
+        for (const levelgen::Cell& c : levelgen::unfedCellsWhileBlocksStand(refillView(lv)))
+            LEVEL_FAIL(lv) << "cell " << c.x << "," << c.y << " gets no new piece while the blocks stand";
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(SimDump, TurnFieldsFollowTheBoardAsFramesRun) {
     Json before = dumpState(g, 1);
     EXPECT_TRUE(before["gameOver"].is_null());
     EXPECT_EQ(before["reshuffles"], 0);
-    EXPECT_EQ(before["blFillDone"], false);
+    EXPECT_EQ(before["blFillDone"], true);  // play starts on a full board: no pass is scanning
     EXPECT_EQ(before["blModeCountPending"], true);
     EXPECT_EQ(before["blPathPending"], true);
 
