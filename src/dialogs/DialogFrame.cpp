@@ -1,6 +1,7 @@
 // The shared modal dialog frame.
 #include "dialogs/DialogFrame.h"
 
+#include "app/ButtonClick.h"
 #include "app/My_Class.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
@@ -113,7 +114,7 @@ Button* DialogFrame_Jelly::bindButton(Node* root, const char* name, std::functio
 }
 
 void DialogFrame_Jelly::closeToGame() {
-    Audio::instance().playEffect("effect-button_jelly.mp3");
+    playButtonClick();
     Audio::instance().resumeMusic();
     if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) game->on_TouchResume();
     removeTouch();

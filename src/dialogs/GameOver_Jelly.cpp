@@ -1,6 +1,7 @@
 // The level-failed dialog: counts the failure, keeps the best score, offers a replay or the level list.
 #include "dialogs/GameOver_Jelly.h"
 
+#include "app/ButtonClick.h"
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
@@ -13,12 +14,6 @@
 #include "engine/ui/Button.h"
 
 using namespace engine;
-
-namespace {
-
-constexpr const char* kClick = "effect-button_jelly.mp3";
-
-}  // namespace
 
 GameOver_Jelly* GameOver_Jelly::create() {
     return createAutoreleased<GameOver_Jelly>();
@@ -67,7 +62,7 @@ void GameOver_Jelly::onEnter() {
 }
 
 void GameOver_Jelly::RunShowAd1() {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     Tarn_AdSDK::on_ShowFailDlgAd1();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ButtonClick.h"
 #include "app/GameStore.h"
 #include "app/My_Class.h"
 #include "app/Tarn_AdSDK.h"
@@ -25,7 +26,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kClick = "effect-button_jelly.mp3";
 // The dialog rests this far above the screen's middle.
 constexpr float kLift = 50;
 constexpr int kGiftKinds = 4;
@@ -164,7 +164,7 @@ void GifLayer::reveal() {
 }
 
 void GifLayer::menuClickAdCallback(Ref* sender) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     VLOG("ClickAd");
     box_->clearTracks();
     box_->setAnimation(3, kOpen, false);
@@ -178,7 +178,7 @@ void GifLayer::menuPlayCallback(Ref*) {
     // Both close buttons may be hit in one frame; the game layer hears once.
     if (closed_) return;
     closed_ = true;
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     RefPtr<GifLayer> keep(this);
     removeTouch();
     if (auto* game = dynamic_cast<GameScene_Jelly*>(getParent())) {

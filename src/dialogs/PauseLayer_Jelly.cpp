@@ -2,6 +2,7 @@
 #include "dialogs/PauseLayer_Jelly.h"
 
 #include "app/AudioSwitch.h"
+#include "app/ButtonClick.h"
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
@@ -19,7 +20,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kClick = "effect-button_jelly.mp3";
 constexpr float kLift = 50;
 constexpr float kPopInStep = 0.08f;
 
@@ -135,7 +135,7 @@ void PauseLayer_Jelly::home_Jelly(Ref*) {
 }
 
 void PauseLayer_Jelly::close(Leave leave) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     Director::getInstance().resume();
     if (GameScene_Jelly* game = gameOf(getParent())) game->on_TouchResume();
 
@@ -157,11 +157,11 @@ void PauseLayer_Jelly::close(Leave leave) {
 }
 
 void PauseLayer_Jelly::onSound(Ref*) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     toggleAudioSwitch(AudioSwitch::Music, btMusicOn, btMusicOff);
 }
 
 void PauseLayer_Jelly::onMusic(Ref*) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     toggleAudioSwitch(AudioSwitch::Effects, btSoundOn, btSoundOff);
 }

@@ -1,6 +1,7 @@
 // The video bonus offer: watch a rewarded video for 5 more moves or 20 more seconds, or decline.
 #include "dialogs/PlayVideo_Layer.h"
 
+#include "app/ButtonClick.h"
 #include "app/GameStore.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -19,7 +20,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kClick = "effect-button_jelly.mp3";
 constexpr float kLift = 23;
 
 void show(Node* node, bool visible) {
@@ -96,7 +96,7 @@ void PlayVideo_Layer::onStart() {
 }
 
 void PlayVideo_Layer::playVideo(Ref*) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     if (countdown_) countdown_->stopAllActions();
     Tarn_AdSDK::playVideo();
     // One video per offer; closing stays possible.
@@ -104,7 +104,7 @@ void PlayVideo_Layer::playVideo(Ref*) {
 }
 
 void PlayVideo_Layer::close(Ref*) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     finish(0);
 }
 

@@ -1,6 +1,7 @@
 // The rate dialog over the won dialog: rate the game, or close it.
 #include "dialogs/RateLayer.h"
 
+#include "app/ButtonClick.h"
 #include "app/My_Class.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
@@ -14,7 +15,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kClick = "effect-button_jelly.mp3";
 constexpr float kLift = 23;
 
 }  // namespace
@@ -47,13 +47,13 @@ bool RateLayer::init() {
 }
 
 void RateLayer::onRate(Ref*) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     Tarn_AdSDK::on_Rate();
 }
 
 void RateLayer::close(Ref*) {
     RefPtr<RateLayer> keep(this);
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     removeTouch();
     removeFromParentAndCleanup(true);
 }

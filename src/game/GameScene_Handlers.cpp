@@ -1,5 +1,6 @@
 // Pause, back-key and dialog hand-over handlers the set-up binds (the touch
 // handlers live with link selection).
+#include "app/ButtonClick.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/audio/Audio.h"
@@ -13,7 +14,7 @@ void GameScene_Jelly::onPause(Ref*) {
     VLOG("onPause");
     if (blPause || DownCount > 0 || ActionCount > 0 || !vecSelFruits.empty()) return;
     blPause = true;
-    Audio::instance().playEffect("effect-button_jelly.mp3");
+    playButtonClick();
     ShowDlgBk();
     PauseLayer_Jelly* dialog = PauseLayer_Jelly::create();
     if (!dialog) {

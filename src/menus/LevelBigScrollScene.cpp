@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/ButtonClick.h"
 #include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
@@ -25,7 +26,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kClick = "effect-button_jelly.mp3";
 // A finger that moved further than this between down and its last move scrolled.
 constexpr float kTapSlop = 2;
 // With more chapters open than this the list opens scrolled down.
@@ -153,12 +153,12 @@ void LevelBigScrollScene::onClickLevel(Ref* sender) {
     auto* node = dynamic_cast<Node*>(sender);
     if (!node) return;
     VLOG("Click Level");
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     GameStore::setInt(GameKeys::kCurrentBigLevel, node->getTag());
     showLevelSelection();
 }
 
 void LevelBigScrollScene::onBack(Ref*) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     showMainMenu();
 }

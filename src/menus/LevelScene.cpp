@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ButtonClick.h"
 #include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/My_Class.h"
@@ -27,7 +28,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kClick = "effect-button_jelly.mp3";
 constexpr const char* kDot = "dothui_jelly.png";
 constexpr const char* kMarker = "dotcai_jelly.png";
 constexpr float kStep = 110;
@@ -232,7 +232,7 @@ void LevelScene::ClickSprite(float x, float y) {
         if (box.containsPoint(at)) level = child->getTag();
     }
     if (level <= 0) return;
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     // The chapter shown is the level's own, even when the stored one was stray.
     GameStore::setInt(GameKeys::kCurrentBigLevel, chapter_);
     GameStore::setInt(GameKeys::kCurrentLevel, level);
@@ -240,6 +240,6 @@ void LevelScene::ClickSprite(float x, float y) {
 }
 
 void LevelScene::menuCloseCallback(Ref*) {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
     showChapterList();
 }

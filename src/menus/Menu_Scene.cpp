@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/AudioSwitch.h"
+#include "app/ButtonClick.h"
 #include "app/GameStore.h"
 #include "app/My_Class.h"
 #include "app/SceneFlow.h"
@@ -24,7 +25,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kNodeFile = "Layer.csb";
-constexpr const char* kClick = "effect-button_jelly.mp3";
 constexpr const char* kMenuMusic = "menumusic.mp3";
 constexpr const char* kRedDot = "number";
 // Without the more-games button the play button takes some of its room.
@@ -32,7 +32,7 @@ constexpr float kPlayDropWithoutMore = 40;
 constexpr float kIconShare = 0.65f;
 
 void click() {
-    Audio::instance().playEffect(kClick);
+    playButtonClick();
 }
 
 // The button name below root with handler; pressed zoom -0.1 when zoom is set.
