@@ -2,11 +2,11 @@
 // folder.
 #include "tools/sim/SimBotOptions.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "tools/sim/LevelList.h"
+#include "tools/sim/SimOptions.h"
 
 namespace velmora::sim {
 
@@ -15,12 +15,10 @@ namespace {
 constexpr int kMostPlays = 100000;
 constexpr int kMostJobs = 64;
 
+// A whole number from min to max, nothing after it.
 bool parseCount(const std::string& text, int min, int max, int& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    long long v = 0;
+    if (!parseLong(text, min, max, v)) return false;
     out = static_cast<int>(v);
     return true;
 }
