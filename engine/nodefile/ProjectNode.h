@@ -12,6 +12,7 @@ public:
     static ProjectNode* create(const std::string& file);
     // The nested file's ".csb" name.
     const std::string& getFileName() const { return file_; }
+    bool holdsNestedFile() const override { return true; }
 
     ProjectNode() = default;
     using Node::init;

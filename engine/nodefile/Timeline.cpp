@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/nodefile/ProjectNode.h"
 #include "engine/nodefile/TimelineEval.h"
 #include "engine/scene/Node.h"
 #include "engine/sprite/Sprite.h"
@@ -17,18 +16,22 @@ namespace {
 // A frame's worth of time is never lost to rounding of summed frame times.
 constexpr double kFrameEpsilon = 1e-6;
 
-// A read-only walk: nothing runs during it that could change the children.
-Node* findIn(Node* node, const std::string& name) {
+// Calls visit on root's descendants in file order (depth first, each node
+// before its children), not looking into nested files below their top node,
+// until visit returns true. A read-only walk: nothing runs during it that
+// could change the children.
+template <typename Visit>
+bool walkFile(Node* node, Visit& visit) {
     for (Node* child : node->getChildren()) {
-        if (child->getName() == name) return child;
-        if (dynamic_cast<ProjectNode*>(child)) continue;
-        if (Node* found = findIn(child, name)) return found;
+        if (visit(child)) return true;
+        if (!child->holdsNestedFile() && walkFile(child, visit)) return true;
     }
-    return nullptr;
+    return false;
 }
 
-void applySample(Node* node, const TimelineTrack& track, int frame, const std::string** lastPicture) {
-    TrackSample s = sampleTrack(track, frame);
+void applySample(Node* node, const TimelineTrack& track, int frame, std::size_t* cursor,
+                 const std::string** lastPicture) {
+    TrackSample s = sampleTrack(track, frame, cursor);
     switch (track.property) {
         case TrackProperty::Position:
             node->setPosition(Vec2(s.value[0], s.value[1]));
@@ -64,7 +67,14 @@ void applySample(Node* node, const TimelineTrack& track, int frame, const std::s
 Node* findNodeInFile(Node* root, const std::string& name) {
     if (!root) return nullptr;
     if (name.empty() || root->getName() == name) return root;
-    return findIn(root, name);
+    Node* found = nullptr;
+    auto match = [&](Node* n) {
+        if (n->getName() != name) return false;
+        found = n;
+        return true;
+    };
+    walkFile(root, match);
+    return found;
 }
 
 Timeline* Timeline::create(std::shared_ptr<const NodeFileData> file) {
@@ -98,9 +108,30 @@ void Timeline::gotoFrameAndPause(int frame) {
 void Timeline::bindTracks() {
     bound_.clear();
     if (!file_->timeline || !target_) return;
-    for (const TimelineTrack& track : file_->timeline->tracks) {
-        if (Node* n = findNodeInFile(target_, track.target)) bound_.push_back(Bound{&track, RefPtr<Node>(n)});
+    // Each track's node as findNodeInFile finds it, in one walk for all.
+    const std::vector<TimelineTrack>& tracks = file_->timeline->tracks;
+    std::vector<Node*> nodes(tracks.size(), nullptr);
+    std::size_t open = 0;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (tracks[i].target.empty() || target_->getName() == tracks[i].target)
+            nodes[i] = target_;
+        else
+            ++open;
     }
+    auto match = [&](Node* n) {
+        const std::string& name = n->getName();
+        if (name.empty()) return false;
+        for (std::size_t i = 0; i < tracks.size(); ++i) {
+            if (nodes[i] || tracks[i].target != name) continue;
+            nodes[i] = n;
+            --open;
+        }
+        return open == 0;
+    };
+    if (open > 0) walkFile(target_, match);
+    bound_.reserve(tracks.size());
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        if (nodes[i]) bound_.push_back(Bound{&tracks[i], RefPtr<Node>(nodes[i])});
 }
 
 void Timeline::startWithTarget(Node* target) {
@@ -121,7 +152,7 @@ void Timeline::stop() {
 }
 
 void Timeline::show(int frame) {
-    for (Bound& b : bound_) applySample(b.node.get(), *b.track, frame, &b.lastPicture);
+    for (Bound& b : bound_) applySample(b.node.get(), *b.track, frame, &b.cursor, &b.lastPicture);
 }
 
 bool Timeline::advanceOneFrame(bool showNow) {

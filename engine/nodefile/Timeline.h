@@ -54,6 +54,7 @@ private:
     struct Bound {
         const TimelineTrack* track;
         RefPtr<Node> node;
+        std::size_t cursor = 0;  // where the last sample found its keys
         const std::string* lastPicture = nullptr;
     };
     void bindTracks();

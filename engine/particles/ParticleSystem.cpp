@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/io/ParticleConfigCache.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/RenderQueue.h"
 
@@ -26,7 +27,7 @@ ParticleSystem::ParticleSystem() {
 
 ParticleSystem* ParticleSystem::create(const std::string& plist) {
     std::string error;
-    auto config = loadParticleConfig(plist, &error);
+    auto config = loadCachedParticleConfig(plist, &error);
     if (!config) {
         VLOG("ParticleSystem: cannot load \"%s\": %s", plist.c_str(), error.c_str());
         return nullptr;

@@ -60,6 +60,9 @@ public:
     int getTag() const { return tag_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
+    // Whether this node holds a nested node file, whose names belong to that
+    // file (name look-ups in a file's tree stop here).
+    virtual bool holdsNestedFile() const { return false; }
     // Keeps what the user data points into alive for as long as the node.
     void setUserDataOwner(std::shared_ptr<const void> owner) { userDataOwner_ = std::move(owner); }
     const std::shared_ptr<const void>& getUserDataOwner() const { return userDataOwner_; }
