@@ -128,7 +128,9 @@ private:
         if (d.layout) Layout::attach(node.get(), std::shared_ptr<const LayoutSpec>(file, &*d.layout));
 
         Node* holder = node.get();
-        if (auto* sv = dynamic_cast<ScrollView*>(holder)) {
+        // make() gives a scroll view for exactly this kind.
+        if (d.kind == NodeKind::ScrollView) {
+            auto* sv = static_cast<ScrollView*>(holder);
             sv->setInnerContainerSize(d.innerSize);
             holder = sv->getInnerContainer();
         }

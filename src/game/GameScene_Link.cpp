@@ -31,7 +31,8 @@ const char* const kSegmentFile = "play_effect_xiexian.csb";
 JellyMode* GameScene_Jelly::getSelModeFromAll(const Vec2& point) {
     // The first piece in child order under the point decides alone.
     for (Node* child : nodeBoard->getChildren()) {
-        if (child->getName() != "FRUIT" || !child->getBoundingBox().containsPoint(point)) continue;
+        if (child->getName() != JellyMode::kFruitName || !child->getBoundingBox().containsPoint(point))
+            continue;
         auto* piece = dynamic_cast<JellyMode*>(child);
         return piece && StartsChain(*piece) ? piece : nullptr;
     }
@@ -40,7 +41,7 @@ JellyMode* GameScene_Jelly::getSelModeFromAll(const Vec2& point) {
 
 bool GameScene_Jelly::StartsChain(const JellyMode& piece) const {
     // Only fruit and the from-mode pieces carry the name the start search looks for.
-    if (piece.getName() != "FRUIT") return false;
+    if (piece.getName() != JellyMode::kFruitName) return false;
     const FruitDJ_Jelly dj = piece.GetDJType();
     if (dj == DJ_TongSe || dj == DJ_ZhouWeiBian || dj == DJ_LianJie) return false;
     return board::fingerReaches(*this, piece.GetX(), piece.GetY());

@@ -43,7 +43,7 @@ bool JellyMode::init(FruitType_Jelly type) {
     DJType = DJ_None;
     lbCount = nullptr;
     SelEffect = nullptr;
-    if (type < 11 || type == FT_FromMode || type == FT_FromToMode) setName("FRUIT");
+    if (type < 11 || type == FT_FromMode || type == FT_FromToMode) setName(kFruitName);
     return initWithFile(getImgName(type));
 }
 

@@ -16,6 +16,9 @@ class Label;
 
 class JellyMode : public engine::Sprite {
 public:
+    // The node name of pieces a chain may start from (fruit and from-mode pieces).
+    static inline const std::string kFruitName = "FRUIT";
+
     // A new autoreleased piece of that kind; null for FT_None or a kind
     // without a piece picture.
     static JellyMode* create(FruitType_Jelly type);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "app/GameApplication.h"
 #include "dialogs/DialogFrame.h"
@@ -35,11 +36,21 @@ std::string className(const engine::Node& node) {
     return status == 0 && plain ? plain.get() : mangled;
 }
 
+// Whether node is a dialog. The scene is walked for dialogs after every
+// turn, and most of its nodes are pieces and effects: the cast, dear over a
+// deep class tree, is asked once per class.
+bool isDialog(const engine::Node& node) {
+    static std::unordered_map<const std::type_info*, bool> byClass;
+    auto [it, fresh] = byClass.try_emplace(&typeid(node), false);
+    if (fresh) it->second = dynamic_cast<const DialogFrame_Jelly*>(&node) != nullptr;
+    return it->second;
+}
+
 // A dialog opened over another one (the rate dialog over the won dialog) is
 // listed after it.
 void collectDialogs(engine::Node* node, std::vector<DialogFrame_Jelly*>& out) {
     for (engine::Node* child : node->getChildren()) {
-        if (auto* dialog = dynamic_cast<DialogFrame_Jelly*>(child)) out.push_back(dialog);
+        if (isDialog(*child)) out.push_back(dynamic_cast<DialogFrame_Jelly*>(child));
         collectDialogs(child, out);
     }
 }
@@ -48,7 +59,7 @@ void collectDialogs(engine::Node* node, std::vector<DialogFrame_Jelly*>& out) {
 // subtree, and a dialog inside lists its own.
 void visibleNames(const engine::Node* node, Json& out) {
     for (const engine::Node* child : node->getChildren()) {
-        if (!child->isVisible() || dynamic_cast<const DialogFrame_Jelly*>(child)) continue;
+        if (!child->isVisible() || isDialog(*child)) continue;
         if (!child->getName().empty()) out.push_back(child->getName());
         visibleNames(child, out);
     }

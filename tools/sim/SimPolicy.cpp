@@ -3,7 +3,7 @@
 #include "tools/sim/SimPolicy.h"
 
 #include <algorithm>
-#include <set>
+#include <bitset>
 #include <utility>
 
 #include "game/BoardCells.h"
@@ -36,20 +36,21 @@ bool isObstacleTarget(FruitType_Jelly kind) {
 // its cells.
 int obstaclesHit(GameScene_Jelly& g, const DragCells& chain, FruitType_Jelly kind) {
     static const int kSide[5][2] = {{0, 0}, {-1, 0}, {0, 1}, {1, 0}, {0, -1}};
-    std::set<std::pair<int, int>> hit;
+    // One bit a cell: no allocation for a check run on every listed chain.
+    std::bitset<GameScene_Jelly::kCols * GameScene_Jelly::kRows> hit;
+    auto mark = [&hit](int x, int y) { hit.set(static_cast<std::size_t>(x * GameScene_Jelly::kRows + y)); };
     for (const auto& [x, y] : chain) {
-        if (g.DiBlockMap[x][y] && g.DiBlockMap[x][y]->GetType() == kind && !g.BlockMap[x][y])
-            hit.insert({x, y});
+        if (g.DiBlockMap[x][y] && g.DiBlockMap[x][y]->GetType() == kind && !g.BlockMap[x][y]) mark(x, y);
         for (const auto& s : kSide) {
             const int nx = x + s[0], ny = y + s[1];
             if (!board::onGrid(nx, ny) || !board::inWindow(g, nx, ny)) continue;
             const FruitBlock_Jelly* block = g.BlockMap[nx][ny];
             if (!block || block->GetType() != kind) continue;
             if ((s[0] || s[1]) && !g.CellsLinked(x, y, nx, ny)) continue;
-            hit.insert({nx, ny});
+            mark(nx, ny);
         }
     }
-    return static_cast<int>(hit.size());
+    return static_cast<int>(hit.count());
 }
 
 // Chain cells below a mao piece in their column: emptying them brings it down.
