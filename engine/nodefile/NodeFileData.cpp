@@ -390,20 +390,6 @@ bool parseEaseName(const std::string& name, Ease* ease) {
     return true;
 }
 
-float applyEase(Ease ease, float t) {
-    switch (ease) {
-        case Ease::Linear:
-            return t;
-        case Ease::In:
-            return t * t;
-        case Ease::Out:
-            return 1 - (1 - t) * (1 - t);
-        case Ease::InOut:
-            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    }
-    return t;
-}
-
 std::optional<NodeFileData> parseNodeFile(std::string_view text, const std::string& fileName,
                                           std::string* error) {
     NodeFileData data;

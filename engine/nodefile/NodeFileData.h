@@ -108,7 +108,20 @@ std::optional<NodeFileData> parseNodeFile(std::string_view text, const std::stri
                                           std::string* error);
 
 // Shapes t in 0..1 along an ease curve (quadratic in, out and in-out).
-float applyEase(Ease ease, float t);
+// Inline: every timeline track runs it every frame.
+inline float applyEase(Ease ease, float t) {
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::In:
+            return t * t;
+        case Ease::Out:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOut:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    }
+    return t;
+}
 // Parses an ease name; false for an unknown one.
 bool parseEaseName(const std::string& name, Ease* ease);
 

@@ -110,28 +110,29 @@ void Timeline::bindTracks() {
     if (!file_->timeline || !target_) return;
     // Each track's node as findNodeInFile finds it, in one walk for all.
     const std::vector<TimelineTrack>& tracks = file_->timeline->tracks;
-    std::vector<Node*> nodes(tracks.size(), nullptr);
+    bound_.reserve(tracks.size());
     std::size_t open = 0;
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        if (tracks[i].target.empty() || target_->getName() == tracks[i].target)
-            nodes[i] = target_;
-        else
-            ++open;
+    for (const TimelineTrack& track : tracks) {
+        const bool root = track.target.empty() || target_->getName() == track.target;
+        bound_.push_back(Bound{&track, RefPtr<Node>(root ? target_ : nullptr)});
+        if (!root) ++open;
     }
     auto match = [&](Node* n) {
         const std::string& name = n->getName();
         if (name.empty()) return false;
-        for (std::size_t i = 0; i < tracks.size(); ++i) {
-            if (nodes[i] || tracks[i].target != name) continue;
-            nodes[i] = n;
+        for (Bound& b : bound_) {
+            if (b.node || b.track->target != name) continue;
+            b.node = RefPtr<Node>(n);
             --open;
         }
         return open == 0;
     };
-    if (open > 0) walkFile(target_, match);
-    bound_.reserve(tracks.size());
-    for (std::size_t i = 0; i < tracks.size(); ++i)
-        if (nodes[i]) bound_.push_back(Bound{&tracks[i], RefPtr<Node>(nodes[i])});
+    if (open > 0) {
+        walkFile(target_, match);
+        // Tracks of names the tree lacks show nothing.
+        bound_.erase(std::remove_if(bound_.begin(), bound_.end(), [](const Bound& b) { return !b.node; }),
+                     bound_.end());
+    }
 }
 
 void Timeline::startWithTarget(Node* target) {

@@ -20,13 +20,15 @@ public:
     ChainSearch(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out)
         : g_(game), limits_(limits), out_(out) {}
 
+    std::size_t found() const { return found_; }
+
     void fromStart(JellyMode* start) {
         steps_ = 0;
         join(start);
     }
 
 private:
-    bool full() const { return static_cast<int>(out_.size()) >= limits_.maxChains; }
+    bool full() const { return static_cast<int>(found_) >= limits_.maxChains; }
 
     // The piece joins as the drag handler adds it, the search goes on from
     // it, then it leaves as a step back does.
@@ -70,38 +72,50 @@ private:
         return known > 0;
     }
 
+    // Into the next entry of the list, whose cells from an earlier search
+    // are overwritten without freeing their storage.
     void record() {
-        DragCells cells;
-        cells.reserve(g_.vecSelFruits.size());
+        if (found_ == out_.size()) out_.emplace_back();
+        DragCells& cells = out_[found_++];
+        cells.clear();
         for (const JellyMode* p : g_.vecSelFruits) cells.emplace_back(p->GetX(), p->GetY());
-        out_.push_back(std::move(cells));
     }
 
     GameScene_Jelly& g_;
     const ChainLimits& limits_;
     std::vector<DragCells>& out_;
+    std::size_t found_ = 0;
     int steps_ = 0;
     int recoloured_ = 0;                                                         // rim props in the chain
     signed char reach_[GameScene_Jelly::kCols][GameScene_Jelly::kRows][8] = {};  // 1 yes, -1 no, 0 not asked
 };
 
-}  // namespace
-
-std::vector<DragCells> legalChains(GameScene_Jelly& game, const ChainLimits& limits) {
-    std::vector<DragCells> out;
+void searchEveryStart(GameScene_Jelly& game, const ChainLimits& limits, ChainSearch& search) {
     if (GameScene_Jelly::blPause || game.ActionCount > 0 || game.DownCount > 0 || !game.vecSelFruits.empty())
-        return out;
-    ChainSearch search(game, limits, out);
+        return;
     for (int x = game.MinCol; x <= game.MaxCol; ++x)
         for (int y = game.MinRow; y <= game.MaxRow; ++y) {
-            if (static_cast<int>(out.size()) >= limits.maxChains) return out;
+            if (static_cast<int>(search.found()) >= limits.maxChains) return;
             if (!board::onGrid(x, y)) continue;
             JellyMode* piece = game.ModeMap[x][y];
             if (!piece || game.getSelModeFromAll(centreOf(*piece)) != piece || !game.TestIsHelpVec(piece))
                 continue;
             search.fromStart(piece);
         }
+}
+
+}  // namespace
+
+std::vector<DragCells> legalChains(GameScene_Jelly& game, const ChainLimits& limits) {
+    std::vector<DragCells> out;
+    legalChains(game, limits, out);
     return out;
+}
+
+void legalChains(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out) {
+    ChainSearch search(game, limits, out);
+    searchEveryStart(game, limits, search);
+    out.resize(search.found());
 }
 
 }  // namespace velmora::sim

@@ -29,5 +29,8 @@ struct ChainLimits {
 // chain list is filled and emptied again on the way, so the game is left as
 // it was.
 std::vector<DragCells> legalChains(GameScene_Jelly& game, const ChainLimits& limits = ChainLimits());
+// The same into out, replacing what it held; a list kept from turn to turn
+// keeps its storage.
+void legalChains(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out);
 
 }  // namespace velmora::sim

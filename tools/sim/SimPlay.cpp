@@ -109,6 +109,7 @@ PlayRecord playToResult(SimSession& session, const PlayConfig& config, std::mt19
     record.policy = config.policy;
     PlayEnd end = PlayEnd::None;
     int idle = 0;
+    std::vector<DragCells> chains;
     for (;;) {
         const bool settled = settle(session, kSettleSeconds, config.frameSeconds);
         GameScene_Jelly* game = session.game();
@@ -124,7 +125,7 @@ PlayRecord playToResult(SimSession& session, const PlayConfig& config, std::mt19
             waitWhileHeld(session, config);
             continue;
         }
-        const std::vector<DragCells> chains = legalChains(*game, config.limits);
+        legalChains(*game, config.limits, chains);
         if (chains.empty()) {
             // A board in play with no chain: the game reshuffles, or it is stuck.
             if (++idle > 3) {
