@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/nodefile/TimelineEval.h"
+
 namespace engine {
 
 namespace {
@@ -326,7 +328,22 @@ private:
                     parseKey((*keys)[j], track.property, where + " key " + std::to_string(j)));
             std::stable_sort(track.keys.begin(), track.keys.end(),
                              [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
+            tabulate(track, tl.duration);
             tl.tracks.push_back(std::move(track));
+        }
+    }
+
+    void tabulate(TimelineTrack& track, int duration) {
+        if (track.property == TrackProperty::Visible || track.property == TrackProperty::Picture) return;
+        const std::size_t need = 2 * (static_cast<std::size_t>(duration) + 1);
+        if (need > kMaxFrameValuesPerFile - frameValues_) return;
+        frameValues_ += need;
+        track.frameValues.reserve(need);
+        std::size_t cursor = 0;
+        for (int frame = 0; frame <= duration; ++frame) {
+            const TrackSample s = sampleTrack(track, frame, &cursor);
+            track.frameValues.push_back(s.value[0]);
+            track.frameValues.push_back(s.value[1]);
         }
     }
 
@@ -371,6 +388,7 @@ private:
 
     NodeFileData& out_;
     std::size_t count_ = 0;
+    std::size_t frameValues_ = 0;
     std::set<std::string> names_;
 };
 

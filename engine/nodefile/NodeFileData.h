@@ -83,6 +83,10 @@ struct TimelineTrack {
     std::string target;  // node name in the file; "" is the root
     TrackProperty property = TrackProperty::Position;
     std::vector<TimelineKey> keys;  // sorted by frame, never empty
+    // Numbers only: the two values sampleTrack gives at each frame from 0 to
+    // the timeline's last, worked out once, as effects play them every
+    // frame. Empty for flags and pictures and past a file's budget.
+    std::vector<float> frameValues;
 };
 
 struct TimelineDesc {
@@ -101,6 +105,8 @@ struct NodeFileData {
 constexpr std::size_t kMaxNodeFileNodes = 10000;
 constexpr int kMaxNodeFileTreeDepth = 100;
 constexpr int kMaxNestedNodeFiles = 8;
+// Values a file's tracks may keep worked out per frame (4 bytes each).
+constexpr std::size_t kMaxFrameValuesPerFile = 1u << 18;
 
 // Parses and validates a node file's text. On failure returns nothing and
 // sets error to "<fileName>: <problem>".

@@ -31,7 +31,14 @@ bool walkFile(Node* node, Visit& visit) {
 
 void applySample(Node* node, const TimelineTrack& track, int frame, std::size_t* cursor,
                  const std::string** lastPicture) {
-    TrackSample s = sampleTrack(track, frame, cursor);
+    TrackSample s;
+    const auto at = static_cast<std::size_t>(frame) * 2;
+    if (frame >= 0 && at + 1 < track.frameValues.size()) {
+        s.value[0] = track.frameValues[at];
+        s.value[1] = track.frameValues[at + 1];
+    } else {
+        s = sampleTrack(track, frame, cursor);
+    }
     switch (track.property) {
         case TrackProperty::Position:
             node->setPosition(Vec2(s.value[0], s.value[1]));

@@ -164,5 +164,75 @@ TEST(TimelineEval, InterpolatesNumbersAndSwitchesFlagsAtKeys) {
     EXPECT_EQ(*sampleTrack(tracks[2], 20).picture, "b.png");
 }
 
+// A track with keys close together, far apart and on one frame twice.
+TimelineTrack manyKeys() {
+    TimelineTrack t;
+    t.property = TrackProperty::Rotation;
+    const int frames[] = {2, 3, 3, 4, 9, 10, 11, 12, 13, 14, 15, 40, 41, 90};
+    float v = 0;
+    for (int f : frames) {
+        TimelineKey k;
+        k.frame = f;
+        k.value[0] = v += 7.5f;
+        k.value[1] = -v;
+        k.ease = static_cast<Ease>(f % 4);
+        t.keys.push_back(k);
+    }
+    return t;
+}
+
+// Sampling from where the last sample left off gives what a fresh search
+// does, forward frame by frame, in jumps, and back after a loop.
+TEST(TimelineEval, SamplingOnFromTheLastKeyMatchesAFreshSearch) {
+    const TimelineTrack track = manyKeys();
+    const int order[] = {0,  1,  2, 3, 4,  5, 6,  9,  10, 11, 12, 13, 14, 15, 16, 39, 40, 41,  42, 89,
+                         90, 95, 0, 3, 60, 2, 14, 13, 90, 91, 1,  41, 12, 12, 40, 3,  4,  100, 0};
+    std::size_t cursor = 0;
+    for (int frame : order) {
+        const TrackSample fresh = sampleTrack(track, frame);
+        const TrackSample kept = sampleTrack(track, frame, &cursor);
+        EXPECT_EQ(kept.value[0], fresh.value[0]) << frame;
+        EXPECT_EQ(kept.value[1], fresh.value[1]) << frame;
+        EXPECT_EQ(kept.picture, fresh.picture) << frame;
+    }
+    // A cursor from another track (or a stale one) is only a guess.
+    cursor = 1000;
+    EXPECT_EQ(sampleTrack(track, 10, &cursor).value[0], sampleTrack(track, 10).value[0]);
+}
+
+TEST(TimelineEval, NumberTracksKeepEachFrameWorkedOutWithinTheBudget) {
+    auto keys = [](const char* prop, const char* values) {
+        return std::string(R"({"target":"s","property":")") + prop + R"(","keys":)" + values + "}";
+    };
+    std::string tracks =
+        keys("position", R"([{"frame":0,"value":[0,0],"ease":"in"},{"frame":7,"value":[7,-3]}])") + "," +
+        keys("opacity",
+             R"([{"frame":3,"value":10},{"frame":5,"value":200,"ease":"out"},{"frame":9,"value":0}])") +
+        "," + keys("visible", R"([{"frame":0,"value":true},{"frame":4,"value":false}])");
+    auto file = [&](int duration) {
+        return wrap(
+            R"({"type":"Node","children":[{"type":"Sprite","name":"s"}]})",
+            R"(,"timeline":{"duration":)" + std::to_string(duration) + R"(,"tracks":[)" + tracks + "]}");
+    };
+    std::string err;
+    auto data = parseNodeFile(file(8), "t.csb", &err);
+    ASSERT_TRUE(data) << err;
+    const auto& parsed = data->timeline->tracks;
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(parsed[i].frameValues.size(), 2u * 9) << i;
+        for (int f = 0; f <= 8; ++f) {
+            const TrackSample s = sampleTrack(parsed[i], f);
+            EXPECT_EQ(parsed[i].frameValues[2 * f], s.value[0]) << i << " frame " << f;
+            EXPECT_EQ(parsed[i].frameValues[2 * f + 1], s.value[1]) << i << " frame " << f;
+        }
+    }
+    EXPECT_TRUE(parsed[2].frameValues.empty());  // flags switch, nothing to work out
+
+    // A long timeline would cost more than a file may keep: sampled as it plays.
+    auto longer = parseNodeFile(file(1000000), "long.csb", &err);
+    ASSERT_TRUE(longer) << err;
+    EXPECT_TRUE(longer->timeline->tracks[0].frameValues.empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -189,5 +189,52 @@ TEST_F(TimelineTest, LastFrameCallbackMayRestartThePlay) {
     EXPECT_EQ(last, 2);
 }
 
+// A name used twice goes to its first node in file order (depth first), a
+// nested file's own nodes are not the outer file's, and a track whose name
+// the tree lacks moves nothing; the look-up finds the same nodes.
+TEST_F(TimelineTest, TracksBindToTheFirstNodeOfTheirNameInTheFile) {
+    assets_.write("inner.csb", R"({"format":"velmora-node","version":1,
+      "root":{"type":"Node","children":[{"type":"Node","name":"deep"}]}})");
+    assets_.write("bind.csb", R"({"format":"velmora-node","version":1,
+      "root":{"type":"Node","name":"top","children":[
+        {"type":"Node","name":"branch","children":[{"type":"Node","name":"twice"}]},
+        {"type":"Node","name":"twice"},
+        {"type":"ProjectNode","name":"nested","file":"inner.csb"},
+        {"type":"Node","name":"deep"}]},
+      "timeline":{"duration":2,"tracks":[
+        {"target":"twice","property":"rotation","keys":[{"frame":0,"value":10}]},
+        {"target":"deep","property":"rotation","keys":[{"frame":0,"value":20}]},
+        {"target":"top","property":"rotation","keys":[{"frame":0,"value":30}]},
+        {"target":"twice","property":"opacity","keys":[{"frame":0,"value":40}]},
+        {"target":"nested","property":"rotation","keys":[{"frame":0,"value":50}]}]}})");
+    Node* root = NodeReader::createNode("bind.csb");
+    ASSERT_NE(root, nullptr) << NodeReader::getLastError();
+    scene_->addChild(root);
+    Node* firstTwice = root->getChildByName("branch")->getChildByName("twice");
+    Node* secondTwice = root->getChildren().at(1);
+    Node* nested = root->getChildByName("nested");
+    Node* innerDeep = nested->getChildren().at(0)->getChildByName("deep");
+    Node* outerDeep = root->getChildren().at(3);
+    ASSERT_EQ(secondTwice->getName(), "twice");
+    ASSERT_EQ(outerDeep->getName(), "deep");
+    ASSERT_NE(innerDeep, nullptr);
+
+    EXPECT_EQ(findNodeInFile(root, "twice"), firstTwice);
+    EXPECT_EQ(findNodeInFile(root, "deep"), outerDeep);
+    EXPECT_EQ(findNodeInFile(root, "top"), root);
+    EXPECT_EQ(findNodeInFile(nested, "deep"), innerDeep);  // from the nested node down, its own
+    EXPECT_EQ(findNodeInFile(root, "none"), nullptr);
+
+    root->runAction(NodeReader::createTimeline("bind.csb"));
+    EXPECT_EQ(firstTwice->getRotation(), 10);
+    EXPECT_EQ(firstTwice->getOpacity(), 40);
+    EXPECT_EQ(secondTwice->getRotation(), 0);
+    EXPECT_EQ(secondTwice->getOpacity(), 255);
+    EXPECT_EQ(outerDeep->getRotation(), 20);
+    EXPECT_EQ(innerDeep->getRotation(), 0);
+    EXPECT_EQ(root->getRotation(), 30);
+    EXPECT_EQ(nested->getRotation(), 50);
+}
+
 }  // namespace
 }  // namespace engine

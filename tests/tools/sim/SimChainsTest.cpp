@@ -103,4 +103,30 @@ TEST_F(BotBoard, NoChainIsOfferedWhileTheHandlersWouldRefuseTheTouch) {
     g_->ActionCount = 0;
 }
 
+// A list kept from an earlier search holds exactly the new chains: longer
+// and shorter old entries are overwritten, extra ones dropped.
+TEST_F(BotBoard, AKeptListHoldsWhatAFreshSearchFinds) {
+    ASSERT_TRUE(begin(5));
+    paintNoChains();
+    paintRun(g_->MinCol, g_->MinRow, 6, FT_Fruit6);
+    std::vector<DragCells> kept(3, DragCells{{8, 26}});
+    legalChains(*g_, ChainLimits(), kept);
+    const std::vector<DragCells> many = legalChains(*g_);
+    ASSERT_GT(many.size(), 3u);
+    EXPECT_EQ(kept, many);
+
+    paintNoChains();
+    paintRun(g_->MinCol, g_->MinRow, 3, FT_Fruit6);
+    legalChains(*g_, ChainLimits(), kept);
+    const std::vector<DragCells> few = legalChains(*g_);
+    ASSERT_FALSE(few.empty());
+    ASSERT_LT(few.size(), many.size());
+    EXPECT_EQ(kept, few);
+
+    GameScene_Jelly::blPause = true;
+    legalChains(*g_, ChainLimits(), kept);
+    GameScene_Jelly::blPause = false;
+    EXPECT_TRUE(kept.empty());
+}
+
 }  // namespace
