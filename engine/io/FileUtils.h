@@ -1,6 +1,7 @@
 // Finds asset files by bare name over an ordered list of search paths.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -54,6 +55,11 @@ public:
     void setFolderListings(bool on);
     // How many folder listings are kept (only folders that exist have one).
     std::size_t listingCount() const;
+    // A number that changes whenever found names may resolve differently
+    // (root, paths or listings changed, caches purged): while it stays, a
+    // name once found keeps its full path, so callers may keep their own
+    // results for found names under it.
+    unsigned long lookupGeneration() const { return generation_.load(std::memory_order_acquire); }
 
     // Folder for saved data; created on demand by getWritablePath.
     void setWritablePath(const std::string& path);
@@ -97,7 +103,7 @@ private:
         unsigned long checkedIn = 0;  // generation_ it was last compared in
     };
     mutable std::unordered_map<std::string, Listing> listings_;
-    unsigned long generation_ = 1;              // advanced by every change of root or paths
+    std::atomic<unsigned long> generation_{1};  // advanced by every change of root or paths
     mutable std::vector<std::string> folders_;  // search folders, then the root
     mutable unsigned long foldersFor_ = 0;      // generation_ folders_ were made in
     bool useListings_ = true;

@@ -23,6 +23,12 @@ namespace engine {
 struct TextureCache::State {
     mutable std::mutex mutex;
     std::unordered_map<std::string, RefPtr<Texture>> textures;
+    // Found names and their textures, for the file layer's look-up
+    // generation byNameFor: a sprite then costs one look-up by its short
+    // name instead of a search and a look-up by full path. Dropped with any
+    // texture removed.
+    std::unordered_map<std::string, Texture*> byName;
+    unsigned long byNameFor = 0;
 
     bool contains(const std::string& key) const {
         std::lock_guard<std::mutex> lock(mutex);
@@ -35,8 +41,26 @@ struct TextureCache::State {
     }
     void insert(const std::string& key, Texture* t) {
         std::lock_guard<std::mutex> lock(mutex);
-        textures[key] = t;
+        RefPtr<Texture>& slot = textures[key];
+        if (slot) byName.clear();  // a texture replaced: names may point at it
+        slot = t;
     }
+    Texture* findByName(const std::string& name, unsigned long generation) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (byNameFor != generation) return nullptr;
+        auto it = byName.find(name);
+        return it == byName.end() ? nullptr : it->second;
+    }
+    void rememberName(const std::string& name, unsigned long generation, Texture* t) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (byNameFor != generation) {
+            byName.clear();
+            byNameFor = generation;
+        }
+        byName[name] = t;
+    }
+    // With the mutex held, after any texture left the cache.
+    void forgetNamesLocked() { byName.clear(); }
 };
 
 namespace {
@@ -103,9 +127,18 @@ void TextureCache::setLoaderThreads(unsigned count) {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
-    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    FileUtils& files = FileUtils::instance();
+    // Read first: a change of the paths during the search below leaves a
+    // generation that no longer matches, so nothing stale is remembered.
+    const unsigned long generation = files.lookupGeneration();
+    if (Texture* t = state_->findByName(name, generation)) return t;
+    const std::string path = files.fullPathForFilename(name);
     const std::string& key = cacheKey(name, path);
-    if (Texture* t = state_->find(key)) return t;
+    if (Texture* t = state_->find(key)) {
+        // Only found names: a missing file may still be written later.
+        if (!path.empty()) state_->rememberName(name, generation, t);
+        return t;
+    }
 
     Texture* texture = nullptr;
     if (path.empty()) {
@@ -121,6 +154,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     if (!texture) texture = Texture::createPlaceholder(key);
     state_->insert(key, texture);
+    if (!path.empty()) state_->rememberName(name, generation, texture);
     return texture;
 }
 
@@ -231,6 +265,7 @@ void TextureCache::removeTexture(Texture* texture) {
         if (it->second.get() == texture) {
             dropped = std::move(it->second);
             state_->textures.erase(it);
+            state_->forgetNamesLocked();
             return;
         }
     }
@@ -246,6 +281,7 @@ void TextureCache::removeAllTextures() {
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         dropped.swap(state_->textures);
+        state_->forgetNamesLocked();
     }
 }
 
@@ -256,6 +292,7 @@ std::size_t TextureCache::removeUnusedPlaceholders() {
         if (it->second->isPlaceholder() && it->second->referenceCount() == 1) {
             dropped.push_back(std::move(it->second));
             it = state_->textures.erase(it);
+            state_->forgetNamesLocked();
         } else {
             ++it;
         }

@@ -2,6 +2,7 @@
 #include "engine/nodefile/NodeReader.h"
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -26,6 +27,10 @@ struct Cache {
     // Built nodes keep the files their layout rules come from, so a purged
     // file lives on only while such nodes do.
     std::map<std::string, std::shared_ptr<const NodeFileData>> files;
+    // The same by the names they were found under, for the file layer's
+    // look-up generation byNameFor: an effect built again skips the search.
+    std::unordered_map<std::string, std::shared_ptr<const NodeFileData>> byName;
+    unsigned long byNameFor = 0;
     std::string lastError;
 };
 
@@ -167,14 +172,23 @@ void fail(const std::string& message) {
 
 std::shared_ptr<const NodeFileData> NodeReader::load(const std::string& name, std::string* error) {
     FileUtils& files = FileUtils::instance();
+    Cache& c = cache();
+    const unsigned long generation = files.lookupGeneration();
+    if (c.byNameFor != generation) {
+        c.byName.clear();
+        c.byNameFor = generation;
+    }
+    if (auto known = c.byName.find(name); known != c.byName.end()) return known->second;
     std::string path = files.fullPathForFilename(name);
     if (path.empty()) {
         if (error) *error = name + ": file not found";
         return nullptr;
     }
-    Cache& c = cache();
     auto it = c.files.find(path);
-    if (it != c.files.end()) return it->second;
+    if (it != c.files.end()) {
+        c.byName.emplace(name, it->second);
+        return it->second;
+    }
     // The path came from the search, so it is read directly.
     auto bytes = FileUtils::readFile(path);
     if (!bytes) {
@@ -186,6 +200,7 @@ std::shared_ptr<const NodeFileData> NodeReader::load(const std::string& name, st
     if (!data) return nullptr;
     auto shared = std::make_shared<const NodeFileData>(std::move(*data));
     c.files[path] = shared;
+    c.byName.emplace(name, shared);
     return shared;
 }
 
@@ -219,6 +234,7 @@ std::string NodeReader::getLastError() {
 
 void NodeReader::purgeCache() {
     cache().files.clear();
+    cache().byName.clear();
 }
 
 }  // namespace engine

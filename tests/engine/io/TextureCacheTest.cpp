@@ -68,6 +68,30 @@ TEST_F(TextureCacheTest, SynchronousLoadsAreCachedByFullPath) {
     EXPECT_EQ(0u, cache().textureCount());
 }
 
+// A name found once is answered by its name; the answer follows the file
+// layer when the paths change, and a name not found yet finds its file later.
+TEST_F(TextureCacheTest, ANameFollowsThePathsAndAFileWrittenLater) {
+    dir.write("pics/a.png", iotest::pngBytes(6, 4, 1));
+    dir.write("other/a.png", iotest::pngBytes(3, 9, 2));
+    Texture* first = cache().addImage("a.png");
+    EXPECT_EQ(first, cache().addImage("a.png"));
+    engine::FileUtils::instance().setSearchPaths({"other", "pics"});
+    Texture* other = cache().addImage("a.png");
+    EXPECT_EQ(3, other->pixelWidth());
+    engine::FileUtils::instance().setSearchPaths({"pics"});
+    EXPECT_EQ(first, cache().addImage("a.png"));
+    cache().removeAllTextures();
+    Texture* reloaded = cache().addImage("a.png");
+    EXPECT_EQ(6, reloaded->pixelWidth());
+    EXPECT_EQ(1u, cache().textureCount());
+
+    EXPECT_TRUE(cache().addImage("late.png")->isPlaceholder());
+    dir.write("pics/late.png", iotest::pngBytes(5, 5, 3));
+    Texture* late = cache().addImage("late.png");
+    EXPECT_FALSE(late->isPlaceholder());
+    EXPECT_EQ(late, cache().addImage("late.png"));
+}
+
 TEST_F(TextureCacheTest, MissingAndCorruptPicturesGiveCachedPlaceholders) {
     dir.write("pics/bad.png", std::string("\x89PNG\r\n\x1a\n garbage", 17));
     for (const char* name : {"nothere.png", "bad.png"}) {

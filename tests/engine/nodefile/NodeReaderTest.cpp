@@ -4,6 +4,7 @@
 #include "../sprite/UiTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/label/LabelAtlas.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/nodefile/ProjectNode.h"
@@ -180,6 +181,30 @@ TEST_F(NodeReaderTest, APurgedFileLivesOnlyWhileNodesUseItsLayout) {
     EXPECT_EQ(root->getChildByName("top")->getPosition(), Vec2(100, 80));
     root = nullptr;
     EXPECT_TRUE(parsed.expired());
+}
+
+// A name read once is answered by its name until the paths change; then it
+// is the file the paths lead to now.
+TEST_F(NodeReaderTest, ANameFollowsTheSearchPaths) {
+    assets_.write("one/fx.csb", file(R"({"type":"Node","name":"one"})"));
+    assets_.write("two/fx.csb", file(R"({"type":"Node","name":"two"})"));
+    FileUtils::instance().setSearchPaths({"one"});
+    auto first = NodeReader::load("fx.csb", nullptr);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->root.name, "one");
+    EXPECT_EQ(NodeReader::load("fx.csb", nullptr), first);
+    FileUtils::instance().setSearchPaths({"two", "one"});
+    auto second = NodeReader::load("fx.csb", nullptr);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->root.name, "two");
+    RefPtr<Node> built(NodeReader::createNode("fx.csb"));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getName(), "two");
+    FileUtils::instance().setSearchPaths({"one"});
+    EXPECT_EQ(NodeReader::load("fx.csb", nullptr), first);
+    std::string error;
+    EXPECT_FALSE(NodeReader::load("none.csb", &error));
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
 }
 
 }  // namespace
