@@ -35,6 +35,33 @@ std::string defaultWritablePath() {
     return (tmp / "velmora-data").string();
 }
 
+// Whether name is relative and each of its '/'-separated parts passes ok
+// (by hand rather than through fs::path: every sprite's picture name passes
+// here, and splitting it into path parts allocates).
+template <typename PartOk>
+bool relativeWithParts(const std::string& name, PartOk ok) {
+    if (name.empty() || name.front() == '/') return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = name.find('/', start);
+        const std::size_t length = (end == std::string::npos ? name.size() : end) - start;
+        if (!ok(name.data() + start, length)) return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+bool isDotDot(const char* part, std::size_t length) {
+    return length == 2 && part[0] == '.' && part[1] == '.';
+}
+
+// A relative name of non-empty parts, none of them "." or "..".
+bool isPlainName(const std::string& name) {
+    return relativeWithParts(name, [](const char* part, std::size_t length) {
+        return length > 0 && !(length == 1 && part[0] == '.') && !isDotDot(part, length);
+    });
+}
+
 }  // namespace
 
 FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
@@ -88,17 +115,8 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 }
 
 bool FileUtils::isSafeName(const std::string& name) {
-    // By hand rather than through fs::path: every sprite's picture name
-    // passes here, and splitting it into path parts allocates.
-    if (name.empty() || name.front() == '/') return false;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = name.find('/', start);
-        const std::size_t length = (end == std::string::npos ? name.size() : end) - start;
-        if (length == 2 && name[start] == '.' && name[start + 1] == '.') return false;
-        if (end == std::string::npos) return true;
-        start = end + 1;
-    }
+    return relativeWithParts(name,
+                             [](const char* part, std::size_t length) { return !isDotDot(part, length); });
 }
 
 bool FileUtils::isListedLocked(const std::string& folder, const std::string& file) const {
@@ -143,9 +161,14 @@ std::string FileUtils::listedSearchLocked(const std::string& name) const {
     const std::size_t slash = name.rfind('/');
     const std::string sub = slash == std::string::npos ? std::string() : name.substr(0, slash);
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    // The folders are normal already: joined with a plain name they stay so.
+    const bool plain = isPlainName(name);
+    std::string dir;
     for (const auto& f : folders_) {
-        std::string dir = sub.empty() ? f : f + "/" + sub;
-        if (isListedLocked(dir, file)) return fs::path(dir + "/" + file).lexically_normal().string();
+        const std::string& folder = sub.empty() ? f : (dir = f + "/" + sub);
+        if (!isListedLocked(folder, file)) continue;
+        std::string found = folder + "/" + file;
+        return plain && f != "." ? found : fs::path(found).lexically_normal().string();
     }
     if (isRegularFile(name)) return fs::path(name).lexically_normal().string();
     return std::string();

@@ -60,6 +60,28 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
     EXPECT_EQ((dir.path() / "a/x.txt").string(), fu().fullPathForFilename("x.txt"));
 }
 
+// The listings answer with the same normal full paths as asking the file
+// system for each candidate, whether the name is plain or not.
+TEST_F(FileUtilsTest, ListedAndDirectLookupsGiveTheSameNormalPaths) {
+    dir.write("a/x.txt", "a");
+    dir.write("a/sub/y.txt", "y");
+    dir.write("z.txt", "z");
+    fu().addSearchPath("a");
+    fu().addSearchPath("./b/../a/");
+    const char* names[] = {"x.txt", "./x.txt", "sub/y.txt",      "sub//y.txt", "sub/./y.txt",
+                           "z.txt", "a/x.txt", "./a//sub/y.txt", "none.txt",   "sub/none.txt"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        fu().setFolderListings(true);
+        const std::string listed = fu().fullPathForFilename(name);
+        fu().setFolderListings(false);
+        const std::string direct = fu().fullPathForFilename(name);
+        EXPECT_EQ(listed, direct);
+        EXPECT_EQ(listed.empty(), std::string(name).find("none") != std::string::npos);
+        EXPECT_EQ(std::filesystem::path(listed).lexically_normal().string(), listed);
+    }
+}
+
 TEST_F(FileUtilsTest, ChangingThePathsDropsCachedLookups) {
     dir.write("a/x.txt", "a");
     dir.write("b/x.txt", "b");
