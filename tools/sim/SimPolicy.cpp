@@ -130,8 +130,12 @@ int predictedScore(const GameScene_Jelly& game, const DragCells& chain) {
 }
 
 int targetValue(const GameScene_Jelly& game, const DragCells& chain) {
+    return chain.empty() ? 0 : targetValue(game, chain, predictedScore(game, chain));
+}
+
+int targetValue(const GameScene_Jelly& game, const DragCells& chain, int score) {
     if (chain.empty()) return 0;
-    if (game.TargetScore >= 1) return predictedScore(game, chain);
+    if (game.TargetScore >= 1) return score;
     // The obstacle search asks the game's fence test, which is not const.
     auto& g = const_cast<GameScene_Jelly&>(game);
     int value = numberTargetValue(game, chain);
@@ -165,7 +169,7 @@ std::size_t chooseChain(Policy policy, const GameScene_Jelly& game, const std::v
         const int score = predictedScore(game, chains[i]);
         const std::pair<int, int> key = policy == Policy::Greedy
                                             ? std::make_pair(score, 0)
-                                            : std::make_pair(targetValue(game, chains[i]), score);
+                                            : std::make_pair(targetValue(game, chains[i], score), score);
         if (key > bestKey) {
             bestKey = key;
             best = i;

@@ -31,6 +31,8 @@ int predictedScore(const GameScene_Jelly& game, const DragCells& chain);
 // number target it meets, a from-mode piece it brings home, cells below a
 // mao piece it empties; in a level with a score target, its score.
 int targetValue(const GameScene_Jelly& game, const DragCells& chain);
+// The same with the chain's predictedScore already worked out.
+int targetValue(const GameScene_Jelly& game, const DragCells& chain, int score);
 
 // The index of the chosen chain (chains not empty): First the first;
 // Random uniformly from rng; Greedy the highest predictedScore; Target the
