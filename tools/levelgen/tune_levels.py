@@ -23,6 +23,7 @@ EASY = 0.8        # their win rate must be above this
 WINNABLE = 0.1    # every level's win rate must reach this
 # Levels whose boards docs/sim.md's examples and the simulator's tests draw on: kept as planned.
 KEEP = {5}
+BUILD_JOBS = 4  # compile jobs at most, whatever --jobs the bot gets
 
 
 def read_plan(root):
@@ -90,13 +91,16 @@ def run(cmd, **kw):
     subprocess.run(cmd, check=True, **kw)
 
 
-def regenerate_and_play(root, build, plays, jobs, out):
+def regenerate_and_play(root, build, plays, jobs, out, cpus):
     os.makedirs(out, exist_ok=True)
+    # Shared machines keep some cores quiet: every heavy step runs niced on the cores given.
+    pinned = (["taskset", "-c", cpus] if cpus else []) + ["nice", "-n", "10"]
     run([os.path.join(build, "tools/levelgen/velmora-levelgen"), root])
-    run(["cmake", "--build", build, "--target", "velmora-sim", "velmora_assets", "-j", str(jobs)],
-        stdout=subprocess.DEVNULL)
-    run(["nice", os.path.join(build, "tools/sim/velmora-sim"), "--play", "1-%d" % PLAYED, "--plays",
-         str(plays), "--policy", "target", "--jobs", str(jobs), "--out", out], stderr=subprocess.DEVNULL)
+    run(pinned + ["cmake", "--build", build, "--target", "velmora-sim", "velmora_assets", "-j",
+                  str(min(jobs, BUILD_JOBS))], stdout=subprocess.DEVNULL)
+    run(pinned + [os.path.join(build, "tools/sim/velmora-sim"), "--play", "1-%d" % PLAYED, "--plays",
+                  str(plays), "--policy", "target", "--jobs", str(jobs), "--out", out],
+        stderr=subprocess.DEVNULL)
     rates = {}
     with open(os.path.join(out, "levels.csv"), newline="") as f:
         for row in csv.DictReader(f):
@@ -188,7 +192,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=5, help="tuning rounds")
     parser.add_argument("--plays", type=int, default=40, help="plays per level in a round")
     parser.add_argument("--final-plays", type=int, default=100, help="plays per level of the last run")
-    parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--jobs", type=int, default=6, help="bot processes (the rebuild uses at most %d)"
+                        % BUILD_JOBS)
+    parser.add_argument("--cpus", default=None,
+                        help="cores for the rebuild and the bot, a taskset list such as 2-14 (default: any)")
     parser.add_argument("--gain", type=float, default=0.6, help="knob change per unit of win-rate error")
     parser.add_argument("--out", default="/tmp/velmora-tune",
                         help="round results; history.json there keeps every measured knob for later runs")
@@ -207,7 +214,8 @@ def main():
     history = json.load(open(history_file)) if os.path.exists(history_file) else {}
     if not args.check:
         for r in range(args.rounds):
-            rates = regenerate_and_play(args.root, build, args.plays, args.jobs, "%s/round%d" % (args.out, r))
+            rates = regenerate_and_play(args.root, build, args.plays, args.jobs, "%s/round%d" % (args.out, r),
+                                        args.cpus)
             moved = step(knobs, rates, plan, chapters, args.gain, history)
             json.dump(history, open(history_file, "w"))
             print("round %d: %d knobs moved" % (r, moved), flush=True)
@@ -220,7 +228,7 @@ def main():
             if best is not None:
                 knobs[level] = best
         write_tuning(tuning, knobs, plan)
-    rates = regenerate_and_play(args.root, build, args.final_plays, args.jobs, args.out + "/final")
+    rates = regenerate_and_play(args.root, build, args.final_plays, args.jobs, args.out + "/final", args.cpus)
     missed = report(rates, plan, chapters)
     tuned = sorted(l for l in knobs if abs(knobs[l] - plan[l][1]) > 1e-9)
     print("levels tuned (%d): %s" % (len(tuned), " ".join(map(str, tuned))))
