@@ -531,7 +531,7 @@ bool Designer::buildTargets(std::string* error) {
         if (scoreOnly) {
             // The score asked per move or second falls where the budget would grow elsewhere: a
             // longer budget alone asks for a proportionally higher score.
-            const double perUnit = 1 / colorStepBonus(d_, colorsFromDifficulty_);
+            const double perUnit = 1 / (colorStepBonus(d_, colorsFromDifficulty_) * topSqueeze(d_));
             if (timed) {
                 budget = round5(130 - 40 * d_);
                 score = static_cast<int>(std::lround(budget * (20 + 14 * d_) * perUnit / 100.0)) * 100;

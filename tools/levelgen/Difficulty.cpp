@@ -8,12 +8,14 @@ namespace levelgen {
 
 namespace {
 
+constexpr double kTopStep = 0.85;  // the last colour step, where the top squeeze starts
 // d at which the colour count rises by one.
-constexpr double kColorSteps[] = {0.2, 0.55, 0.85};
+constexpr double kColorSteps[] = {0.2, 0.55, kTopStep};
 constexpr int kFewestColors = 3;
 // Extra budget just past a colour step, as a share of the budget there; it falls to none at the
 // next step. Measured with the level bot: one more colour costs about this much budget.
 constexpr double kStepBonus = 1.0;
+constexpr double kTopSqueezePerD = 2.0;  // budget share taken per unit of d past the last step
 
 }  // namespace
 
@@ -41,8 +43,12 @@ double colorStepBonus(double d, bool colorsFromDifficulty) {
     return 1 + kStepBonus * (1 - colorStepProgress(d));
 }
 
+double topSqueeze(double d) {
+    return 1 - kTopSqueezePerD * std::max(0.0, d - kTopStep);
+}
+
 double budgetFactor(double d, bool colorsFromDifficulty) {
-    return (2.0 - 1.1 * d) * colorStepBonus(d, colorsFromDifficulty);
+    return (2.0 - 1.1 * d) * topSqueeze(d) * colorStepBonus(d, colorsFromDifficulty);
 }
 
 int spareMoves(double d) {

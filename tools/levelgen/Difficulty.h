@@ -13,7 +13,12 @@ double colorStepProgress(double d);
 // the colour just added, and falling to 1 at the next step, so that difficulty rises without a jump.
 double colorStepBonus(double d, bool colorsFromDifficulty);
 
-// Budget multiplier for the work a level's targets ask: falls with d, times the colour step bonus.
+// Below 1 in the last colour step, down to 0.7 at d = 1: the hardest levels need a tighter budget
+// than the plain slope gives (some are still won easily with six colours).
+double topSqueeze(double d);
+
+// Budget multiplier for the work a level's targets ask: falls with d, times the colour step bonus
+// and the top squeeze.
 double budgetFactor(double d, bool colorsFromDifficulty);
 
 // Moves on top of the work: the slack every level has for the board's luck.
