@@ -15,7 +15,7 @@ constexpr int kFewestColors = 3;
 // Extra budget just past a colour step, as a share of the budget there; it falls to none at the
 // next step. Measured with the level bot: one more colour costs about this much budget.
 constexpr double kStepBonus = 1.0;
-constexpr double kTopSqueezePerD = 2.0;  // budget share taken per unit of d past the last step
+constexpr double kTopSqueezePerD = 3.5;  // budget share taken per unit of d past the last step
 
 }  // namespace
 

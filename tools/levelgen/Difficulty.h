@@ -13,7 +13,7 @@ double colorStepProgress(double d);
 // the colour just added, and falling to 1 at the next step, so that difficulty rises without a jump.
 double colorStepBonus(double d, bool colorsFromDifficulty);
 
-// Below 1 in the last colour step, down to 0.7 at d = 1: the hardest levels need a tighter budget
+// Below 1 in the last colour step, down to 0.475 at d = 1: the hardest levels need a tighter budget
 // than the plain slope gives (some are still won easily with six colours).
 double topSqueeze(double d);
 
