@@ -21,6 +21,7 @@ START, END = 0.94, 0.48
 FIRST_LEVELS = 3  # the first levels of a chapter: easy
 EASY = 0.8        # their win rate must be above this
 WINNABLE = 0.1    # every level's win rate must reach this
+MARGIN = 0.1      # how far the hard level of a wave aims below its neighbours
 # Levels whose boards docs/sim.md's examples and the simulator's tests draw on: kept as planned.
 KEEP = {5}
 BUILD_JOBS = 4  # compile jobs at most, whatever --jobs the bot gets
@@ -143,13 +144,19 @@ def step(knobs, rates, plan, chapters, gain, history):
     """Moves each knob toward its level's goal; returns how many moved. Between two measured knobs
     on either side of the goal the next one is interpolated; otherwise it steps by gain x error."""
     moved = 0
+    # A hard level already at d = 1 can be made no harder: its neighbours are made easier instead.
+    above_hard = {}
+    for hard in (l for l in rates if is_hard(l, plan, chapters)):
+        if knobs.get(hard, plan[hard][1]) >= 1.0 and rates[hard] + MARGIN <= 1.0:
+            for n in (hard - 1, hard + 1):
+                above_hard[n] = rates[hard] + MARGIN
     for level, rate in rates.items():
         if level in KEEP:
             continue
-        want = goal(level, plan, chapters)
+        want = max(goal(level, plan, chapters), above_hard.get(level, 0))
         if is_hard(level, plan, chapters) and level - 1 in rates and level + 1 in rates:
             # The hard level stays clearly below its neighbours as they are measured now.
-            want = max(0.15, min(want, rates[level - 1] - 0.1, rates[level + 1] - 0.1))
+            want = max(0.15, min(want, rates[level - 1] - MARGIN, rates[level + 1] - MARGIN))
         knob = knobs.get(level, plan[level][1])
         seen = history.setdefault(str(level), [])
         seen.append([knob, rate])
