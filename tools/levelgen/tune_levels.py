@@ -140,14 +140,24 @@ def report(rates, plan, chapters):
     return missed
 
 
+def cannot_harden(level, knob, rate, history):
+    """Whether d = 1 or the next harder d measured loses more than twice the margin."""
+    if knob >= 1.0:
+        return True
+    harder = round(knob + 0.01, 2)
+    return any(abs(p[0] - harder) < 1e-9 and p[1] < rate - 2 * MARGIN for p in history.get(str(level), []))
+
+
 def step(knobs, rates, plan, chapters, gain, history):
     """Moves each knob toward its level's goal; returns how many moved. Between two measured knobs
     on either side of the goal the next one is interpolated; otherwise it steps by gain x error."""
     moved = 0
-    # A hard level already at d = 1 can be made no harder: its neighbours are made easier instead.
+    # A hard level that can be made no harder (at d = 1, or one step of d harder falls far below
+    # its goal) has its neighbours made easier instead.
     above_hard = {}
     for hard in (l for l in rates if is_hard(l, plan, chapters)):
-        if knobs.get(hard, plan[hard][1]) >= 1.0 and rates[hard] + MARGIN <= 1.0:
+        if cannot_harden(hard, knobs.get(hard, plan[hard][1]), rates[hard], history) and \
+                rates[hard] + MARGIN <= 1.0:
             for n in (hard - 1, hard + 1):
                 above_hard[n] = rates[hard] + MARGIN
     for level, rate in rates.items():
@@ -161,7 +171,9 @@ def step(knobs, rates, plan, chapters, gain, history):
         seen = history.setdefault(str(level), [])
         seen.append([knob, rate])
         error = rate - want
-        if abs(error) < 0.05 and rate >= WINNABLE:
+        # A hard level may sit further below its goal: it only has to stay under its neighbours.
+        settled = -2 * MARGIN < error < 0.05 if is_hard(level, plan, chapters) else abs(error) < 0.05
+        if settled and rate >= WINNABLE:
             continue
         easier = [p for p in seen if p[1] >= max(want, WINNABLE)]  # knobs won too often
         harder = [p for p in seen if p[1] < max(want, WINNABLE)]
