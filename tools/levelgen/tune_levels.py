@@ -145,7 +145,8 @@ def cannot_harden(level, knob, rate, history):
     if knob >= 1.0:
         return True
     harder = round(knob + 0.01, 2)
-    return any(abs(p[0] - harder) < 1e-9 and p[1] < rate - 2 * MARGIN for p in history.get(str(level), []))
+    seen = [p for p in history.get(str(level), []) if abs(p[0] - harder) < 1e-9]
+    return bool(seen) and seen[-1][1] < rate - 2 * MARGIN
 
 
 def step(knobs, rates, plan, chapters, gain, history):
@@ -175,8 +176,11 @@ def step(knobs, rates, plan, chapters, gain, history):
         settled = -2 * MARGIN < error < 0.05 if is_hard(level, plan, chapters) else abs(error) < 0.05
         if settled and rate >= WINNABLE:
             continue
-        easier = [p for p in seen if p[1] >= max(want, WINNABLE)]  # knobs won too often
-        harder = [p for p in seen if p[1] < max(want, WINNABLE)]
+        # The latest measurement of each knob counts: earlier ones may have had fewer plays or an
+        # older generator.
+        latest = {p[0]: p for p in seen}.values()
+        easier = [p for p in latest if p[1] >= max(want, WINNABLE)]  # knobs won too often
+        harder = [p for p in latest if p[1] < max(want, WINNABLE)]
         lo = max(easier, key=lambda p: p[0], default=None)
         hi = min((p for p in harder if lo is None or p[0] > lo[0]), key=lambda p: p[0], default=None)
         if lo is not None and hi is not None:
