@@ -529,8 +529,8 @@ bool Designer::buildTargets(std::string* error) {
         bool scoreOnly = e_.has("score");
         int score = 0;
         if (scoreOnly) {
-            // The score asked per move or second falls where the budget would grow elsewhere: a
-            // longer budget alone asks for a proportionally higher score.
+            // Score levels keep their moves: the colour step bonus and the top squeeze act on the
+            // score asked per move or second instead (more moves alone would ask a higher score).
             const double perUnit = 1 / (colorStepBonus(d_, colorsFromDifficulty_) * topSqueeze(d_));
             if (timed) {
                 budget = round5(130 - 40 * d_);
