@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Board.h"
+#include "Difficulty.h"
 #include "Rng.h"
 
 namespace levelgen {
@@ -151,6 +152,7 @@ private:
     int minCol_ = kCols, maxCol_ = -1, top_ = -1;
     bool symmetric_ = false;
     int colors_ = 4;
+    bool colorsFromDifficulty_ = false;
     int countDowns_ = 0, monsters_ = 0, fromModes_ = 0;
     bool givenTiles_ = false;
 };
@@ -527,12 +529,15 @@ bool Designer::buildTargets(std::string* error) {
         bool scoreOnly = e_.has("score");
         int score = 0;
         if (scoreOnly) {
+            // Score levels keep their moves: the colour step bonus and the top squeeze act on the
+            // score asked per move or second instead (more moves alone would ask a higher score).
+            const double perUnit = 1 / (colorStepBonus(d_, colorsFromDifficulty_) * topSqueeze(d_));
             if (timed) {
                 budget = round5(130 - 40 * d_);
-                score = static_cast<int>(std::lround(budget * (20 + 12 * d_) / 100.0)) * 100;
+                score = static_cast<int>(std::lround(budget * (20 + 14 * d_) * perUnit / 100.0)) * 100;
             } else {
-                budget = static_cast<int>(std::lround(26 - 9 * d_));
-                score = static_cast<int>(std::lround(budget * (38 + 45 * d_) / 100.0)) * 100;
+                budget = static_cast<int>(std::lround(26 - 10 * d_));
+                score = static_cast<int>(std::lround(budget * (38 + 55 * d_) * perUnit / 100.0)) * 100;
             }
             targets.push_back({0, score, 0, 0, false});
             star = score;
@@ -598,7 +603,10 @@ bool Designer::buildTargets(std::string* error) {
                 most = std::max(most, w);
             }
             double total = most + 0.45 * (sum - most);
-            int moves = std::clamp(static_cast<int>(std::lround(total * (2.0 - 0.9 * d_))) + 5, 10, 50);
+            int moves =
+                std::clamp(static_cast<int>(std::lround(total * budgetFactor(d_, colorsFromDifficulty_))) +
+                               spareMoves(d_),
+                           10, 59);
             budget = timed ? std::clamp(round5(moves * 3.2), 60, 240) : moves;
             double equiv = timed ? budget / 3.2 : budget;
             star = std::max(500, round50(equiv * (70 + 80 * d_)));
@@ -668,7 +676,8 @@ bool Designer::run(std::string* error) {
     } else if (e_.colors) {
         colors_ = e_.colors;
     } else {
-        colors_ = d_ < 0.2 ? 3 : d_ < 0.55 ? 4 : d_ < 0.85 ? 5 : 6;
+        colors_ = colorsForDifficulty(d_);
+        colorsFromDifficulty_ = true;
     }
     int pathCount = e_.has("path") ? (d_ > 0.6 ? 2 : 1) : 0;
     if (e_.row.empty() && !e_.colors) colors_ = std::max(colors_, pathCount + 1);

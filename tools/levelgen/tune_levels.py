@@ -21,8 +21,10 @@ START, END = 0.94, 0.48
 FIRST_LEVELS = 3  # the first levels of a chapter: easy
 EASY = 0.8        # their win rate must be above this
 WINNABLE = 0.1    # every level's win rate must reach this
+MARGIN = 0.1      # how far the hard level of a wave aims below its neighbours
 # Levels whose boards docs/sim.md's examples and the simulator's tests draw on: kept as planned.
 KEEP = {5}
+BUILD_JOBS = 4  # compile jobs at most, whatever --jobs the bot gets
 
 
 def read_plan(root):
@@ -90,13 +92,16 @@ def run(cmd, **kw):
     subprocess.run(cmd, check=True, **kw)
 
 
-def regenerate_and_play(root, build, plays, jobs, out):
+def regenerate_and_play(root, build, plays, jobs, out, cpus):
     os.makedirs(out, exist_ok=True)
+    # Shared machines keep some cores quiet: every heavy step runs niced on the cores given.
+    pinned = (["taskset", "-c", cpus] if cpus else []) + ["nice", "-n", "10"]
     run([os.path.join(build, "tools/levelgen/velmora-levelgen"), root])
-    run(["cmake", "--build", build, "--target", "velmora-sim", "velmora_assets", "-j", str(jobs)],
-        stdout=subprocess.DEVNULL)
-    run(["nice", os.path.join(build, "tools/sim/velmora-sim"), "--play", "1-%d" % PLAYED, "--plays",
-         str(plays), "--policy", "target", "--jobs", str(jobs), "--out", out], stderr=subprocess.DEVNULL)
+    run(pinned + ["cmake", "--build", build, "--target", "velmora-sim", "velmora_assets", "-j",
+                  str(min(jobs, BUILD_JOBS))], stdout=subprocess.DEVNULL)
+    run(pinned + [os.path.join(build, "tools/sim/velmora-sim"), "--play", "1-%d" % PLAYED, "--plays",
+                  str(plays), "--policy", "target", "--jobs", str(jobs), "--out", out],
+        stderr=subprocess.DEVNULL)
     rates = {}
     with open(os.path.join(out, "levels.csv"), newline="") as f:
         for row in csv.DictReader(f):
@@ -135,25 +140,47 @@ def report(rates, plan, chapters):
     return missed
 
 
+def cannot_harden(level, knob, rate, history):
+    """Whether d = 1 or the next harder d measured loses more than twice the margin."""
+    if knob >= 1.0:
+        return True
+    harder = round(knob + 0.01, 2)
+    seen = [p for p in history.get(str(level), []) if abs(p[0] - harder) < 1e-9]
+    return bool(seen) and seen[-1][1] < rate - 2 * MARGIN
+
+
 def step(knobs, rates, plan, chapters, gain, history):
     """Moves each knob toward its level's goal; returns how many moved. Between two measured knobs
     on either side of the goal the next one is interpolated; otherwise it steps by gain x error."""
     moved = 0
+    # A hard level that can be made no harder (at d = 1, or one step of d harder falls far below
+    # its goal) has its neighbours made easier instead.
+    above_hard = {}
+    for hard in (l for l in rates if is_hard(l, plan, chapters)):
+        if cannot_harden(hard, knobs.get(hard, plan[hard][1]), rates[hard], history) and \
+                rates[hard] + MARGIN <= 1.0:
+            for n in (hard - 1, hard + 1):
+                above_hard[n] = rates[hard] + MARGIN
     for level, rate in rates.items():
         if level in KEEP:
             continue
-        want = goal(level, plan, chapters)
+        want = max(goal(level, plan, chapters), above_hard.get(level, 0))
         if is_hard(level, plan, chapters) and level - 1 in rates and level + 1 in rates:
             # The hard level stays clearly below its neighbours as they are measured now.
-            want = max(0.15, min(want, rates[level - 1] - 0.1, rates[level + 1] - 0.1))
+            want = max(0.15, min(want, rates[level - 1] - MARGIN, rates[level + 1] - MARGIN))
         knob = knobs.get(level, plan[level][1])
         seen = history.setdefault(str(level), [])
         seen.append([knob, rate])
         error = rate - want
-        if abs(error) < 0.05 and rate >= WINNABLE:
+        # A hard level may sit further below its goal: it only has to stay under its neighbours.
+        settled = -2 * MARGIN < error < 0.05 if is_hard(level, plan, chapters) else abs(error) < 0.05
+        if settled and rate >= WINNABLE:
             continue
-        easier = [p for p in seen if p[1] >= max(want, WINNABLE)]  # knobs won too often
-        harder = [p for p in seen if p[1] < max(want, WINNABLE)]
+        # The latest measurement of each knob counts: earlier ones may have had fewer plays or an
+        # older generator.
+        latest = {p[0]: p for p in seen}.values()
+        easier = [p for p in latest if p[1] >= max(want, WINNABLE)]  # knobs won too often
+        harder = [p for p in latest if p[1] < max(want, WINNABLE)]
         lo = max(easier, key=lambda p: p[0], default=None)
         hi = min((p for p in harder if lo is None or p[0] > lo[0]), key=lambda p: p[0], default=None)
         if lo is not None and hi is not None:
@@ -188,7 +215,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=5, help="tuning rounds")
     parser.add_argument("--plays", type=int, default=40, help="plays per level in a round")
     parser.add_argument("--final-plays", type=int, default=100, help="plays per level of the last run")
-    parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--jobs", type=int, default=6, help="bot processes (the rebuild uses at most %d)"
+                        % BUILD_JOBS)
+    parser.add_argument("--cpus", default=None,
+                        help="cores for the rebuild and the bot, a taskset list such as 2-14 (default: any)")
     parser.add_argument("--gain", type=float, default=0.6, help="knob change per unit of win-rate error")
     parser.add_argument("--out", default="/tmp/velmora-tune",
                         help="round results; history.json there keeps every measured knob for later runs")
@@ -207,7 +237,8 @@ def main():
     history = json.load(open(history_file)) if os.path.exists(history_file) else {}
     if not args.check:
         for r in range(args.rounds):
-            rates = regenerate_and_play(args.root, build, args.plays, args.jobs, "%s/round%d" % (args.out, r))
+            rates = regenerate_and_play(args.root, build, args.plays, args.jobs, "%s/round%d" % (args.out, r),
+                                        args.cpus)
             moved = step(knobs, rates, plan, chapters, args.gain, history)
             json.dump(history, open(history_file, "w"))
             print("round %d: %d knobs moved" % (r, moved), flush=True)
@@ -220,7 +251,7 @@ def main():
             if best is not None:
                 knobs[level] = best
         write_tuning(tuning, knobs, plan)
-    rates = regenerate_and_play(args.root, build, args.final_plays, args.jobs, args.out + "/final")
+    rates = regenerate_and_play(args.root, build, args.final_plays, args.jobs, args.out + "/final", args.cpus)
     missed = report(rates, plan, chapters)
     tuned = sorted(l for l in knobs if abs(knobs[l] - plan[l][1]) > 1e-9)
     print("levels tuned (%d): %s" % (len(tuned), " ".join(map(str, tuned))))

@@ -9,6 +9,7 @@
 
 #include "Board.h"
 #include "Designer.h"
+#include "Difficulty.h"
 #include "Output.h"
 #include "Plan.h"
 #include "engine/io/TmxMap.h"
@@ -128,7 +129,8 @@ TEST(LevelDifficulty, RaisesDensityAndTightensTheBudget) {
     };
     const Case cases[] = {{"ice", {5, 6}}, {"land", {3, 4}}, {"mud", {17, 18}}, {"monster", {19}}};
     for (const Case& c : cases) {
-        LevelDesign easy = design(c.mechanics, 0.1, "r9x8"), hard = design(c.mechanics, 0.9, "r9x8");
+        // The ends of the curve: in between, each new colour buys back some budget.
+        LevelDesign easy = design(c.mechanics, 0.1, "r9x8"), hard = design(c.mechanics, 1.0, "r9x8");
         int easyCount = countCodes(easy, c.codes), hardCount = countCodes(hard, c.codes);
         EXPECT_GT(hardCount, easyCount) << c.mechanics;
         // Moves per obstacle shrink as the level gets harder.
@@ -139,6 +141,45 @@ TEST(LevelDifficulty, RaisesDensityAndTightensTheBudget) {
     EXPECT_NE(easy.dataRow, hard.dataRow);
     // Same inputs, same level.
     EXPECT_EQ(design("ice+fence2", 0.5, "").tileRow, design("ice+fence2", 0.5, "").tileRow);
+}
+
+// The score a score-only row asks for ("N[B#C|0:score]S").
+int scoreTarget(const LevelDesign& l) {
+    return std::atoi(l.dataRow.c_str() + l.dataRow.find("|0:") + 3);
+}
+
+TEST(LevelDifficulty, BudgetFallsWithinAColourStepAndPaysBackEachNewColour) {
+    const std::pair<double, int> colors[] = {{0, 3},    {0.19, 3}, {0.2, 4},  {0.54, 4},
+                                             {0.55, 5}, {0.84, 5}, {0.85, 6}, {1, 6}};
+    for (const auto& c : colors) EXPECT_EQ(colorsForDifficulty(c.first), c.second) << c.first;
+    for (int i = 1; i <= 1000; ++i) {
+        const double d = i / 1000.0, prev = (i - 1) / 1000.0;
+        EXPECT_LT(budgetFactor(d, false), budgetFactor(prev, false)) << d;
+        if (colorsForDifficulty(d) == colorsForDifficulty(prev))
+            EXPECT_LT(budgetFactor(d, true), budgetFactor(prev, true)) << d;
+        else  // the colour just added is paid back with a larger budget
+            EXPECT_GT(budgetFactor(d, true), 1.5 * budgetFactor(prev, true)) << d;
+    }
+    // No bonus below the first step, at the very top, nor where the plan fixes the colours.
+    EXPECT_DOUBLE_EQ(budgetFactor(0.1, true), budgetFactor(0.1, false));
+    EXPECT_NEAR(budgetFactor(1, true), budgetFactor(1, false), 1e-9);
+
+    // Designed levels follow: more moves just past a step, fewer again towards the next one; a
+    // score level asks less score per move instead, its moves staying as they are.
+    for (double step : {0.2, 0.55, 0.85}) {
+        LevelDesign before = design("ice", step - 0.01, "r9x8"), after = design("ice", step + 0.01, "r9x8");
+        EXPECT_EQ(after.colors, before.colors + 1) << step;
+        EXPECT_GT(after.budget, before.budget) << step;
+        LevelDesign late = design("ice", std::min(1.0, step + 0.29), "r9x8");
+        EXPECT_EQ(late.colors, after.colors) << step;
+        EXPECT_LT(late.budget, after.budget) << step;
+        LevelDesign scoreBefore = design("score", step - 0.01, "r9x8"),
+                    scoreAfter = design("score", step + 0.01, "r9x8");
+        EXPECT_LE(scoreAfter.budget, scoreBefore.budget) << step;
+        EXPECT_LT(double(scoreTarget(scoreAfter)) / scoreAfter.budget,
+                  double(scoreTarget(scoreBefore)) / scoreBefore.budget)
+            << scoreAfter.dataRow << " vs " << scoreBefore.dataRow;
+    }
 }
 
 // Board from rows drawn top first: '.' none, 'o' cell, '#' wall.
