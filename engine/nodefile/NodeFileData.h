@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/EaseCurves.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
@@ -120,11 +121,11 @@ inline float applyEase(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::In:
-            return t * t;
+            return easeInQuad(t);
         case Ease::Out:
-            return 1 - (1 - t) * (1 - t);
+            return easeOutQuad(t);
         case Ease::InOut:
-            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+            return easeInOutQuad(t);
     }
     return t;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/EaseCurves.h"
+
 namespace engine {
 
 namespace {
@@ -18,11 +20,11 @@ float curveT(SkeletonCurve c, float t) {
         case SkeletonCurve::Stepped:
             return 0;
         case SkeletonCurve::In:
-            return t * t;
+            return easeInQuad(t);
         case SkeletonCurve::Out:
-            return 1 - (1 - t) * (1 - t);
+            return easeOutQuad(t);
         case SkeletonCurve::InOut:
-            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+            return easeInOutQuad(t);
     }
     return t;
 }
