@@ -7,9 +7,10 @@
 
 namespace {
 
-// One level of each chapter and of its common mechanics: colours, ice, mao
-// pieces, monsters, a tall board, a timed level.
-constexpr int kLevels[] = {5, 10, 35, 97, 150, 200, 304, 342};
+// Every tenth level (5, 15, ... 345): an even sample of all chapters and
+// mechanics, so the projected full run matches the real one.
+constexpr int kLevelStep = 10;
+constexpr int kSampledLevels = 350 / kLevelStep;
 
 void playLevels(benchmark::State& state, velmora::sim::Policy policy) {
     engine::setLogSink([](const std::string&) {});
@@ -17,13 +18,15 @@ void playLevels(benchmark::State& state, velmora::sim::Policy policy) {
     options.bot.policy = policy;
     int play = 0;
     for (auto _ : state)
-        for (int level : kLevels) benchmark::DoNotOptimize(velmora::sim::playLevelOnce(options, level, play++));
-    const auto plays = static_cast<double>(state.iterations()) * (sizeof kLevels / sizeof kLevels[0]);
+        for (int k = 0; k < kSampledLevels; ++k)
+            benchmark::DoNotOptimize(
+                velmora::sim::playLevelOnce(options, kLevelStep / 2 + k * kLevelStep, play++));
+    const auto plays = static_cast<double>(state.iterations()) * kSampledLevels;
     // One thread: plays per second is plays per second per core.
     state.counters["plays_per_s_per_core"] = benchmark::Counter(plays, benchmark::Counter::kIsRate);
     // 350 levels x 100 plays shared by two cores.
-    state.counters["full_run_s_on_2_cores"] =
-        benchmark::Counter(plays / (350.0 * 100 / 2), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["full_run_s_on_2_cores"] = benchmark::Counter(
+        plays / (350.0 * 100 / 2), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::setLogSink(nullptr);
 }
 
