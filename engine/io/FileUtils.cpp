@@ -178,23 +178,35 @@ std::string FileUtils::findLocked(const std::string& name) const {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string path;
+    fullPathForFilename(name, path);
+    return path;
+}
+
+void FileUtils::fullPathForFilename(const std::string& name, std::string& path) const {
     {
         // Only names that passed the check below are cached.
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = cache_.find(name);
-        if (it != cache_.end()) return it->second;
+        if (it != cache_.end()) {
+            path = it->second;
+            return;
+        }
     }
+    path.clear();
     if (!isSafeName(name)) {
         if (!name.empty()) VLOG("FileUtils: refused file name \"%s\"", name.c_str());
-        return std::string();
+        return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = cache_.find(name);
-    if (it != cache_.end()) return it->second;
-    std::string found = findLocked(name);
+    if (it != cache_.end()) {
+        path = it->second;
+        return;
+    }
+    path = findLocked(name);
     // Only hits are cached: a missing file may still be written later.
-    if (!found.empty()) cache_.emplace(name, found);
-    return found;
+    if (!path.empty()) cache_.emplace(name, path);
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {

@@ -39,6 +39,9 @@ public:
     // root joined with name, then name itself. Empty when none exists or the
     // name is refused.
     std::string fullPathForFilename(const std::string& name) const;
+    // The same written into path (not name itself), reusing its memory: for
+    // callers that look up hundreds of names a frame.
+    void fullPathForFilename(const std::string& name, std::string& path) const;
     // Whether fullPathForFilename finds the name.
     bool isFileExist(const std::string& name) const;
     // The whole file behind a name; nothing when it is missing or unreadable.

@@ -103,7 +103,10 @@ void TextureCache::setLoaderThreads(unsigned count) {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
-    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    // One buffer for the looked-up path, kept from call to call: a board asks
+    // for hundreds of pictures, nearly all of them cached already.
+    thread_local std::string path;
+    FileUtils::instance().fullPathForFilename(name, path);
     const std::string& key = cacheKey(name, path);
     if (Texture* t = state_->find(key)) return t;
 

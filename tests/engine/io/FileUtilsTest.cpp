@@ -60,6 +60,20 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
     EXPECT_EQ((dir.path() / "a/x.txt").string(), fu().fullPathForFilename("x.txt"));
 }
 
+TEST_F(FileUtilsTest, ALookupIntoABufferReplacesWhatTheBufferHeld) {
+    dir.write("a/x.txt", "a");
+    fu().addSearchPath("a");
+    const std::string found = (dir.path() / "a/x.txt").string();
+    std::string path = "left over from before";
+    // Found (first looked up, then from the cache), missing, refused: each replaces the old value.
+    for (const char* name : {"x.txt", "x.txt", "missing.txt", "x.txt", "../x.txt"}) {
+        const bool hit = std::string(name) == "x.txt";
+        fu().fullPathForFilename(name, path);
+        EXPECT_EQ(hit ? found : "", path) << name;
+        EXPECT_EQ(fu().fullPathForFilename(name), path) << name;
+    }
+}
+
 TEST_F(FileUtilsTest, ChangingThePathsDropsCachedLookups) {
     dir.write("a/x.txt", "a");
     dir.write("b/x.txt", "b");
