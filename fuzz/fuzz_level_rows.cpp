@@ -32,20 +32,22 @@ public:
     }
 
 private:
-    // Each fence id of both layers once (single and pair of each strength),
-    // with two of the pairs where their second half falls off the board (the
-    // last row for top-edge fences, the last column for left-edge ones), and
-    // an id the layer does not know. No more than that: the fences are the
-    // same for every input, and each is a sprite built and torn down.
+    // Each fence id of both layers once (single and pair of each strength):
+    // the first pair's second half falls on the single of its strength, the
+    // other two pairs' second halves fall off the board (the last row for
+    // top-edge fences, the last column for left-edge ones); and an id the
+    // layer does not know. No more than that: the fences are the same for
+    // every input, and each is a sprite built and torn down.
     static std::string map() {
         constexpr int kWidth = GameScene_Jelly::kCols, kHeight = GameScene_Jelly::kRows;
         auto layer = [](const char* name, int first, bool upright) {
             std::vector<int> tiles(kWidth * kHeight, 0);
             auto put = [&tiles](int column, int row, int id) { tiles[row * kWidth + column] = id; };
-            for (int strength = 0; strength < 3; ++strength)  // 1, 2, 99
-                put(strength, 2 * strength, first + 4 * strength);
-            put(4, 3, first + 1);  // a pair whose second half is on the board
-            for (int strength = 1; strength < 3; ++strength) {
+            // A top-edge pair covers the tile below it, a left-edge pair the one to its right.
+            put(0, 0, first + 1);
+            put(upright ? 1 : 0, upright ? 0 : 1, first);
+            for (int strength = 1; strength < 3; ++strength) {  // 2, 99
+                put(2 * strength, 2 * strength + 2, first + 4 * strength);
                 const int pair = first + 4 * strength + 1;
                 if (upright)
                     put(kWidth - 1, 8 + 4 * strength, pair);
