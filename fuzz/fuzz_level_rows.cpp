@@ -32,22 +32,29 @@ public:
     }
 
 private:
-    // Each fence id of both layers once (single and pair of each strength),
-    // pairs on the last row and the last column, where their second half
-    // falls off the board, and an id the layer does not know. Few of them:
-    // the fences are the same for every input, and each is a sprite built
-    // and torn down.
+    // Each fence id of both layers once (single and pair of each strength):
+    // the first pair's second half falls on the single of its strength, the
+    // other two pairs' second halves fall off the board (the last row for
+    // top-edge fences, the last column for left-edge ones); and an id the
+    // layer does not know. No more than that: the fences are the same for
+    // every input, and each is a sprite built and torn down.
     static std::string map() {
         constexpr int kWidth = GameScene_Jelly::kCols, kHeight = GameScene_Jelly::kRows;
         auto layer = [](const char* name, int first, bool upright) {
             std::vector<int> tiles(kWidth * kHeight, 0);
-            for (int k = 0; k < 6; ++k) {
-                const int id = first + 4 * (k / 2) + k % 2;  // single, pair; strengths 1, 2, 99
-                tiles[(2 * k + (upright ? 1 : 0)) * kWidth + (k + (upright ? 2 : 0)) % kWidth] = id;
+            auto put = [&tiles](int column, int row, int id) { tiles[row * kWidth + column] = id; };
+            // A top-edge pair covers the tile below it, a left-edge pair the one to its right.
+            put(0, 0, first + 1);
+            put(upright ? 1 : 0, upright ? 0 : 1, first);
+            for (int strength = 1; strength < 3; ++strength) {  // 2, 99
+                put(2 * strength, 2 * strength + 2, first + 4 * strength);
+                const int pair = first + 4 * strength + 1;
+                if (upright)
+                    put(kWidth - 1, 8 + 4 * strength, pair);
+                else
+                    put(4 + strength, kHeight - 1, pair);
             }
-            tiles[(kHeight - 1) * kWidth + 3] = first + 1;  // a pair on the last row
-            tiles[10 * kWidth + kWidth - 1] = first + 5;    // and on the last column
-            tiles[20 * kWidth + 4] = first + 2;             // an id of the other layer: no fence
+            put(6, 20, first + 2);  // an id of the other layer: no fence
             std::string csv;
             for (std::size_t i = 0; i < tiles.size(); ++i) csv += (i ? "," : "") + std::to_string(tiles[i]);
             return std::string("<layer name=\"") + name + "\" width=\"" + std::to_string(kWidth) +

@@ -7,7 +7,8 @@
 # Build first: cmake --preset fuzz && cmake --build --preset fuzz -j 6
 # Environment: JOBS   processes at a time (default 6), each under nice -n 10
 #              BUILD  the fuzz build folder (default build/fuzz beside this script's folder)
-#              EXTRA  more libFuzzer options for every target
+#              EXTRA  more libFuzzer options for every target (after a target's own, see options_for)
+#              ASAN_OPTIONS  added after a target's own (see asan_options_for)
 # Each target grows its corpus in <BUILD>/fuzz/corpus/<target> (seeds: <BUILD>/fuzz/seeds/<target>),
 # logs to <BUILD>/fuzz/logs/<target>.log and leaves crashes, leaks, timeouts and out-of-memory
 # inputs in <BUILD>/fuzz/findings/<target>/. The exit status is 1 when anything was found.
@@ -37,6 +38,22 @@ dict_for() {
     esac
 }
 
+# Options of a single target.
+#   fuzz_level_rows: the longest configuration and layout row pair of the shipped levels is 951
+#   bytes, and a full board of 243 cells with two-digit codes fits in 2,000; longer inputs only
+#   cost time. Deep allocation stacks cost it a tenth of its time and find nothing more (a
+#   finding is rerun for its full report); leak detection and every check stay on.
+options_for() {
+    case $1 in
+        fuzz_level_rows) echo -max_len=2048 ;;
+    esac
+}
+asan_options_for() {
+    case $1 in
+        fuzz_level_rows) echo malloc_context_size=5 ;;
+    esac
+}
+
 # One target: runs it and writes <logs>/<target>.result as "exec/s runs seconds findings".
 run_one() {
     t=$1
@@ -44,11 +61,13 @@ run_one() {
     dict=$(dict_for "$t")
     dict_opt=""
     [ -n "$dict" ] && [ -f "$here/$dict.dict" ] && dict_opt="-dict=$here/$dict.dict"
+    asan=$(asan_options_for "$t")
     start=$(date +%s)
     status=0
-    # shellcheck disable=SC2086
-    (cd "$bin" && nice -n 10 "./$t" -runs="$runs" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="findings/$t/" $dict_opt ${EXTRA:-} "corpus/$t" "seeds/$t") \
+    # shellcheck disable=SC2086,SC2046
+    (cd "$bin" && ASAN_OPTIONS="$asan${ASAN_OPTIONS:+${asan:+:}$ASAN_OPTIONS}" nice -n 10 "./$t" -runs="$runs" \
+        -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="findings/$t/" $dict_opt \
+        $(options_for "$t") ${EXTRA:-} "corpus/$t" "seeds/$t") \
         >"$bin/logs/$t.log" 2>&1 || status=$?
     seconds=$(($(date +%s) - start))
     done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$bin/logs/$t.log" | tail -1)

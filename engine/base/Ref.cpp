@@ -37,6 +37,11 @@ void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
     batch.swap(pending_);
     for (Ref* obj : batch) obj->release();
+    // The next frame reuses the list's memory, unless the releases queued objects of their own.
+    if (pending_.empty()) {
+        batch.clear();
+        pending_.swap(batch);
+    }
 }
 
 bool AutoreleasePool::contains(const Ref* obj) const {

@@ -14,7 +14,10 @@
 namespace engine {
 
 uint32_t TmxLayer::tileAt(int column, int row) const {
-    if (column < 0 || row < 0 || column >= width || row >= height) return 0;
+    // As unsigned, a negative column or row is past the far edge: one test per axis.
+    if (static_cast<unsigned>(column) >= static_cast<unsigned>(width) ||
+        static_cast<unsigned>(row) >= static_cast<unsigned>(height))
+        return 0;
     const std::size_t i =
         static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column);
     return i < gids.size() ? (gids[i] & ~kTmxFlipBits) : 0;

@@ -27,16 +27,20 @@ constexpr int kMaxColours = 6;
 }  // namespace
 
 std::vector<std::string> GameScene_Jelly::split(const std::string& text, const std::string& delimiter) const {
-    std::vector<std::string> pieces;
     if (delimiter.empty()) return {text};
-    std::string s = text + delimiter;
-    const std::size_t n = s.size(), d = delimiter.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t p = s.find(delimiter, i);
-        if (p == std::string::npos) continue;
-        pieces.push_back(s.substr(i, p - i));
-        i = p + d - 1;
+    const std::size_t d = delimiter.size();
+    // Counted first, so the list takes its memory once: level rows hold hundreds of pieces.
+    std::size_t count = 1;
+    for (std::size_t p = text.find(delimiter); p != std::string::npos; p = text.find(delimiter, p + d))
+        ++count;
+    std::vector<std::string> pieces;
+    pieces.reserve(count);
+    std::size_t start = 0;
+    for (std::size_t p = text.find(delimiter); p != std::string::npos; p = text.find(delimiter, start)) {
+        pieces.emplace_back(text, start, p - start);
+        start = p + d;
     }
+    pieces.emplace_back(text, start);
     return pieces;
 }
 

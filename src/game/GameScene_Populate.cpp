@@ -29,6 +29,8 @@ struct FenceTile {
 bool fenceTile(uint32_t id, uint32_t single, FenceTile* out) {
     // Ids come in (single, pair) couples, 4 apart per strength: 1, 2, 99.
     static const int values[3] = {1, 2, 99};
+    // Most cells have no fence (id 0): one test turns them away.
+    if (id - single >= 4 * 3) return false;
     for (int k = 0; k < 3; ++k) {
         uint32_t base = single + 4 * k;
         if (id == base || id == base + 1) {
@@ -59,10 +61,22 @@ void GameScene_Jelly::add_Fruits() {
     const TmxMap& map = *LevelMap;
     const LevelSource& source = LevelSource::current();
 
-    for (const std::string& cell : split(source.tileRow(CurLevel), "^")) {
-        std::vector<std::string> f = split(cell, "#");
-        if (f.size() < 3) continue;
-        int x = std::atoi(f[0].c_str()), y = std::atoi(f[1].c_str()), code = std::atoi(f[2].c_str());
+    // Cells "x#y#code" joined by "^", read in place: a full board has hundreds,
+    // and a list of pieces for each would cost more than the reading.
+    const std::string row = source.tileRow(CurLevel);
+    for (std::size_t start = 0; start <= row.size();) {
+        std::size_t end = row.find('^', start);
+        if (end == std::string::npos) end = row.size();
+        const std::size_t first = row.find('#', start);
+        const std::size_t second = first < end ? row.find('#', first + 1) : std::string::npos;
+        const char* text = row.c_str();
+        const std::size_t cellStart = start;
+        start = end + 1;
+        if (second >= end) continue;  // fewer than three fields
+        // A number stops at the first character that is not part of it, so
+        // each field reads the same in place as cut out.
+        int x = std::atoi(text + cellStart), y = std::atoi(text + first + 1),
+            code = std::atoi(text + second + 1);
         if (!inGrid(x, y)) {
             VLOG("level %d: cell %d,%d outside the board", CurLevel, x, y);
             continue;

@@ -29,6 +29,26 @@ TEST(Ref, PoolDropsTheCreatorsReferenceAtDrain) {
     EXPECT_EQ(deaths, 1);
 }
 
+TEST(Ref, ObjectsQueuedWhileDrainingWaitForTheNextDrain) {
+    struct Queuer : Probe {
+        Queuer(int* deaths, Ref* next) : Probe(deaths), next_(next) {}
+        ~Queuer() override { next_->autorelease(); }
+        Ref* next_;
+    };
+    int deaths = 0;
+    auto& pool = AutoreleasePool::current();
+    for (int round = 0; round < 2; ++round) {  // the second round reuses the pool's memory
+        auto* later = new Probe(&deaths);
+        (new Queuer(&deaths, later))->autorelease();
+        pool.drain();
+        EXPECT_EQ(deaths, 2 * round + 1);
+        EXPECT_TRUE(pool.contains(later));
+        pool.drain();
+        EXPECT_EQ(deaths, 2 * round + 2);
+        EXPECT_FALSE(pool.contains(later));
+    }
+}
+
 TEST(Ref, RefVectorRetainsUntilErasedOrCleared) {
     int deaths = 0;
     RefVector<Probe> v;

@@ -23,6 +23,7 @@ TEST(LevelSplitTest, TwoArgumentSplitKeepsEmptyPieces) {
         {"no delimiter", ":", {"no delimiter"}},
         {"1#2^3#4", "^", {"1#2", "3#4"}},
         {"xabyabab", "ab", {"x", "y", "", ""}},
+        {"xa", "aa", {"xa"}},  // the text's end is no delimiter
     };
     for (const Case& c : cases) EXPECT_EQ(g->split(c.text, c.delimiter), c.expected) << c.text;
 }

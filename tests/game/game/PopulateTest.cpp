@@ -125,6 +125,34 @@ TEST_F(PopulateTest, CellCodesFillGridsAndSprites) {
     EXPECT_EQ(g->ModeCountIndex, 1);
 }
 
+TEST_F(PopulateTest, LayoutRowCellsReadTheirFirstThreeFields) {
+    // Each cell is read field by field as numbers are: leading blanks and a
+    // sign are taken, anything after the digits is ignored, a missing field
+    // drops the cell, fields after the third are ignored.
+    useLevel("1[25#4|1:10]500", {});
+    levels_.tiles =
+        "0#0#1^^1#0^2#0#1#7^ 3#+0#1^4x#0#1y^#1#1^5#-1#1^9#0#1^6#0#-1^^8#0#1^"
+        "0#2#1\n^1#2##1^";
+    GameScene_Jelly* g = start(1);
+    const int empty = -10;
+    struct Cell {
+        int x, y, fruit;
+    } cells[] = {
+        {0, 0, 101},    // plain
+        {1, 0, empty},  // only two fields
+        {2, 0, 101},    // a fourth field
+        {3, 0, 101},    // blank and sign
+        {4, 0, 101},    // letters after the digits
+        {0, 1, 101},    // an empty first field reads as 0
+        {5, 0, empty},  // off the board, as is column 9
+        {6, 0, 99},     // code -1: 99, no piece
+        {8, 0, 101},    // after an empty cell
+        {0, 2, 101},    // the code stops at the line break
+        {1, 2, 100},    // an empty code field reads as 0, before the trailing "^"
+    };
+    for (const Cell& c : cells) EXPECT_EQ(g->FruitMap[c.x][c.y], c.fruit) << c.x << "," << c.y;
+}
+
 TEST_F(PopulateTest, BlocksOfLevelsWithoutTheirTargetAreNotCounted) {
     useLevel("1[25#4|1:10]500", {{0, 0, 5}, {1, 0, 3}, {2, 0, 17}, {3, 0, 19}});
     GameScene_Jelly* g = start(1);
