@@ -36,7 +36,7 @@ public:
     // the loading, a longer tag names the sheet the picture belongs to.
     void LoadSprite(engine::Texture* texture, const std::string& tag);
     // Every 0.2 s at start-up: raises the bar by one, or ends once done.
-    void update(float dt);
+    void update(float dt) override;
     // Any touch unpauses the engine, so the screen's timing always runs.
     bool onTouch(engine::Touch* touch, engine::Event* event);
 
