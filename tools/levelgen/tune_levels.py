@@ -157,10 +157,10 @@ def step(knobs, rates, plan, chapters, gain, history):
     # its goal) has its neighbours made easier instead.
     above_hard = {}
     for hard in (l for l in rates if is_hard(l, plan, chapters)):
-        if cannot_harden(hard, knobs.get(hard, plan[hard][1]), rates[hard], history) and \
-                rates[hard] + MARGIN <= 1.0:
+        if cannot_harden(hard, knobs.get(hard, plan[hard][1]), rates[hard], history):
+            # One won in every play leaves its neighbours nothing but the same.
             for n in (hard - 1, hard + 1):
-                above_hard[n] = rates[hard] + MARGIN
+                above_hard[n] = min(1.0, rates[hard] + MARGIN)
     for level, rate in rates.items():
         if level in KEEP:
             continue
