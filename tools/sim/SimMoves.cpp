@@ -7,6 +7,7 @@
 
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
+#include "tools/sim/SimChains.h"
 #include "tools/sim/SimSession.h"
 
 namespace velmora::sim {
@@ -60,6 +61,12 @@ void extend(SimSession& session, Finger& finger, std::mt19937& rng, int maxLengt
     }
 }
 
+// A released chain the game took counts a turn, or (after the win) is being
+// cleared: its clears are counted at once.
+bool tookMove(const GameScene_Jelly& g, int turnsBefore) {
+    return g.TurnCount != turnsBefore || g.ActionCount > 0 || g.DownCount > 0;
+}
+
 }  // namespace
 
 MoveResult playRandomMove(SimSession& session, std::mt19937& rng, int maxLength) {
@@ -84,13 +91,31 @@ MoveResult playRandomMove(SimSession& session, std::mt19937& rng, int maxLength)
         finger.up();
         g = session.game();
         if (!g) return result;
-        // A chain the game took counts a turn, or (after the win) is being
-        // cleared: its clears are counted at once.
-        if (!walked.empty() && (g->TurnCount != turnsBefore || g->ActionCount > 0 || g->DownCount > 0)) {
+        if (!walked.empty() && tookMove(*g, turnsBefore)) {
             result.played = true;
             result.chain = walked;
             return result;
         }
+    }
+    return result;
+}
+
+MoveResult playListedMove(SimSession& session, std::mt19937& rng) {
+    MoveResult result;
+    GameScene_Jelly* g = session.game();
+    if (!g || GameScene_Jelly::blPause) return result;
+    const std::vector<DragCells> chains = legalChains(*g);
+    if (chains.empty()) return result;
+    const DragCells& chain = chains[std::uniform_int_distribution<std::size_t>(0, chains.size() - 1)(rng)];
+    const int turnsBefore = g->TurnCount;
+    Finger finger(session);
+    finger.down(chain.front().first, chain.front().second);
+    for (std::size_t i = 1; i < chain.size(); ++i) finger.move(chain[i].first, chain[i].second);
+    finger.up();
+    g = session.game();
+    if (g && tookMove(*g, turnsBefore)) {
+        result.played = true;
+        result.chain = chain;
     }
     return result;
 }

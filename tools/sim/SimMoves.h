@@ -25,4 +25,9 @@ struct MoveResult {
 // board is not waited for.
 MoveResult playRandomMove(SimSession& session, std::mt19937& rng, int maxLength);
 
+// Plays one chain of legalChains, chosen uniformly, drawn as a walk is (a
+// frame after each event): for a board whose few chains random walks keep
+// missing. Not played when there is none or input is held.
+MoveResult playListedMove(SimSession& session, std::mt19937& rng);
+
 }  // namespace velmora::sim

@@ -97,6 +97,8 @@ SoakTurn playSoakTurn(SimSession& session, std::mt19937& rng, ReplayWriter* repl
         // One random walk from each start can miss the board's only chains; walk again.
         for (int walk = 0; walk < kWalksPerTurn && !played.played && !GameScene_Jelly::blPause; ++walk)
             played = playRandomMove(session, rng, length(rng));
+        // A board whose only chains the walks keep missing still has a move.
+        if (!played.played && !GameScene_Jelly::blPause) played = playListedMove(session, rng);
     }
     session.setFingerObserver(nullptr);
     // In a timed level the clock runs on while the finger tries chains.

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "tests/tools/sim/BotBoardSupport.h"
 #include "tools/sim/SimChains.h"
+#include "tools/sim/SimMoves.h"
 #include "tools/sim/SimPlay.h"
 
 using namespace velmora::sim;
@@ -130,3 +132,21 @@ TEST_F(BotBoard, AKeptListHoldsWhatAFreshSearchFinds) {
 }
 
 }  // namespace
+
+// The soak's move when its random walks miss: nothing on a board without a
+// chain, else a listed chain drawn through the handlers and taken as a move.
+TEST_F(BotBoard, AListedMoveIsAChainTheGameTakes) {
+    ASSERT_TRUE(begin(5));
+    paintNoChains();
+    const int turns = g_->TurnCount;
+    std::mt19937 rng(3);
+    EXPECT_FALSE(playListedMove(session_, rng).played);
+    EXPECT_EQ(g_->TurnCount, turns);
+
+    const DragCells run = paintRun(g_->MinCol, g_->MinRow, 3, FT_Fruit6);
+    const DragCells backwards(run.rbegin(), run.rend());
+    const MoveResult move = playListedMove(session_, rng);
+    ASSERT_TRUE(move.played);
+    EXPECT_TRUE(move.chain == run || move.chain == backwards);
+    EXPECT_TRUE(g_->TurnCount == turns + 1 || g_->ActionCount > 0);
+}
