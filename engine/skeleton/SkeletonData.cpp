@@ -1,6 +1,7 @@
 // Reads the JSON skeleton and atlas formats.
 #include "engine/skeleton/SkeletonData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -313,6 +314,11 @@ private:
             }
         }
         limit(anim.timelines.size(), "timelines in one animation");
+        // A timeline without keys changes nothing: dropped, so posing never
+        // has to look for a key that is not there.
+        anim.timelines.erase(std::remove_if(anim.timelines.begin(), anim.timelines.end(),
+                                            [](const SkeletonTimeline& tl) { return tl.keys.empty(); }),
+                             anim.timelines.end());
         anim.duration = lastKey;
         if (const json* d = find(v, "duration")) {
             anim.duration = number(*d, where + " \"duration\"");

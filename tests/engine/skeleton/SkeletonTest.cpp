@@ -94,6 +94,22 @@ TEST_F(SkeletonTest, PosesInterpolateAndScaleWithTheFile) {
     EXPECT_EQ(box->getPose().bones[1].rotation, 0);  // no track: setup pose
 }
 
+// Timelines given with no keys change nothing: the animation plays on
+// the set-up pose (posing once read past the end of an empty key list).
+TEST_F(SkeletonTest, TimelinesWithoutKeysLeaveTheSetUpPose) {
+    assets_.write("empty.json", skeleton(R"({"still":{"duration":0.5,
+      "bones":{"lid":{"rotate":[],"translate":[]}},"slots":{"lid":{"attachment":[],"color":[]}}}})"));
+    SkeletonAnimation* box = SkeletonAnimation::createWithFile("empty.json", "lihe.atlas");
+    ASSERT_NE(box, nullptr);
+    scene_->addChild(box);
+    EXPECT_TRUE(box->getData().animations.at("still").timelines.empty());
+    box->setAnimation(0, "still", true);
+    uitest::director().stepFrames(20);
+    EXPECT_EQ(box->getPose().bones[1].position, Vec2(0, 40));
+    EXPECT_EQ(box->getPose().bones[1].rotation, 0);
+    EXPECT_EQ(box->getPose().slots[1].color, Color4B(255, 128, 0, 255));
+}
+
 TEST_F(SkeletonTest, QueuedAnimationStartsWhenTheCurrentOneEnds) {
     SkeletonAnimation* box = make();
     box->setAnimation(0, "arrive", false);
