@@ -74,7 +74,12 @@ SoakTurn playSoakTurn(SimSession& session, std::mt19937& rng, ReplayWriter* repl
     const GameScene_Jelly* g = session.game();
     if (!g) return fault("the level's game layer has gone");
     if (levelEnded(*g)) return turn;
-    if (GameScene_Jelly::blPause) return fault("input is held on a board in play");
+    // Input held before the level has ended: its ending is on the way (the
+    // reshuffles gave up as play opened, the banner still crossing).
+    if (GameScene_Jelly::blPause) {
+        if (!heldForEnding(session, replay)) return fault("input is held on a board in play");
+        return turn;
+    }
     // A player waits for a board still moving (a reshuffle when play opens).
     if (!boardSettled(*g)) {
         if (!runStep(session, ReplayStep::Kind::Settle, replay))

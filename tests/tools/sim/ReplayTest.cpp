@@ -207,6 +207,30 @@ TEST_F(SoakFaultTest, ARandomMoveLeavesTheBoardAloneOnceInputIsHeld) {
     EXPECT_EQ(session.events().events().size(), events) << "no button sound, no bridge call";
 }
 
+// A turn that finds input held before the failed dialog has opened (the
+// reshuffles gave up as play opened) waits for the ending instead of
+// calling the board stuck.
+TEST_F(SoakFaultTest, ATurnWaitsForAnEndingOnItsWay) {
+    SimSession session;
+    SimOptions options;
+    options.seed = 6;
+    std::string error;
+    ASSERT_TRUE(session.start(options, 10, error)) << error;
+    session.advanceUntilPlay();
+    GameScene_Jelly* g = session.game();
+    ASSERT_NE(g, nullptr);
+    g->ShowNoMoreMatch();  // its banner crosses the board before the failed dialog
+    ASSERT_TRUE(GameScene_Jelly::blPause);
+    ASSERT_FALSE(levelEnded(*g));
+
+    std::mt19937 rng(6);
+    const SoakTurn turn = playSoakTurn(session, rng, nullptr);
+    EXPECT_EQ(turn.end, SoakTurn::End::Over) << turn.fault;
+    ASSERT_NE(session.game(), nullptr);
+    EXPECT_TRUE(levelEnded(*session.game()));
+    EXPECT_FALSE(openDialogs().empty());
+}
+
 TEST(SoakOptionsTest, SoakAndReplayOptionsAreReadAndTheirMisusesRefused) {
     SimParse ok = parseSimOptions(words("--soak 500 --levels 1-3,35 --seed 9 --out r.txt --dump"));
     ASSERT_TRUE(ok.ok) << ok.error;
