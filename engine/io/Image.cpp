@@ -143,12 +143,30 @@ void jpegErrorExit(j_common_ptr cinfo) {
     longjmp(err->jump, 1);
 }
 
-// Trace messages and most warnings are dropped, but data that ends (the file,
-// or the image data at a marker) before the last row is a truncated picture,
-// not one to fill up with grey.
+// Warnings about the image data itself. libjpeg decodes on from them into
+// garbage rows, a tiny file claiming a huge picture into every one of them.
+bool brokenDataWarning(int code) {
+    switch (code) {
+        case JWRN_NOT_SEQUENTIAL:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_BOGUS_PROGRESSION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Trace messages and warnings about the file's headers are dropped. Broken
+// image data is refused, and so is data that ends (the file, or the image
+// data at a marker) before the last row: a truncated picture, not one to
+// fill up with grey.
 void jpegMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0 || !cinfo->is_decompressor) return;
     const int code = cinfo->err->msg_code;
-    if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER) || !cinfo->is_decompressor) return;
+    if (brokenDataWarning(code)) (*cinfo->err->error_exit)(cinfo);
+    if (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER) return;
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->output_height == 0 || d->output_scanline < d->output_height) (*cinfo->err->error_exit)(cinfo);
 }
