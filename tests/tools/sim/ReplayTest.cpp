@@ -140,6 +140,19 @@ TEST(ReplayWriterTest, ANewPlayStartsTheFileAfresh) {
 
 using SoakFaultTest = QuietSimTest<>;
 
+// Level 10 set up with seed 6 and its play released.
+GameScene_Jelly* startInPlay(SimSession& session) {
+    SimOptions options;
+    options.seed = 6;
+    std::string error;
+    if (!session.start(options, 10, error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    session.advanceUntilPlay();
+    return session.game();
+}
+
 // A piece put on the board outside every grid slot (as a leak would leave
 // one): the next turn plays on, and its check names the stray piece.
 TEST_F(SoakFaultTest, AStrayPieceOnTheBoardIsCaughtAfterTheNextTurn) {
@@ -185,12 +198,7 @@ TEST_F(SoakFaultTest, AStrayPieceOnTheBoardIsCaughtAfterTheNextTurn) {
 // move must not go on tapping cells, or the taps land on its buttons.
 TEST_F(SoakFaultTest, ARandomMoveLeavesTheBoardAloneOnceInputIsHeld) {
     SimSession session;
-    SimOptions options;
-    options.seed = 6;
-    std::string error;
-    ASSERT_TRUE(session.start(options, 10, error)) << error;
-    session.advanceUntilPlay();
-    GameScene_Jelly* g = session.game();
+    GameScene_Jelly* g = startInPlay(session);
     ASSERT_NE(g, nullptr);
     g->OnBudgetSpent();
     session.step(60);
@@ -212,12 +220,7 @@ TEST_F(SoakFaultTest, ARandomMoveLeavesTheBoardAloneOnceInputIsHeld) {
 // calling the board stuck.
 TEST_F(SoakFaultTest, ATurnWaitsForAnEndingOnItsWay) {
     SimSession session;
-    SimOptions options;
-    options.seed = 6;
-    std::string error;
-    ASSERT_TRUE(session.start(options, 10, error)) << error;
-    session.advanceUntilPlay();
-    GameScene_Jelly* g = session.game();
+    GameScene_Jelly* g = startInPlay(session);
     ASSERT_NE(g, nullptr);
     g->ShowNoMoreMatch();  // its banner crosses the board before the failed dialog
     ASSERT_TRUE(GameScene_Jelly::blPause);
