@@ -108,10 +108,7 @@ MoveResult playListedMove(SimSession& session, std::mt19937& rng) {
     if (chains.empty()) return result;
     const DragCells& chain = chains[std::uniform_int_distribution<std::size_t>(0, chains.size() - 1)(rng)];
     const int turnsBefore = g->TurnCount;
-    Finger finger(session);
-    finger.down(chain.front().first, chain.front().second);
-    for (std::size_t i = 1; i < chain.size(); ++i) finger.move(chain[i].first, chain[i].second);
-    finger.up();
+    sendDrag(session, chain, false);
     g = session.game();
     if (g && tookMove(*g, turnsBefore)) {
         result.played = true;
