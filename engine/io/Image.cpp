@@ -38,6 +38,16 @@ bool Image::fail(std::string message) {
     return false;
 }
 
+std::string Image::sizeProblem(std::size_t width, std::size_t height) const {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const auto maxSide = static_cast<std::size_t>(kMaxDimension);
+    if (width == 0 || height == 0 || width > maxSide || height > maxSide)
+        return "size " + size + " is outside 1.." + std::to_string(kMaxDimension);
+    if (width * height > maxPixels_)
+        return "size " + size + " is more than the " + std::to_string(maxPixels_) + " pixels allowed";
+    return "";
+}
+
 std::vector<uint8_t> Image::takePixels() {
     std::vector<uint8_t> out;
     out.swap(pixels_);
@@ -94,12 +104,10 @@ bool Image::decodePng(const uint8_t* data, std::size_t size) {
     if (!png_image_begin_read_from_memory(&image, data, size)) {
         return fail(std::string("PNG: ") + image.message);
     }
-    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxDimension) ||
-        image.height > static_cast<png_uint_32>(kMaxDimension)) {
-        std::string msg = "PNG: size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                          " is outside 1.." + std::to_string(kMaxDimension);
+    const std::string sizeRefusal = sizeProblem(image.width, image.height);
+    if (!sizeRefusal.empty()) {
         png_image_free(&image);
-        return fail(msg);
+        return fail("PNG: " + sizeRefusal);
     }
     image.format = PNG_FORMAT_RGBA;
     // Decoded straight into the buffer that is kept (and moved on to the
@@ -192,7 +200,8 @@ __attribute__((noinline)) uint8_t* appendRow(JpegResult* r, std::size_t stride) 
 
 // Returns true on success. Only plain C data lives in this frame, so the
 // long jump from libjpeg skips no destructor.
-bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, JpegResult* result) {
+bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, std::size_t maxPixels,
+                    JpegResult* result) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -215,7 +224,8 @@ bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, Jpeg
     result->width = cinfo.image_width;
     result->height = cinfo.image_height;
     if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > maxDim ||
-        cinfo.image_height > maxDim) {
+        cinfo.image_height > maxDim ||
+        static_cast<std::size_t>(cinfo.image_width) * cinfo.image_height > maxPixels) {
         result->tooLarge = true;
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -239,11 +249,8 @@ bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, Jpeg
 
 bool Image::decodeJpeg(const uint8_t* data, std::size_t size) {
     JpegResult result;
-    if (!decodeJpegInto(data, size, static_cast<unsigned>(kMaxDimension), &result)) {
-        if (result.tooLarge) {
-            return fail("JPEG: size " + std::to_string(result.width) + "x" + std::to_string(result.height) +
-                        " is outside 1.." + std::to_string(kMaxDimension));
-        }
+    if (!decodeJpegInto(data, size, static_cast<unsigned>(kMaxDimension), maxPixels_, &result)) {
+        if (result.tooLarge) return fail("JPEG: " + sizeProblem(result.width, result.height));
         return fail(std::string("JPEG: ") + result.message);
     }
     width_ = static_cast<int>(result.width);

@@ -1,6 +1,7 @@
 // Decodes PNG and JPEG files into straight RGBA8 pixels.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,13 @@ public:
     // Pictures larger than this on either side are refused before any
     // pixel memory is taken, so a hostile header cannot ask for gigabytes.
     static constexpr int kMaxDimension = 8192;
+    static constexpr std::size_t kMaxPixels = static_cast<std::size_t>(kMaxDimension) * kMaxDimension;
+
+    // Lowers (or restores) the most pixels a picture decoded by this image may
+    // have, for callers that know their pictures are small; larger ones are
+    // refused from their header, before any pixel is decoded.
+    void setMaxPixels(std::size_t pixels) { maxPixels_ = std::min(pixels, kMaxPixels); }
+    std::size_t maxPixels() const { return maxPixels_; }
 
     // Guesses the format from the leading signature bytes.
     static Format detectFormat(const uint8_t* data, std::size_t size);
@@ -45,11 +53,14 @@ public:
 
 private:
     bool fail(std::string message);
+    // Why a picture claiming this size is refused; empty when it may be decoded.
+    std::string sizeProblem(std::size_t width, std::size_t height) const;
     bool decodePng(const uint8_t* data, std::size_t size);
     bool decodeJpeg(const uint8_t* data, std::size_t size);
 
     int width_ = 0, height_ = 0;
     Format format_ = Format::Unknown;
+    std::size_t maxPixels_ = kMaxPixels;
     std::vector<uint8_t> pixels_;
     std::string error_;
 };

@@ -167,6 +167,23 @@ TEST(ImageTest, BrokenAndHostilePicturesGiveAnError) {
     EXPECT_NE(std::string::npos, img.error().find("cannot read"));
 }
 
+TEST(ImageTest, APixelLimitRefusesLargerPicturesOfEitherFormat) {
+    const std::vector<uint8_t> pictures[] = {iotest::pngBytes(40, 30, 1), iotest::jpegBytes(40, 30, 1, 2, 3)};
+    for (const auto& data : pictures) {
+        Image img;
+        img.setMaxPixels(40 * 30);
+        EXPECT_TRUE(img.loadData(data)) << img.error();
+        img.setMaxPixels(40 * 30 - 1);
+        EXPECT_FALSE(img.loadData(data));
+        EXPECT_NE(std::string::npos, img.error().find("size 40x30 is more than the 1199 pixels allowed"))
+            << img.error();
+        EXPECT_TRUE(img.pixels().empty());
+    }
+    Image img;
+    img.setMaxPixels(SIZE_MAX);
+    EXPECT_EQ(Image::kMaxPixels, img.maxPixels());
+}
+
 TEST(ImageTest, ASuccessAfterAFailureClearsTheError) {
     Image img;
     EXPECT_FALSE(img.loadData(std::vector<uint8_t>{1, 2, 3}));
