@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/io/ParticleConfig.h"
+#include "engine/io/ParticleConfigCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/RenderQueue.h"
 
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((fx != nullptr) != readable) std::abort();  // the file alone decides
     if (fx) {
         fx->setSeed(12345);
-        engine::RenderQueue queue;
+        // One queue for the process, as a frame loop keeps one: its vertex
+        // memory is reused instead of taken and faulted in for every input.
+        static engine::RenderQueue queue;
+        queue.clear();
         for (int frame = 0; frame < 24; ++frame) {
             fx->update(1.0f / 30.0f);
             if (fx->getParticleCount() > static_cast<std::size_t>(fx->getConfig().maxParticles)) std::abort();
@@ -32,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fx->stopSystem();
         fx->update(1.0f / 30.0f);
     }
+    // Each input is a new file under the same name: nothing parsed is kept
+    // from one to the next, and what an input takes it gives back.
+    engine::purgeParticleConfigs();
     fuzz::endInput();
     return 0;
 }

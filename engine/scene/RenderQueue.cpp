@@ -14,6 +14,10 @@ void RenderQueue::addTriangles(Texture* texture, const Vertex* vertices, std::si
                  batches_.back().clipped == clipped && (!clipped || batches_.back().clip == clip);
     if (!merge) {
         batches_.emplace_back();
+        if (!spareVertices_.empty()) {
+            batches_.back().vertices = std::move(spareVertices_.back());
+            spareVertices_.pop_back();
+        }
         batches_.back().texture = texture;
         batches_.back().clipped = clipped;
         batches_.back().clip = clip;
@@ -44,6 +48,10 @@ void RenderQueue::popClip() {
 }
 
 void RenderQueue::clear() {
+    for (RenderBatch& batch : batches_) {
+        batch.vertices.clear();
+        spareVertices_.push_back(std::move(batch.vertices));
+    }
     batches_.clear();
     clips_.clear();
 }

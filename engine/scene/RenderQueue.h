@@ -36,10 +36,12 @@ public:
     void pushClip(const Rect& rect);
     void popClip();
     const std::vector<RenderBatch>& batches() const { return batches_; }
+    // Empties the queue; the vertex memory is kept for the next frame's batches.
     void clear();
 
 private:
     std::vector<RenderBatch> batches_;
+    std::vector<std::vector<Vertex>> spareVertices_;  // emptied, capacity kept
     std::vector<Rect> clips_;
 };
 

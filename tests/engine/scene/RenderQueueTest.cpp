@@ -33,3 +33,27 @@ TEST(RenderQueue, MergesRunsOfTheSameTextureAndClipAndIntersectsNestedClips) {
     q.clear();
     EXPECT_TRUE(q.batches().empty());
 }
+
+TEST(RenderQueue, AClearedQueueStartsEmptyBatchesOnItsKeptMemory) {
+    RenderQueue q;
+    Vertex quad[4] = {};
+    quad[0].color = Color4B(1, 2, 3, 4);
+    auto* texA = reinterpret_cast<Texture*>(0x10);
+    for (int i = 0; i < 100; ++i) q.addQuad(texA, quad);
+    q.addQuad(nullptr, quad);
+    const Vertex* kept = q.batches()[0].vertices.data();
+    q.clear();
+    q.addQuad(nullptr, quad);
+    q.addQuad(texA, quad);
+    q.addQuad(nullptr, quad);
+    const auto& b = q.batches();
+    ASSERT_EQ(b.size(), 3u);
+    for (const auto& batch : b) {
+        EXPECT_EQ(batch.vertices.size(), 6u);
+        EXPECT_EQ(batch.vertices[0].color, Color4B(1, 2, 3, 4));
+    }
+    EXPECT_EQ(b[0].texture, nullptr);
+    EXPECT_EQ(b[1].texture, texA);
+    // The largest buffer of the last frame serves again.
+    EXPECT_TRUE(b[0].vertices.data() == kept || b[1].vertices.data() == kept);
+}
