@@ -32,7 +32,8 @@ bool loadFiles(const std::string& skeletonFile, const std::string* atlasFile, fl
         VLOG("SkeletonAnimation: %s: file not found", skeletonFile.c_str());
         return false;
     }
-    std::string atlasName = atlasFile ? *atlasFile : atlasNameForSkeleton(*skelText, skeletonFile);
+    const SkeletonFile skeleton(*skelText, skeletonFile);
+    const std::string& atlasName = atlasFile ? *atlasFile : skeleton.atlasName();
     auto key = std::make_tuple(skeletonFile, atlasName, scale);
     auto it = cache().find(key);
     if (it != cache().end()) {
@@ -50,7 +51,7 @@ bool loadFiles(const std::string& skeletonFile, const std::string* atlasFile, fl
         VLOG("SkeletonAnimation: %s", error.c_str());
         return false;
     }
-    auto data = parseSkeleton(*skelText, skeletonFile, scale, *atlas, &error);
+    auto data = skeleton.parse(scale, *atlas, &error);
     if (!data) {
         VLOG("SkeletonAnimation: %s", error.c_str());
         return false;

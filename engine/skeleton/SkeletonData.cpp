@@ -391,24 +391,40 @@ std::optional<AtlasData> parseAtlas(std::string_view text, const std::string& fi
     });
 }
 
-std::optional<SkeletonData> parseSkeleton(std::string_view text, const std::string& fileName, float scale,
-                                          const AtlasData& atlas, std::string* error) {
-    return guarded(fileName, error, [&]() -> std::optional<SkeletonData> {
+struct SkeletonFile::Document {
+    json value;
+};
+
+SkeletonFile::SkeletonFile(std::string_view text, std::string fileName) : fileName_(std::move(fileName)) {
+    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_discarded()) doc_ = std::make_unique<Document>(Document{std::move(doc)});
+    const json* atlas = doc_ && doc_->value.is_object() ? find(doc_->value, "atlas") : nullptr;
+    atlasName_ =
+        atlas && atlas->is_string() ? atlas->get<std::string>() : SkeletonParser::defaultAtlasName(fileName_);
+}
+
+SkeletonFile::~SkeletonFile() = default;
+SkeletonFile::SkeletonFile(SkeletonFile&&) noexcept = default;
+SkeletonFile& SkeletonFile::operator=(SkeletonFile&&) noexcept = default;
+
+std::optional<SkeletonData> SkeletonFile::parse(float scale, const AtlasData& atlas,
+                                                std::string* error) const {
+    return guarded(fileName_, error, [&]() -> std::optional<SkeletonData> {
         if (!std::isfinite(scale) || scale <= 0) fail("the scale must be a positive number");
-        json doc = parseJson(text);
+        if (!doc_) fail("not valid JSON");
         SkeletonData data;
-        SkeletonParser(data, scale, atlas).parse(doc, fileName);
+        SkeletonParser(data, scale, atlas).parse(doc_->value, fileName_);
         return data;
     });
 }
 
+std::optional<SkeletonData> parseSkeleton(std::string_view text, const std::string& fileName, float scale,
+                                          const AtlasData& atlas, std::string* error) {
+    return SkeletonFile(text, fileName).parse(scale, atlas, error);
+}
+
 std::string atlasNameForSkeleton(std::string_view text, const std::string& fileName) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_object()) {
-        auto it = doc.find("atlas");
-        if (it != doc.end() && it->is_string()) return it->get<std::string>();
-    }
-    return SkeletonParser::defaultAtlasName(fileName);
+    return SkeletonFile(text, fileName).atlasName();
 }
 
 }  // namespace engine

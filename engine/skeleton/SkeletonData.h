@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,12 +89,31 @@ constexpr std::size_t kMaxSkeletonItems = 1000;
 
 // Parses an atlas file; on failure nothing, error "<file>: <problem>".
 std::optional<AtlasData> parseAtlas(std::string_view text, const std::string& fileName, std::string* error);
-// Parses a skeleton file, multiplying positions and sizes by scale, and checks
-// its attachments against the atlas; on failure nothing and an error.
+// A skeleton file's text parsed once, so the atlas it names can be read
+// before the skeleton is checked against that atlas.
+class SkeletonFile {
+public:
+    SkeletonFile(std::string_view text, std::string fileName);
+    ~SkeletonFile();
+    SkeletonFile(SkeletonFile&&) noexcept;
+    SkeletonFile& operator=(SkeletonFile&&) noexcept;
+
+    // Its "atlas" key when that is a string, else the same name with ".atlas".
+    const std::string& atlasName() const { return atlasName_; }
+    // The skeleton, positions and sizes multiplied by scale, its attachments
+    // checked against the atlas; on failure nothing and an error.
+    std::optional<SkeletonData> parse(float scale, const AtlasData& atlas, std::string* error) const;
+
+private:
+    struct Document;
+    std::unique_ptr<Document> doc_;  // null when the text is not valid JSON
+    std::string fileName_, atlasName_;
+};
+
+// Parses a skeleton file (see SkeletonFile::parse).
 std::optional<SkeletonData> parseSkeleton(std::string_view text, const std::string& fileName, float scale,
                                           const AtlasData& atlas, std::string* error);
-// The atlas named by a skeleton file (its "atlas" key, else the same name
-// with ".atlas"), read without parsing the rest.
+// The atlas named by a skeleton file (see SkeletonFile::atlasName).
 std::string atlasNameForSkeleton(std::string_view text, const std::string& fileName);
 
 }  // namespace engine

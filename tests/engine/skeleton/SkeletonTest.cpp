@@ -163,6 +163,21 @@ TEST_F(SkeletonTest, DrawsOneQuadPerShownSlotWithItsColour) {
     EXPECT_EQ(q2.batches()[0].vertices.size(), 6u);
 }
 
+TEST(SkeletonFileTest, NamesTheAtlasItsTextGivesOrTheOneBesideIt) {
+    const struct {
+        const char* text;
+        const char* fileName;
+        const char* atlas;
+    } cases[] = {
+        {R"({"atlas":"other/box.atlas","bones":[]})", "lihe.json", "other/box.atlas"},
+        {R"({"bones":[]})", "fx/lihe.json", "fx/lihe.atlas"},
+        {R"({"atlas":7})", "lihe.json", "lihe.atlas"},
+        {R"(["atlas","x.atlas"])", "lihe.json", "lihe.atlas"},
+        {"{", "lihe.skel", "lihe.skel.atlas"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.atlas, SkeletonFile(c.text, c.fileName).atlasName()) << c.text;
+}
+
 TEST_F(SkeletonTest, RejectsBrokenFilesWithClearErrors) {
     std::string err;
     auto atlas = parseAtlas(kAtlas, "lihe.atlas", &err);
