@@ -41,17 +41,17 @@ dict_for() {
 # Options of a single target.
 #   fuzz_level_rows: the longest configuration and layout row pair of the shipped levels is 951
 #   bytes, and a full board of 243 cells with two-digit codes fits in 2,000; longer inputs only
-#   cost time. Deep allocation stacks cost it a tenth of its time and find nothing more (a
-#   finding is rerun for its full report); leak detection and every check stay on.
+#   cost time.
+# Deep allocation stacks cost the heavier targets up to a tenth of their time and find nothing
+# more (a finding is rerun from its saved input for its full report); leak detection and every
+# check stay on.
 options_for() {
     case $1 in
         fuzz_level_rows) echo -max_len=2048 ;;
     esac
 }
 asan_options_for() {
-    case $1 in
-        fuzz_level_rows) echo malloc_context_size=5 ;;
-    esac
+    echo malloc_context_size=5
 }
 
 # One target: runs it and writes <logs>/<target>.result as "exec/s runs seconds findings".
