@@ -1,8 +1,12 @@
 // Asset look-up over search paths, whole-file reads and the writable folder.
 #include "engine/io/FileUtils.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -12,9 +16,11 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-bool isRegularFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
+// A plain stat: building a path object for every candidate of a search
+// cost more than asking the file system.
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The regular files directly in folder (none when it cannot be read).
@@ -141,7 +147,7 @@ bool FileUtils::isListedLocked(const std::string& folder, const std::string& fil
     return it->second.files.count(file) != 0;
 }
 
-std::string FileUtils::listedSearchLocked(const std::string& name) const {
+const std::vector<std::string>& FileUtils::searchFoldersLocked() const {
     if (foldersFor_ != generation_) {
         // The candidate folders in order, each made once per change.
         folders_.clear();
@@ -158,13 +164,18 @@ std::string FileUtils::listedSearchLocked(const std::string& name) const {
         if (!root_.empty()) add(root);
         foldersFor_ = generation_;
     }
+    return folders_;
+}
+
+std::string FileUtils::listedSearchLocked(const std::string& name) const {
+    const std::vector<std::string>& folders = searchFoldersLocked();
     const std::size_t slash = name.rfind('/');
     const std::string sub = slash == std::string::npos ? std::string() : name.substr(0, slash);
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
     // The folders are normal already: joined with a plain name they stay so.
     const bool plain = isPlainName(name);
     std::string dir;
-    for (const auto& f : folders_) {
+    for (const auto& f : folders) {
         const std::string& folder = sub.empty() ? f : (dir = f + "/" + sub);
         if (!isListedLocked(folder, file)) continue;
         std::string found = folder + "/" + file;
@@ -175,15 +186,13 @@ std::string FileUtils::listedSearchLocked(const std::string& name) const {
 }
 
 std::string FileUtils::searchLocked(const std::string& name) const {
-    const fs::path root(root_);
-    for (const auto& sp : searchPaths_) {
-        fs::path dir(sp);
-        fs::path candidate = (dir.is_absolute() ? dir : root / dir) / name;
-        if (isRegularFile(candidate)) return candidate.lexically_normal().string();
-    }
-    if (!root_.empty()) {
-        fs::path candidate = root / name;
-        if (isRegularFile(candidate)) return candidate.lexically_normal().string();
+    // The folders are normal already: joined with a plain name they stay so.
+    const bool plain = isPlainName(name);
+    std::string candidate;
+    for (const auto& folder : searchFoldersLocked()) {
+        candidate.assign(folder).append("/").append(name);
+        if (!isRegularFile(candidate)) continue;
+        return plain && folder != "." ? candidate : fs::path(candidate).lexically_normal().string();
     }
     if (isRegularFile(name)) return fs::path(name).lexically_normal().string();
     return std::string();
@@ -225,18 +234,28 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) return std::nullopt;
+    // Opened without waiting, so a FIFO or device under the name cannot
+    // block; only a regular file is read, its size taken from the open file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
     if (size > kMaxFileSize) {
-        VLOG("FileUtils: \"%s\" is too large (%ju bytes)", path.c_str(), static_cast<uintmax_t>(size));
+        VLOG("FileUtils: \"%s\" is too large (%ju bytes)", path.c_str(), size);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
     std::vector<uint8_t> data(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        return std::nullopt;
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;  // an error, or the file got shorter
+        done += static_cast<std::size_t>(n);
     }
     return data;
 }

@@ -80,6 +80,8 @@ private:
     std::string searchLocked(const std::string& name) const;
     // The same by the folder listings.
     std::string listedSearchLocked(const std::string& name) const;
+    // The search folders made whole and normal, then the root; remade when the paths change.
+    const std::vector<std::string>& searchFoldersLocked() const;
     // By the listings, then (for a complete miss) asking the file system.
     std::string findLocked(const std::string& name) const;
     // Whether folder holds a regular file of that name, by its listing.

@@ -1,5 +1,6 @@
 // Search order, refused names, caching and the writable folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -195,6 +196,14 @@ TEST_F(FileUtilsTest, BinaryDataIsReadWholeAndFoldersAreNotFiles) {
     auto empty = fu().getDataFromFile("empty.txt");
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
+    // Read by full path, only a regular file gives data; a FIFO with no
+    // writer is turned away at once instead of blocking the reader.
+    const std::string fifo = (dir.path() / "pipe.png").string();
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    EXPECT_FALSE(FileUtils::readFile(fifo).has_value());
+    EXPECT_FALSE(FileUtils::readFile((dir.path() / "folder.png").string()).has_value());
+    EXPECT_FALSE(FileUtils::readFile((dir.path() / "none.dat").string()).has_value());
+    EXPECT_EQ(bytes, *FileUtils::readFile((dir.path() / "bin.dat").string()));
 }
 
 TEST_F(FileUtilsTest, WritablePathIsCreatedOnDemand) {
