@@ -22,8 +22,12 @@ public:
 
     std::size_t found() const { return found_; }
 
+    // Whether a rim prop recoloured pieces (their pictures) in the last search from a start.
+    bool recolouredSinceStart() const { return recolouredSinceStart_; }
+
     void fromStart(JellyMode* start) {
         steps_ = 0;
+        recolouredSinceStart_ = false;
         join(start);
     }
 
@@ -35,6 +39,7 @@ private:
     void join(JellyMode* piece) {
         const int rim = piece->GetDJType() == DJ_ZhouWeiBian ? 1 : 0;
         recoloured_ += rim;
+        if (rim) recolouredSinceStart_ = true;
         g_.ProcessZhouWeiBianDJ(piece, true);
         g_.vecSelFruits.pushBack(piece);
         const int n = static_cast<int>(g_.vecSelFruits.size());
@@ -86,21 +91,28 @@ private:
     std::vector<DragCells>& out_;
     std::size_t found_ = 0;
     int steps_ = 0;
-    int recoloured_ = 0;                                                         // rim props in the chain
+    int recoloured_ = 0;  // rim props in the chain
+    bool recolouredSinceStart_ = false;
     signed char reach_[GameScene_Jelly::kCols][GameScene_Jelly::kRows][8] = {};  // 1 yes, -1 no, 0 not asked
 };
 
 void searchEveryStart(GameScene_Jelly& game, const ChainLimits& limits, ChainSearch& search) {
     if (GameScene_Jelly::blPause || game.ActionCount > 0 || game.DownCount > 0 || !game.vecSelFruits.empty())
         return;
+    // The search leaves the pictures as it found them, but a recolouring
+    // may not hand back the very same picture: then they are boxed anew.
+    GameScene_Jelly::StartTargets targets;
+    game.collectStartTargets(targets);
     for (int x = game.MinCol; x <= game.MaxCol; ++x)
         for (int y = game.MinRow; y <= game.MaxRow; ++y) {
             if (static_cast<int>(search.found()) >= limits.maxChains) return;
             if (!board::onGrid(x, y)) continue;
             JellyMode* piece = game.ModeMap[x][y];
-            if (!piece || game.getSelModeFromAll(centreOf(*piece)) != piece || !game.TestIsHelpVec(piece))
+            if (!piece || game.getSelModeFromAll(targets, centreOf(*piece)) != piece ||
+                !game.TestIsHelpVec(piece))
                 continue;
             search.fromStart(piece);
+            if (search.recolouredSinceStart()) game.collectStartTargets(targets);
         }
 }
 
