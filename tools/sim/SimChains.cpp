@@ -2,6 +2,9 @@
 // rules.
 #include "tools/sim/SimChains.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
 
@@ -17,8 +20,9 @@ engine::Vec2 centreOf(const JellyMode& piece) {
 
 class ChainSearch {
 public:
-    ChainSearch(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out)
-        : g_(game), limits_(limits), out_(out) {}
+    ChainSearch(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out,
+                std::vector<DragCells>& spare)
+        : g_(game), limits_(limits), out_(out), spare_(spare) {}
 
     std::size_t found() const { return found_; }
 
@@ -80,7 +84,15 @@ private:
     // Into the next entry of the list, whose cells from an earlier search
     // are overwritten without freeing their storage.
     void record() {
-        if (found_ == out_.size()) out_.emplace_back();
+        if (found_ == out_.size()) {
+            if (spare_.empty()) {
+                out_.emplace_back();
+                out_.back().reserve(static_cast<std::size_t>(std::max(limits_.maxLength, 1)));
+            } else {
+                out_.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+            }
+        }
         DragCells& cells = out_[found_++];
         cells.clear();
         for (const JellyMode* p : g_.vecSelFruits) cells.emplace_back(p->GetX(), p->GetY());
@@ -89,6 +101,7 @@ private:
     GameScene_Jelly& g_;
     const ChainLimits& limits_;
     std::vector<DragCells>& out_;
+    std::vector<DragCells>& spare_;
     std::size_t found_ = 0;
     int steps_ = 0;
     int recoloured_ = 0;  // rim props in the chain
@@ -125,8 +138,12 @@ std::vector<DragCells> legalChains(GameScene_Jelly& game, const ChainLimits& lim
 }
 
 void legalChains(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out) {
-    ChainSearch search(game, limits, out);
+    // Cell lists a shorter list left over, with their storage, for the
+    // next search to fill (one worker plays on one thread).
+    thread_local std::vector<DragCells> spare;
+    ChainSearch search(game, limits, out, spare);
     searchEveryStart(game, limits, search);
+    for (std::size_t i = search.found(); i < out.size(); ++i) spare.push_back(std::move(out[i]));
     out.resize(search.found());
 }
 
