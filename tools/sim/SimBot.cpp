@@ -117,6 +117,7 @@ PlayRecord playLevelOnce(const SimOptions& options, int level, int play) {
     SimOptions one = options;
     one.seed = playSeed(level, play);
     one.storePath.clear();
+    one.recordEvents = false;  // a play's row needs none of its sounds
     PlayConfig config;
     config.policy = options.bot.policy;
     config.takeVideo = options.bot.takeVideo;
