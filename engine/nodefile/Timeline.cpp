@@ -29,39 +29,37 @@ bool walkFile(Node* node, Visit& visit) {
     return false;
 }
 
-// The track's numbers at frame: worked out at load time where the file
+// The track's two numbers at frame: worked out at load time where the file
 // kept them, else sampled from the keys.
-TrackSample numbersAt(Timeline::BoundTrack& b, int frame) {
+void numbersAt(Timeline::BoundTrack& b, int frame, float* value) {
     const auto at = static_cast<std::size_t>(frame) * 2;
     if (frame >= 0 && at + 1 < b.valueCount) {
-        TrackSample s;
-        s.value[0] = b.values[at];
-        s.value[1] = b.values[at + 1];
-        return s;
+        value[0] = b.values[at];
+        value[1] = b.values[at + 1];
+        return;
     }
-    return sampleTrack(*b.track, frame, &b.cursor);
+    const TrackSample s = sampleTrack(*b.track, frame, &b.cursor);
+    value[0] = s.value[0];
+    value[1] = s.value[1];
 }
 
 void applySample(Timeline::BoundTrack& b, int frame) {
     Node* node = b.node.get();
+    float v[2] = {0, 0};
+    if (b.property != TrackProperty::Visible && b.property != TrackProperty::Picture) numbersAt(b, frame, v);
     switch (b.property) {
-        case TrackProperty::Position: {
-            const TrackSample s = numbersAt(b, frame);
-            node->setPosition(Vec2(s.value[0], s.value[1]));
+        case TrackProperty::Position:
+            node->setPosition(Vec2(v[0], v[1]));
             break;
-        }
-        case TrackProperty::Scale: {
-            const TrackSample s = numbersAt(b, frame);
-            node->setScaleX(s.value[0]);
-            node->setScaleY(s.value[1]);
+        case TrackProperty::Scale:
+            node->setScaleX(v[0]);
+            node->setScaleY(v[1]);
             break;
-        }
         case TrackProperty::Rotation:
-            node->setRotation(numbersAt(b, frame).value[0]);
+            node->setRotation(v[0]);
             break;
         case TrackProperty::Opacity:
-            node->setOpacity(static_cast<uint8_t>(
-                std::lround(std::fmin(255.0f, std::fmax(0.0f, numbersAt(b, frame).value[0])))));
+            node->setOpacity(static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, v[0])))));
             break;
         case TrackProperty::Visible:
             node->setVisible(sampleTrack(*b.track, frame, &b.cursor).flag);
