@@ -13,7 +13,8 @@ constexpr int kLevelStep = 10;
 constexpr int kSampledLevels = 350 / kLevelStep;
 
 void playLevels(benchmark::State& state, velmora::sim::Policy policy) {
-    engine::setLogSink([](const std::string&) {});
+    // As in the bot's workers.
+    engine::setLogEnabled(false);
     velmora::sim::SimOptions options;
     options.bot.policy = policy;
     int play = 0;
@@ -27,7 +28,7 @@ void playLevels(benchmark::State& state, velmora::sim::Policy policy) {
     // 350 levels x 100 plays shared by two cores.
     state.counters["full_run_s_on_2_cores"] = benchmark::Counter(
         plays / (350.0 * 100 / 2), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    engine::setLogSink(nullptr);
+    engine::setLogEnabled(true);
 }
 
 void targetPolicy(benchmark::State& state) {

@@ -110,6 +110,13 @@ std::vector<Action*> ActionManager::getActionsInTarget(const Node* target) const
     return out;
 }
 
+bool ActionManager::anyActionInTarget(const Node* target, bool (*test)(Action*)) const {
+    if (Element* e = find(target))
+        for (const RefPtr<Action>& a : e->actions)
+            if (a && test(a.get())) return true;
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Element* e = find(target)) e->paused = true;
 }

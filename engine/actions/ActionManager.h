@@ -40,6 +40,8 @@ public:
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     // The running actions of target, in the order they were run.
     std::vector<Action*> getActionsInTarget(const Node* target) const;
+    // Whether test holds for one of them; asks without making the list.
+    bool anyActionInTarget(const Node* target, bool (*test)(Action*)) const;
     // Freezes and thaws the actions of one target (nodes out of the running
     // scene are paused).
     void pauseTarget(Node* target);

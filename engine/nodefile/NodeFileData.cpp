@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -306,6 +307,7 @@ private:
         auto tracks = v.find("tracks");
         if (tracks == v.end()) return;
         if (!tracks->is_array()) fail("timeline \"tracks\" must be an array");
+        std::map<std::string, std::size_t> targetIndex;
         for (std::size_t i = 0; i < tracks->size(); ++i) {
             const json& t = (*tracks)[i];
             std::string where = "timeline track " + std::to_string(i);
@@ -316,6 +318,9 @@ private:
             track.target = string(*target, where + " \"target\"");
             if (!track.target.empty() && !names_.count(track.target))
                 fail(where + " names an unknown node \"" + track.target + "\"");
+            const auto known = targetIndex.emplace(track.target, tl.targets.size());
+            if (known.second) tl.targets.push_back(track.target);
+            track.targetIndex = known.first->second;
             auto prop = t.find("property");
             if (prop == t.end()) fail(where + " has no \"property\"");
             if (!propertyFromName(string(*prop, where + " \"property\""), &track.property))

@@ -70,6 +70,9 @@ struct NodeDesc {
 };
 
 enum class TrackProperty { Position, Scale, Rotation, Opacity, Visible, Picture };
+constexpr TrackProperty kTrackProperties[] = {TrackProperty::Position, TrackProperty::Scale,
+                                              TrackProperty::Rotation, TrackProperty::Opacity,
+                                              TrackProperty::Visible,  TrackProperty::Picture};
 enum class Ease { Linear, In, Out, InOut };
 
 struct TimelineKey {
@@ -81,7 +84,8 @@ struct TimelineKey {
 };
 
 struct TimelineTrack {
-    std::string target;  // node name in the file; "" is the root
+    std::string target;           // node name in the file; "" is the root
+    std::size_t targetIndex = 0;  // of target among the timeline's targets
     TrackProperty property = TrackProperty::Position;
     std::vector<TimelineKey> keys;  // sorted by frame, never empty
     // Numbers only: the two values sampleTrack gives at each frame from 0 to
@@ -93,6 +97,9 @@ struct TimelineTrack {
 struct TimelineDesc {
     int duration = 0;  // last frame
     std::vector<TimelineTrack> tracks;
+    // The tracks' target names, each once, in order of first use: a timeline
+    // binds its tracks by looking each name up once.
+    std::vector<std::string> targets;
 };
 
 struct NodeFileData {

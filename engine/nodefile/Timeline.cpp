@@ -29,43 +29,52 @@ bool walkFile(Node* node, Visit& visit) {
     return false;
 }
 
-void applySample(Node* node, const TimelineTrack& track, int frame, std::size_t* cursor,
-                 const std::string** lastPicture) {
-    TrackSample s;
+// The track's two numbers at frame: worked out at load time where the file
+// kept them, else sampled from the keys.
+void numbersAt(Timeline::BoundTrack& b, int frame, float* value) {
     const auto at = static_cast<std::size_t>(frame) * 2;
-    if (frame >= 0 && at + 1 < track.frameValues.size()) {
-        s.value[0] = track.frameValues[at];
-        s.value[1] = track.frameValues[at + 1];
-    } else {
-        s = sampleTrack(track, frame, cursor);
+    if (frame >= 0 && at + 1 < b.valueCount) {
+        value[0] = b.values[at];
+        value[1] = b.values[at + 1];
+        return;
     }
-    switch (track.property) {
+    const TrackSample s = sampleTrack(*b.track, frame, &b.cursor);
+    value[0] = s.value[0];
+    value[1] = s.value[1];
+}
+
+void applySample(Timeline::BoundTrack& b, int frame) {
+    Node* node = b.node.get();
+    float v[2] = {0, 0};
+    if (b.property != TrackProperty::Visible && b.property != TrackProperty::Picture) numbersAt(b, frame, v);
+    switch (b.property) {
         case TrackProperty::Position:
-            node->setPosition(Vec2(s.value[0], s.value[1]));
+            node->setPosition(Vec2(v[0], v[1]));
             break;
         case TrackProperty::Scale:
-            node->setScaleX(s.value[0]);
-            node->setScaleY(s.value[1]);
+            node->setScaleX(v[0]);
+            node->setScaleY(v[1]);
             break;
         case TrackProperty::Rotation:
-            node->setRotation(s.value[0]);
+            node->setRotation(v[0]);
             break;
         case TrackProperty::Opacity:
-            node->setOpacity(
-                static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, s.value[0])))));
+            node->setOpacity(static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, v[0])))));
             break;
         case TrackProperty::Visible:
-            node->setVisible(s.flag);
+            node->setVisible(sampleTrack(*b.track, frame, &b.cursor).flag);
             break;
-        case TrackProperty::Picture:
+        case TrackProperty::Picture: {
+            const TrackSample s = sampleTrack(*b.track, frame, &b.cursor);
             // Loading a picture costs; only change it when the key changes.
-            if (*lastPicture == s.picture) break;
-            *lastPicture = s.picture;
+            if (b.lastPicture == s.picture) break;
+            b.lastPicture = s.picture;
             if (auto* sprite = dynamic_cast<Sprite*>(node))
                 sprite->setTexture(*s.picture);
             else if (auto* image = dynamic_cast<ImageView*>(node))
                 image->loadTexture(*s.picture);
             break;
+        }
     }
 }
 
@@ -115,31 +124,45 @@ void Timeline::gotoFrameAndPause(int frame) {
 void Timeline::bindTracks() {
     bound_.clear();
     if (!file_->timeline || !target_) return;
-    // Each track's node as findNodeInFile finds it, in one walk for all.
-    const std::vector<TimelineTrack>& tracks = file_->timeline->tracks;
-    bound_.reserve(tracks.size());
+    const TimelineDesc& tl = *file_->timeline;
+    // Each target's node as findNodeInFile finds it, in one walk for all.
+    std::vector<Node*> nodes(tl.targets.size(), nullptr);
     std::size_t open = 0;
-    for (const TimelineTrack& track : tracks) {
-        const bool root = track.target.empty() || target_->getName() == track.target;
-        bound_.push_back(Bound{&track, RefPtr<Node>(root ? target_ : nullptr)});
-        if (!root) ++open;
+    for (std::size_t i = 0; i < tl.targets.size(); ++i) {
+        if (tl.targets[i].empty() || target_->getName() == tl.targets[i])
+            nodes[i] = target_;
+        else
+            ++open;
     }
     auto match = [&](Node* n) {
         const std::string& name = n->getName();
         if (name.empty()) return false;
-        for (Bound& b : bound_) {
-            if (b.node || b.track->target != name) continue;
-            b.node = RefPtr<Node>(n);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i] || tl.targets[i] != name) continue;
+            nodes[i] = n;
             --open;
+            break;
         }
         return open == 0;
     };
-    if (open > 0) {
-        walkFile(target_, match);
-        // Tracks of names the tree lacks show nothing.
-        bound_.erase(std::remove_if(bound_.begin(), bound_.end(), [](const Bound& b) { return !b.node; }),
-                     bound_.end());
-    }
+    if (open > 0) walkFile(target_, match);
+    // Tracks of names the tree lacks show nothing. The others go property
+    // by property, so that showing a frame takes the same path track after
+    // track; within a property they keep the file's order, which decides
+    // between two tracks of one node.
+    bound_.reserve(tl.tracks.size());
+    for (TrackProperty property : kTrackProperties)
+        for (const TimelineTrack& track : tl.tracks) {
+            Node* node = track.targetIndex < nodes.size() ? nodes[track.targetIndex] : nullptr;
+            if (!node || track.property != property) continue;
+            BoundTrack b;
+            b.track = &track;
+            b.node = RefPtr<Node>(node);
+            b.property = track.property;
+            b.values = track.frameValues.data();
+            b.valueCount = track.frameValues.size();
+            bound_.push_back(std::move(b));
+        }
 }
 
 void Timeline::startWithTarget(Node* target) {
@@ -160,7 +183,7 @@ void Timeline::stop() {
 }
 
 void Timeline::show(int frame) {
-    for (Bound& b : bound_) applySample(b.node.get(), *b.track, frame, &b.cursor, &b.lastPicture);
+    for (BoundTrack& b : bound_) applySample(b, frame);
 }
 
 bool Timeline::advanceOneFrame(bool showNow) {

@@ -50,13 +50,18 @@ public:
     Timeline() = default;
     bool init(std::shared_ptr<const NodeFileData> file);
 
-private:
-    struct Bound {
-        const TimelineTrack* track;
+    // A track and the node it moves, with what showing it needs at hand.
+    struct BoundTrack {
+        const TimelineTrack* track = nullptr;
         RefPtr<Node> node;
+        TrackProperty property = TrackProperty::Position;
+        const float* values = nullptr;  // the track's frameValues
+        std::size_t valueCount = 0;
         std::size_t cursor = 0;  // where the last sample found its keys
         const std::string* lastPicture = nullptr;
     };
+
+private:
     void bindTracks();
     void show(int frame);
     // Moves one frame on, sampling the tracks there unless showNow is
@@ -64,7 +69,7 @@ private:
     bool advanceOneFrame(bool showNow);
 
     std::shared_ptr<const NodeFileData> file_;
-    std::vector<Bound> bound_;
+    std::vector<BoundTrack> bound_;
     int duration_ = 0;
     int start_ = 0;
     int frame_ = 0;

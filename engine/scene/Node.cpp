@@ -17,6 +17,17 @@ namespace {
 // Arrival stamps order children of equal z-order; one counter for all nodes.
 unsigned gNextArrival = 0;
 constexpr float kPi = 3.14159265358979323846f;
+
+// Takes child (which is there, once) out of children, looking from both
+// ends at once: what leaves is often what came last, on top.
+void eraseChild(RefVector<Node>& children, Node* child) {
+    std::size_t front = 0, back = children.size();
+    while (front < back) {
+        if (children[front] == child) return children.erase(front);
+        if (children[--back] == child) return children.erase(back);
+        ++front;
+    }
+}
 }  // namespace
 
 Node* Node::create() {
@@ -121,7 +132,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     if (child->parent_ != this) return;  // onExit moved it elsewhere
     child->parent_ = nullptr;
-    children_.eraseObject(child);
+    eraseChild(children_, child);
     Redraw::request();
 }
 
@@ -145,7 +156,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
     RefPtr<Node> keep(child);
-    children_.eraseObject(child);
+    eraseChild(children_, child);
     child->localZOrder_ = localZOrder;
     child->arrival_ = ++gNextArrival;
     std::size_t at = children_.size();

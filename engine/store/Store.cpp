@@ -49,7 +49,9 @@ Store& Store::shared() {
 }
 
 void Store::setShared(std::unique_ptr<Store> store) {
-    sharedSlot() = store ? std::move(store) : openInMemory();
+    // The fresh in-memory store is made when first asked for: one replaced
+    // before any use costs nothing.
+    sharedSlot() = std::move(store);
 }
 
 Store::~Store() {

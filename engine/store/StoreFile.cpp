@@ -267,8 +267,8 @@ sqlite3* openForReading(const std::string& path, int writeWaitMs) {
 }
 
 bool prepareMemory(sqlite3* db) {
-    Check c = verify(db, ":memory:", false);
-    return c.problem == Problem::None && (!c.empty || createSchema(db));
+    // A database just made in memory holds nothing to check.
+    return createSchema(db);
 }
 
 bool isOtherThanRegularFile(const std::string& path) {

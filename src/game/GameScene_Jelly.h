@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/TargeLayer_Jelly.h"
@@ -109,6 +110,12 @@ public:
     // tutorial) as it is built.
     // Touch and link selection.
     JellyMode* getSelModeFromAll(const engine::Vec2& point);
+    // The pictures getSelModeFromAll tests, boxed once, for many look-ups
+    // while no board child moves, changes its picture or comes and goes.
+    using StartTargets = std::vector<std::pair<engine::Rect, engine::Node*>>;
+    void collectStartTargets(StartTargets& out) const;
+    // getSelModeFromAll(point) on the board the targets were taken from.
+    JellyMode* getSelModeFromAll(const StartTargets& targets, const engine::Vec2& point);
     JellyMode* getSelModeFromZhouWei(const engine::Vec2& point);
     bool Test_LineLink(const engine::Vec2& a, const engine::Vec2& b);
     bool TestIsAdd(JellyMode* piece);
@@ -388,6 +395,8 @@ public:
     // The finger may start a chain on the piece: the start search finds it,
     // it carries no prop that only joins chains, and its cell is reachable.
     bool StartsChain(const JellyMode& piece) const;
+    // The board child found under the finger as a chain's start, or nullptr.
+    JellyMode* StartPieceOf(engine::Node* child) const;
     // Some chain of three the handlers would accept is on the board; its
     // cells go to chain. Builds candidate chains in vecSelFruits (which must
     // be empty) and leaves it empty.

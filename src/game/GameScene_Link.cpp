@@ -26,17 +26,36 @@ float segmentRotation(int dx, int dy) {
 
 const char* const kSegmentFile = "play_effect_xiexian.csb";
 
+// Board children the start search looks at: those named as pieces.
+bool startCandidate(const Node& child) {
+    return child.getName() == JellyMode::kFruitName;
+}
+
 }  // namespace
 
 JellyMode* GameScene_Jelly::getSelModeFromAll(const Vec2& point) {
     // The first piece in child order under the point decides alone.
-    for (Node* child : nodeBoard->getChildren()) {
-        if (child->getName() != JellyMode::kFruitName || !child->getBoundingBox().containsPoint(point))
-            continue;
-        auto* piece = dynamic_cast<JellyMode*>(child);
-        return piece && StartsChain(*piece) ? piece : nullptr;
-    }
+    for (Node* child : nodeBoard->getChildren())
+        if (startCandidate(*child) && child->getBoundingBox().containsPoint(point))
+            return StartPieceOf(child);
     return nullptr;
+}
+
+void GameScene_Jelly::collectStartTargets(StartTargets& out) const {
+    out.clear();
+    for (Node* child : nodeBoard->getChildren())
+        if (startCandidate(*child)) out.emplace_back(child->getBoundingBox(), child);
+}
+
+JellyMode* GameScene_Jelly::getSelModeFromAll(const StartTargets& targets, const Vec2& point) {
+    for (const auto& [box, child] : targets)
+        if (box.containsPoint(point)) return StartPieceOf(child);
+    return nullptr;
+}
+
+JellyMode* GameScene_Jelly::StartPieceOf(Node* child) const {
+    auto* piece = dynamic_cast<JellyMode*>(child);
+    return piece && StartsChain(*piece) ? piece : nullptr;
 }
 
 bool GameScene_Jelly::StartsChain(const JellyMode& piece) const {

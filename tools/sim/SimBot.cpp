@@ -80,7 +80,8 @@ std::string workerFile(const std::string& dir, int worker) {
 
 // A worker: takes the next level until none is left, plays it, writes its rows.
 int runWorker(const SimOptions& options, int worker, SharedProgress& progress) {
-    engine::setLogSink([](const std::string&) {});
+    // Nobody reads a worker's diagnostics: not even formatted.
+    engine::setLogEnabled(false);
     std::ofstream out(workerFile(options.bot.outDir, worker));
     const std::vector<int>& levels = options.bot.playLevels;
     for (;;) {
@@ -116,6 +117,7 @@ PlayRecord playLevelOnce(const SimOptions& options, int level, int play) {
     SimOptions one = options;
     one.seed = playSeed(level, play);
     one.storePath.clear();
+    one.recordEvents = false;  // a play's row needs none of its sounds
     PlayConfig config;
     config.policy = options.bot.policy;
     config.takeVideo = options.bot.takeVideo;

@@ -2,6 +2,9 @@
 // rules.
 #include "tools/sim/SimChains.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
 
@@ -17,13 +20,18 @@ engine::Vec2 centreOf(const JellyMode& piece) {
 
 class ChainSearch {
 public:
-    ChainSearch(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out)
-        : g_(game), limits_(limits), out_(out) {}
+    ChainSearch(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out,
+                std::vector<DragCells>& spare)
+        : g_(game), limits_(limits), out_(out), spare_(spare) {}
 
     std::size_t found() const { return found_; }
 
+    // Whether a rim prop recoloured pieces (their pictures) in the last search from a start.
+    bool recolouredSinceStart() const { return recolouredSinceStart_; }
+
     void fromStart(JellyMode* start) {
         steps_ = 0;
+        recolouredSinceStart_ = false;
         join(start);
     }
 
@@ -35,6 +43,7 @@ private:
     void join(JellyMode* piece) {
         const int rim = piece->GetDJType() == DJ_ZhouWeiBian ? 1 : 0;
         recoloured_ += rim;
+        if (rim) recolouredSinceStart_ = true;
         g_.ProcessZhouWeiBianDJ(piece, true);
         g_.vecSelFruits.pushBack(piece);
         const int n = static_cast<int>(g_.vecSelFruits.size());
@@ -75,7 +84,15 @@ private:
     // Into the next entry of the list, whose cells from an earlier search
     // are overwritten without freeing their storage.
     void record() {
-        if (found_ == out_.size()) out_.emplace_back();
+        if (found_ == out_.size()) {
+            if (spare_.empty()) {
+                out_.emplace_back();
+                out_.back().reserve(static_cast<std::size_t>(std::max(limits_.maxLength, 1)));
+            } else {
+                out_.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+            }
+        }
         DragCells& cells = out_[found_++];
         cells.clear();
         for (const JellyMode* p : g_.vecSelFruits) cells.emplace_back(p->GetX(), p->GetY());
@@ -84,23 +101,31 @@ private:
     GameScene_Jelly& g_;
     const ChainLimits& limits_;
     std::vector<DragCells>& out_;
+    std::vector<DragCells>& spare_;
     std::size_t found_ = 0;
     int steps_ = 0;
-    int recoloured_ = 0;                                                         // rim props in the chain
+    int recoloured_ = 0;  // rim props in the chain
+    bool recolouredSinceStart_ = false;
     signed char reach_[GameScene_Jelly::kCols][GameScene_Jelly::kRows][8] = {};  // 1 yes, -1 no, 0 not asked
 };
 
 void searchEveryStart(GameScene_Jelly& game, const ChainLimits& limits, ChainSearch& search) {
     if (GameScene_Jelly::blPause || game.ActionCount > 0 || game.DownCount > 0 || !game.vecSelFruits.empty())
         return;
+    // The search leaves the pictures as it found them, but a recolouring
+    // may not hand back the very same picture: then they are boxed anew.
+    GameScene_Jelly::StartTargets targets;
+    game.collectStartTargets(targets);
     for (int x = game.MinCol; x <= game.MaxCol; ++x)
         for (int y = game.MinRow; y <= game.MaxRow; ++y) {
             if (static_cast<int>(search.found()) >= limits.maxChains) return;
             if (!board::onGrid(x, y)) continue;
             JellyMode* piece = game.ModeMap[x][y];
-            if (!piece || game.getSelModeFromAll(centreOf(*piece)) != piece || !game.TestIsHelpVec(piece))
+            if (!piece || game.getSelModeFromAll(targets, centreOf(*piece)) != piece ||
+                !game.TestIsHelpVec(piece))
                 continue;
             search.fromStart(piece);
+            if (search.recolouredSinceStart()) game.collectStartTargets(targets);
         }
 }
 
@@ -113,8 +138,12 @@ std::vector<DragCells> legalChains(GameScene_Jelly& game, const ChainLimits& lim
 }
 
 void legalChains(GameScene_Jelly& game, const ChainLimits& limits, std::vector<DragCells>& out) {
-    ChainSearch search(game, limits, out);
+    // Cell lists a shorter list left over, with their storage, for the
+    // next search to fill (one worker plays on one thread).
+    thread_local std::vector<DragCells> spare;
+    ChainSearch search(game, limits, out, spare);
     searchEveryStart(game, limits, search);
+    for (std::size_t i = search.found(); i < out.size(); ++i) spare.push_back(std::move(out[i]));
     out.resize(search.found());
 }
 

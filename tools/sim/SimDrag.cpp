@@ -49,9 +49,12 @@ bool endless(engine::Action* action) {
     return timeline && timeline->isLooping();
 }
 
+bool ending(engine::Action* action) {
+    return !endless(action);
+}
+
 bool moving(const engine::Node* node, const engine::ActionManager& actions) {
-    for (engine::Action* a : actions.getActionsInTarget(node))
-        if (!endless(a)) return true;
+    if (actions.anyActionInTarget(node, ending)) return true;
     for (const engine::Node* child : node->getChildren())
         if (moving(child, actions)) return true;
     return false;

@@ -4,14 +4,17 @@
 namespace velmora::sim {
 
 void SimEventLog::sound(const std::string& file) {
+    if (!keep_) return;
     events_.push_back(Json{{"sound", file}});
 }
 
 void SimEventLog::music(const std::string& file, bool loop) {
+    if (!keep_) return;
     events_.push_back(Json{{"music", file}, {"loop", loop}});
 }
 
 void SimEventLog::bridge(const std::string& method, const std::vector<BridgeArg>& args) {
+    if (!keep_) return;
     Json values = Json::array();
     for (const BridgeArg& a : args) {
         if (a.type == BridgeArg::Type::Int)

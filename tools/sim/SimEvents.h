@@ -14,6 +14,8 @@ namespace velmora::sim {
 // One list for both recorders, so sounds and bridge calls keep their order.
 class SimEventLog {
 public:
+    // A log that keeps nothing (keep false) costs nothing: for runs nobody dumps.
+    explicit SimEventLog(bool keep = true) : keep_(keep) {}
     void sound(const std::string& file);
     void music(const std::string& file, bool loop);
     void bridge(const std::string& method, const std::vector<BridgeArg>& args);
@@ -21,6 +23,7 @@ public:
     const Json& events() const { return events_; }
 
 private:
+    bool keep_;
     Json events_ = Json::array();
 };
 

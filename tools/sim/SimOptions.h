@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/math/Geometry.h"
-#include "tools/sim/SimBridge.h"
 #include "tools/sim/SimBotOptions.h"
+#include "tools/sim/SimBridge.h"
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimSoakOptions.h"
 
@@ -26,7 +26,8 @@ struct SimStep {
     SimStep(Kind k, DragCells c, std::string n, std::vector<engine::Vec2> p = {})
         : kind(k), cells(std::move(c)), name(std::move(n)), points(std::move(p)) {}
     bool operator==(const SimStep& o) const {
-        return kind == o.kind && cells == o.cells && name == o.name && points == o.points && seconds == o.seconds;
+        return kind == o.kind && cells == o.cells && name == o.name && points == o.points &&
+               seconds == o.seconds;
     }
 };
 
@@ -43,6 +44,7 @@ struct SimOptions {
     double advanceSeconds = 0;   // all the game time --advance runs, in order with the steps
     bool all = false;            // developer check: every level with a row, one JSON line each
     bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
+    bool recordEvents = true;    // sounds and bridge calls are logged for the dump (the bot's plays: no)
     bool help = false;
     std::vector<SimStep> steps;  // drags, presses, keys and lifecycle calls, in order
     bool hold = false;           // the last drag keeps its finger down
@@ -55,8 +57,8 @@ struct SimOptions {
     std::string bridgeAnswersPath;  // --bridge-answers FILE (empty: none)
     // The file's lines, once loadSimBridgeAnswers has read it.
     std::optional<BridgeAnswersFile> bridgeAnswers;
-    BotOptions bot;                 // --autoplay, --play and theirs
-    SoakOptions soak;               // --soak, --levels, --out, --replay
+    BotOptions bot;    // --autoplay, --play and theirs
+    SoakOptions soak;  // --soak, --levels, --out, --replay
 };
 
 // Reads options.bridgeAnswersPath, when given, into options.bridgeAnswers.

@@ -3,6 +3,7 @@
 #include "tools/sim/SimPolicy.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <utility>
 
@@ -31,24 +32,55 @@ bool isObstacleTarget(FruitType_Jelly kind) {
            kind == FT_GuaiWu || kind == FT_HideImg;
 }
 
-// Distinct obstacles of that kind the chain's clears reach: blocks in its
-// cells and in the four cells beside them (through no fence), floors under
-// its cells.
-int obstaclesHit(GameScene_Jelly& g, const DragCells& chain, FruitType_Jelly kind) {
-    static const int kSide[5][2] = {{0, 0}, {-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+constexpr int kSide[5][2] = {{0, 0}, {-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+constexpr std::size_t kCells = GameScene_Jelly::kCols * GameScene_Jelly::kRows;
+
+std::size_t cellIndex(int x, int y) {
+    return static_cast<std::size_t>(x * GameScene_Jelly::kRows + y);
+}
+
+// Which of a cell and its four sides (bit i for kSide[i]) hold an obstacle
+// of that kind the cell's clear reaches: a block in the cell or beside it
+// (through no fence), a floor under the cell.
+unsigned obstacleReach(GameScene_Jelly& g, int x, int y, FruitType_Jelly kind) {
+    unsigned reach = 0;
+    if (g.DiBlockMap[x][y] && g.DiBlockMap[x][y]->GetType() == kind && !g.BlockMap[x][y]) reach |= 1;
+    for (unsigned i = 0; i < 5; ++i) {
+        const int nx = x + kSide[i][0], ny = y + kSide[i][1];
+        if (!board::onGrid(nx, ny) || !board::inWindow(g, nx, ny)) continue;
+        const FruitBlock_Jelly* block = g.BlockMap[nx][ny];
+        if (!block || block->GetType() != kind) continue;
+        if (i > 0 && !g.CellsLinked(x, y, nx, ny)) continue;
+        reach |= 1u << i;
+    }
+    return reach;
+}
+
+// obstacleReach of every cell for one kind, worked out once for all the
+// chains of a turn (the board does not change while they are weighed).
+struct ReachTable {
+    FruitType_Jelly kind = FT_None;
+    std::array<uint8_t, kCells> reach{};
+};
+
+ReachTable reachTable(GameScene_Jelly& g, FruitType_Jelly kind) {
+    ReachTable table;
+    table.kind = kind;
+    for (int x = 0; x < GameScene_Jelly::kCols; ++x)
+        for (int y = 0; y < GameScene_Jelly::kRows; ++y)
+            table.reach[cellIndex(x, y)] = static_cast<uint8_t>(obstacleReach(g, x, y, kind));
+    return table;
+}
+
+// Distinct obstacles of that kind the chain's clears reach, from the table
+// when one is given.
+int obstaclesHit(GameScene_Jelly& g, const DragCells& chain, FruitType_Jelly kind, const ReachTable* table) {
     // One bit a cell: no allocation for a check run on every listed chain.
-    std::bitset<GameScene_Jelly::kCols * GameScene_Jelly::kRows> hit;
-    auto mark = [&hit](int x, int y) { hit.set(static_cast<std::size_t>(x * GameScene_Jelly::kRows + y)); };
+    std::bitset<kCells> hit;
     for (const auto& [x, y] : chain) {
-        if (g.DiBlockMap[x][y] && g.DiBlockMap[x][y]->GetType() == kind && !g.BlockMap[x][y]) mark(x, y);
-        for (const auto& s : kSide) {
-            const int nx = x + s[0], ny = y + s[1];
-            if (!board::onGrid(nx, ny) || !board::inWindow(g, nx, ny)) continue;
-            const FruitBlock_Jelly* block = g.BlockMap[nx][ny];
-            if (!block || block->GetType() != kind) continue;
-            if ((s[0] || s[1]) && !g.CellsLinked(x, y, nx, ny)) continue;
-            mark(nx, ny);
-        }
+        const unsigned reach = table ? table->reach[cellIndex(x, y)] : obstacleReach(g, x, y, kind);
+        for (unsigned i = 0; i < 5; ++i)
+            if (reach & (1u << i)) hit.set(cellIndex(x + kSide[i][0], y + kSide[i][1]));
     }
     return static_cast<int>(hit.count());
 }
@@ -133,7 +165,10 @@ int targetValue(const GameScene_Jelly& game, const DragCells& chain) {
     return chain.empty() ? 0 : targetValue(game, chain, predictedScore(game, chain));
 }
 
-int targetValue(const GameScene_Jelly& game, const DragCells& chain, int score) {
+namespace {
+
+int targetValueWith(const GameScene_Jelly& game, const DragCells& chain, int score,
+                    const std::vector<ReachTable>& tables) {
     if (chain.empty()) return 0;
     if (game.TargetScore >= 1) return score;
     // The obstacle search asks the game's fence test, which is not const.
@@ -143,19 +178,44 @@ int targetValue(const GameScene_Jelly& game, const DragCells& chain, int score) 
         if (target->IsWin()) continue;
         const FruitType_Jelly kind = target->MuType;
         int done = 0;
-        if (kind >= FT_Fruit1 && kind <= FT_Fruit10)
+        if (kind >= FT_Fruit1 && kind <= FT_Fruit10) {
             done = colourCleared(game, chain, kind);
-        else if (isObstacleTarget(kind))
-            done = obstaclesHit(g, chain, kind);
-        else if (kind == FT_ModeCount)
+        } else if (isObstacleTarget(kind)) {
+            const ReachTable* table = nullptr;
+            for (const ReachTable& t : tables)
+                if (t.kind == kind) table = &t;
+            done = obstaclesHit(g, chain, kind, table);
+        } else if (kind == FT_ModeCount) {
             done = countDownLowered(game, chain);
-        else if (kind == FT_FromMode)
+        } else if (kind == FT_FromMode) {
             done = fromModeValue(game, chain);
-        else if (kind == FT_DjMao)
+        } else if (kind == FT_DjMao) {
             done = belowMao(game, chain);
+        }
         value += std::min(done, std::max(target->Count, 0));
     }
     return value;
+}
+
+// A table for each kind of obstacle an open target counts.
+std::vector<ReachTable> reachTables(const GameScene_Jelly& game) {
+    std::vector<ReachTable> tables;
+    if (game.TargetScore >= 1) return tables;
+    auto& g = const_cast<GameScene_Jelly&>(game);
+    for (const JellyMuBiao* target : game.vecMuBiao) {
+        const FruitType_Jelly kind = target->MuType;
+        if (target->IsWin() || !isObstacleTarget(kind)) continue;
+        if (std::none_of(tables.begin(), tables.end(),
+                         [kind](const ReachTable& t) { return t.kind == kind; }))
+            tables.push_back(reachTable(g, kind));
+    }
+    return tables;
+}
+
+}  // namespace
+
+int targetValue(const GameScene_Jelly& game, const DragCells& chain, int score) {
+    return targetValueWith(game, chain, score, {});
 }
 
 std::size_t chooseChain(Policy policy, const GameScene_Jelly& game, const std::vector<DragCells>& chains,
@@ -163,13 +223,15 @@ std::size_t chooseChain(Policy policy, const GameScene_Jelly& game, const std::v
     if (chains.size() <= 1 || policy == Policy::First) return 0;
     if (policy == Policy::Random)
         return std::uniform_int_distribution<std::size_t>(0, chains.size() - 1)(rng);
+    const std::vector<ReachTable> tables =
+        policy == Policy::Target ? reachTables(game) : std::vector<ReachTable>();
     std::size_t best = 0;
     std::pair<int, int> bestKey{-1, -1};
     for (std::size_t i = 0; i < chains.size(); ++i) {
         const int score = predictedScore(game, chains[i]);
-        const std::pair<int, int> key = policy == Policy::Greedy
-                                            ? std::make_pair(score, 0)
-                                            : std::make_pair(targetValue(game, chains[i], score), score);
+        const std::pair<int, int> key =
+            policy == Policy::Greedy ? std::make_pair(score, 0)
+                                     : std::make_pair(targetValueWith(game, chains[i], score, tables), score);
         if (key > bestKey) {
             bestKey = key;
             best = i;

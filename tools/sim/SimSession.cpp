@@ -58,7 +58,7 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
         engine::Store::setShared(nullptr);
     else
         engine::Store::setShared(engine::Store::open(options.storePath));
-    events_ = std::make_shared<SimEventLog>();
+    events_ = std::make_shared<SimEventLog>(options.recordEvents);
     engine::Audio::instance().setBackend(std::make_unique<SimAudioRecorder>(events_));
     bridgeTimer_ = std::make_shared<SteppedBridgeTimer>(clock_);
     const BridgeAnswersFile* answers = options.bridgeAnswers ? &*options.bridgeAnswers : nullptr;

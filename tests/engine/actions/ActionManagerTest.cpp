@@ -31,9 +31,15 @@ TEST_F(ActionManagerTest, FinishedActionsLeaveAndTagsFindRunningOnes) {
     EXPECT_EQ(node->getActionByTag(3), move.get());
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
     EXPECT_EQ(node->getActionManager()->getActionsInTarget(node), (std::vector<Action*>{move.get(), spin}));
+    auto notForever = [](Action* a) { return dynamic_cast<RepeatForever*>(a) == nullptr; };
+    EXPECT_TRUE(node->getActionManager()->anyActionInTarget(node, notForever));
     frames(6);
     EXPECT_EQ(node->getActionByTag(3), nullptr);
     EXPECT_EQ(node->getActionManager()->getActionsInTarget(node), (std::vector<Action*>{spin}));
+    // The finished move's emptied slot is not asked about.
+    EXPECT_FALSE(node->getActionManager()->anyActionInTarget(node, notForever));
+    EXPECT_TRUE(
+        node->getActionManager()->anyActionInTarget(node, [](Action* a) { return a->getTag() == 4; }));
     EXPECT_TRUE(move->isDone());
     node->stopActionByTag(4);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);

@@ -227,6 +227,9 @@ TEST(TimelineEval, NumberTracksKeepEachFrameWorkedOutWithinTheBudget) {
         }
     }
     EXPECT_TRUE(parsed[2].frameValues.empty());  // flags switch, nothing to work out
+    // The three tracks move one node: its name is listed once.
+    EXPECT_EQ(data->timeline->targets, std::vector<std::string>{"s"});
+    for (const TimelineTrack& track : parsed) EXPECT_EQ(track.targetIndex, 0u);
 
     // A long timeline would cost more than a file may keep: sampled as it plays.
     auto longer = parseNodeFile(file(1000000), "long.csb", &err);

@@ -236,5 +236,41 @@ TEST_F(TimelineTest, TracksBindToTheFirstNodeOfTheirNameInTheFile) {
     EXPECT_EQ(nested->getRotation(), 50);
 }
 
+TEST_F(TimelineTest, OfTwoTracksOfOneNodeAndPropertyTheLaterInTheFileWins) {
+    assets_.write("twice.csb", R"({"format":"velmora-node","version":1,
+      "root":{"type":"Node","name":"top","children":[{"type":"Node","name":"a"},{"type":"Node","name":"b"}]},
+      "timeline":{"duration":2,"tracks":[
+        {"target":"a","property":"position","keys":[{"frame":0,"value":[1,2]}]},
+        {"target":"b","property":"opacity","keys":[{"frame":0,"value":10}]},
+        {"target":"","property":"rotation","keys":[{"frame":0,"value":5}]},
+        {"target":"a","property":"opacity","keys":[{"frame":0,"value":20}]},
+        {"target":"b","property":"position","keys":[{"frame":0,"value":[7,7]}]},
+        {"target":"a","property":"position","keys":[{"frame":0,"value":[3,4]}]},
+        {"target":"b","property":"opacity","keys":[{"frame":0,"value":30}]}]}})");
+    Timeline* probe = NodeReader::createTimeline("twice.csb");
+    ASSERT_NE(probe, nullptr) << NodeReader::getLastError();
+    Node* root = NodeReader::createNode("twice.csb");
+    ASSERT_NE(root, nullptr);
+    scene_->addChild(root);
+    root->runAction(probe);
+    Node* a = root->getChildByName("a");
+    Node* b = root->getChildByName("b");
+    EXPECT_EQ(a->getPosition(), Vec2(3, 4));
+    EXPECT_EQ(a->getOpacity(), 20);
+    EXPECT_EQ(b->getPosition(), Vec2(7, 7));
+    EXPECT_EQ(b->getOpacity(), 30);
+    EXPECT_EQ(root->getRotation(), 5);
+
+    // The names are looked up in the tree as it is when the timeline starts.
+    Node* other = NodeReader::createNode("twice.csb");
+    scene_->addChild(other);
+    other->getChildByName("a")->setName("renamed");
+    other->getChildByName("b")->setName("a");
+    other->runAction(NodeReader::createTimeline("twice.csb"));
+    EXPECT_EQ(other->getChildByName("renamed")->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(other->getChildByName("a")->getPosition(), Vec2(3, 4));
+    EXPECT_EQ(other->getChildByName("a")->getOpacity(), 20);
+}
+
 }  // namespace
 }  // namespace engine

@@ -106,6 +106,30 @@ TEST_F(NodeTest, LookUpAndRemoveByTagAndName) {
     EXPECT_EQ(a->getParent(), nullptr);
 }
 
+TEST_F(NodeTest, RemovingAnyChildLeavesTheOthersInOrder) {
+    Node* parent = Node::create();
+    std::vector<Node*> kids;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) {
+        kids.push_back(Node::create());
+        kids.back()->setName(name);
+        parent->addChild(kids.back());
+    }
+    // The middle, both ends, next to an end, then the last two.
+    parent->removeChild(kids[3]);
+    EXPECT_EQ(childNames(parent), (std::vector<std::string>{"a", "b", "c", "e", "f", "g"}));
+    parent->removeChild(kids[0]);
+    parent->removeChild(kids[6]);
+    EXPECT_EQ(childNames(parent), (std::vector<std::string>{"b", "c", "e", "f"}));
+    parent->removeChild(kids[2]);
+    EXPECT_EQ(childNames(parent), (std::vector<std::string>{"b", "e", "f"}));
+    parent->removeChild(kids[5]);
+    parent->removeChild(kids[1]);
+    EXPECT_EQ(childNames(parent), (std::vector<std::string>{"e"}));
+    parent->removeChild(kids[4]);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    for (Node* kid : kids) EXPECT_EQ(kid->getParent(), nullptr);
+}
+
 TEST_F(NodeTest, RefusesChildWithParentAndCycles) {
     Node* p1 = Node::create();
     Node* p2 = Node::create();

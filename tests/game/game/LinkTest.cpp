@@ -156,6 +156,40 @@ TEST_F(LinkTest, TheStartSearchUsesTheWholePictureAndTheFirstPieceFoundDecides) 
     EXPECT_EQ(g_->getSelModeFromAll(Vec2(-500, -500)), nullptr);
 }
 
+TEST_F(LinkTest, BoxedStartTargetsAnswerAsTheStartSearchDoes) {
+    startBoard();
+    // Overlapping pictures, a refused piece on top and an emptied cell.
+    JellyMode* ring = paint(4, 4, FT_Fruit2, DJ_ZhouWeiBian);
+    JellyMode* over = JellyMode::create(FT_Fruit3);
+    over->SetXY(4, 4);
+    over->setAnchorPoint(ring->getAnchorPoint());
+    over->setPosition(static_cast<Node*>(ring)->getPosition() + Vec2(20, 10));
+    g_->nodeBoard->addChild(over, 15);
+    clearCell(2, 2);
+    GameScene_Jelly::StartTargets targets;
+    g_->collectStartTargets(targets);
+    int pieces = 0;
+    // Every few points over the board and around it, edges between pictures included.
+    for (float x = -40; x < 520; x += 7.5f)
+        for (float y = -40; y < 900; y += 7.5f) {
+            const Vec2 at(x, y);
+            JellyMode* found = g_->getSelModeFromAll(at);
+            EXPECT_EQ(g_->getSelModeFromAll(targets, at), found) << x << "," << y;
+            if (found) ++pieces;
+        }
+    EXPECT_GT(pieces, 100);
+    // What may start a chain is asked at the look-up, not when the pictures were boxed.
+    JellyMode* p = g_->ModeMap[6][6];
+    const Rect box = p->getBoundingBox();
+    const Vec2 mid(box.midX(), box.midY());
+    ASSERT_EQ(g_->getSelModeFromAll(targets, mid), p);
+    const int maxCol = g_->MaxCol;
+    g_->MaxCol = 5;
+    EXPECT_EQ(g_->getSelModeFromAll(targets, mid), nullptr);
+    EXPECT_EQ(g_->getSelModeFromAll(mid), nullptr);
+    g_->MaxCol = maxCol;
+}
+
 TEST_F(LinkTest, NeighboursAreHitThreeUnitsInsideTheirPicture) {
     startBoard();
     paintChain({{4, 4}, {5, 4}});

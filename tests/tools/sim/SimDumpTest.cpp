@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include "app/RecordingBridgeBackend.h"
+#include "app/Tarn_AdSDK.h"
 #include "engine/base/Log.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
@@ -242,4 +244,19 @@ TEST_F(SimDump, ClearOfAChainShowsInEventsAndCounters) {
     EXPECT_EQ(countOf(events, Json{{"sound", "fruitclear_jelly.mp3"}}), 3);
     // The set-up reported the level's start before any of it.
     EXPECT_EQ(countOf(events, Json{{"bridge", "RunGameStart"}, {"args", Json::array({1})}}), 1);
+}
+
+TEST_F(SimDump, ARunThatRecordsNoEventsLogsNoneOfThem) {
+    SimOptions quiet;
+    quiet.recordEvents = false;
+    SimSession session;
+    std::string error;
+    ASSERT_TRUE(session.start(quiet, 1, error)) << error;
+    session.advanceUntilPlay();
+    ASSERT_NE(session.game(), nullptr);
+    // The level's start went to the bridge all the same, and was not kept.
+    auto* bridge = dynamic_cast<RecordingBridgeBackend*>(&Tarn_AdSDK::backend());
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->countOf("RunGameStart"), 1);
+    EXPECT_TRUE(session.events().events().empty());
 }

@@ -96,3 +96,41 @@ TEST(SimPolicyNames, NamesReadBackAndUnknownOnesAreRefused) {
 }
 
 }  // namespace
+
+// The target policy weighs a turn's chains with the obstacles each cell
+// reaches worked out once; its pick is the best by each chain's own value.
+class SimPolicyOnLevels : public BotBoard, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SimPolicyOnLevels, TargetPicksTheBestChainByItsOwnValue) {
+    ASSERT_TRUE(begin(GetParam()));
+    bool obstacles = false;
+    for (const JellyMuBiao* t : g_->vecMuBiao)
+        for (FruitType_Jelly kind : {FT_Ice, FT_LinkIce, FT_Land, FT_NiKuai, FT_GuaiWu, FT_HideImg})
+            obstacles = obstacles || t->MuType == kind;
+    EXPECT_TRUE(obstacles) << "level " << GetParam() << " counts no obstacle";
+    std::mt19937 rng(1);
+    int valued = 0;  // chains that do something for the targets
+    for (int turn = 0; turn < 3; ++turn) {
+        const std::vector<DragCells> chains = legalChains(*g_);
+        ASSERT_FALSE(chains.empty());
+        std::size_t best = 0;
+        std::pair<int, int> bestKey{-1, -1};
+        for (std::size_t i = 0; i < chains.size(); ++i) {
+            const int score = predictedScore(*g_, chains[i]);
+            const std::pair<int, int> key{targetValue(*g_, chains[i]), score};
+            if (key.first > 0) ++valued;
+            if (key > bestKey) {
+                bestKey = key;
+                best = i;
+            }
+        }
+        ASSERT_EQ(chooseChain(Policy::Target, *g_, chains, rng), best) << "turn " << turn;
+        drawChain(session_, chains[best]);
+        ASSERT_TRUE(settle(session_));
+        closeHelpPictures(session_);
+    }
+    EXPECT_GT(valued, 0);
+}
+
+// Ice, land, mud, monsters, hidden pictures, ice and mud.
+INSTANTIATE_TEST_SUITE_P(Obstacles, SimPolicyOnLevels, ::testing::Values(9, 13, 17, 73, 97, 105));
