@@ -68,6 +68,12 @@ bool isPlainName(const std::string& name) {
     });
 }
 
+// A found file's path as look-ups give it: normal, made so unless it is already
+// (a normal folder joined with a plain name).
+std::string foundPath(const std::string& path, bool normalAlready) {
+    return normalAlready ? path : fs::path(path).lexically_normal().string();
+}
+
 }  // namespace
 
 FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
@@ -178,10 +184,9 @@ std::string FileUtils::listedSearchLocked(const std::string& name) const {
     for (const auto& f : folders) {
         const std::string& folder = sub.empty() ? f : (dir = f + "/" + sub);
         if (!isListedLocked(folder, file)) continue;
-        std::string found = folder + "/" + file;
-        return plain && f != "." ? found : fs::path(found).lexically_normal().string();
+        return foundPath(folder + "/" + file, plain && f != ".");
     }
-    if (isRegularFile(name)) return fs::path(name).lexically_normal().string();
+    if (isRegularFile(name)) return foundPath(name, false);
     return std::string();
 }
 
@@ -192,9 +197,9 @@ std::string FileUtils::searchLocked(const std::string& name) const {
     for (const auto& folder : searchFoldersLocked()) {
         candidate.assign(folder).append("/").append(name);
         if (!isRegularFile(candidate)) continue;
-        return plain && folder != "." ? candidate : fs::path(candidate).lexically_normal().string();
+        return foundPath(candidate, plain && folder != ".");
     }
-    if (isRegularFile(name)) return fs::path(name).lexically_normal().string();
+    if (isRegularFile(name)) return foundPath(name, false);
     return std::string();
 }
 

@@ -39,13 +39,11 @@ bool Image::fail(std::string message) {
 }
 
 std::string Image::sizeProblem(std::size_t width, std::size_t height) const {
+    if (sizeAllowed(width, height, maxPixels_)) return "";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const auto maxSide = static_cast<std::size_t>(kMaxDimension);
-    if (width == 0 || height == 0 || width > maxSide || height > maxSide)
+    if (!sizeAllowed(width, height, kMaxPixels))
         return "size " + size + " is outside 1.." + std::to_string(kMaxDimension);
-    if (width * height > maxPixels_)
-        return "size " + size + " is more than the " + std::to_string(maxPixels_) + " pixels allowed";
-    return "";
+    return "size " + size + " is more than the " + std::to_string(maxPixels_) + " pixels allowed";
 }
 
 std::vector<uint8_t> Image::takePixels() {
@@ -200,8 +198,7 @@ __attribute__((noinline)) uint8_t* appendRow(JpegResult* r, std::size_t stride) 
 
 // Returns true on success. Only plain C data lives in this frame, so the
 // long jump from libjpeg skips no destructor.
-bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, std::size_t maxPixels,
-                    JpegResult* result) {
+bool decodeJpegInto(const uint8_t* data, std::size_t size, std::size_t maxPixels, JpegResult* result) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -223,9 +220,7 @@ bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, std:
     }
     result->width = cinfo.image_width;
     result->height = cinfo.image_height;
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > maxDim ||
-        cinfo.image_height > maxDim ||
-        static_cast<std::size_t>(cinfo.image_width) * cinfo.image_height > maxPixels) {
+    if (!Image::sizeAllowed(cinfo.image_width, cinfo.image_height, maxPixels)) {
         result->tooLarge = true;
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -249,7 +244,7 @@ bool decodeJpegInto(const uint8_t* data, std::size_t size, unsigned maxDim, std:
 
 bool Image::decodeJpeg(const uint8_t* data, std::size_t size) {
     JpegResult result;
-    if (!decodeJpegInto(data, size, static_cast<unsigned>(kMaxDimension), maxPixels_, &result)) {
+    if (!decodeJpegInto(data, size, maxPixels_, &result)) {
         if (result.tooLarge) return fail("JPEG: " + sizeProblem(result.width, result.height));
         return fail(std::string("JPEG: ") + result.message);
     }

@@ -31,6 +31,13 @@ public:
     // refused from their header, before any pixel is decoded.
     void setMaxPixels(std::size_t pixels) { maxPixels_ = std::min(pixels, kMaxPixels); }
     std::size_t maxPixels() const { return maxPixels_; }
+    // Whether a picture of this size may be decoded: 1 to kMaxDimension on
+    // each side and at most maxPixels in all.
+    static bool sizeAllowed(std::size_t width, std::size_t height, std::size_t maxPixels) {
+        const auto maxSide = static_cast<std::size_t>(kMaxDimension);
+        return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide &&
+               width * height <= maxPixels;
+    }
 
     // Guesses the format from the leading signature bytes.
     static Format detectFormat(const uint8_t* data, std::size_t size);

@@ -12,6 +12,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FoundNames.h"
 #include "engine/io/Image.h"
 #include "engine/io/Texture.h"
 
@@ -23,12 +24,10 @@ namespace engine {
 struct TextureCache::State {
     mutable std::mutex mutex;
     std::unordered_map<std::string, RefPtr<Texture>> textures;
-    // Found names and their textures, for the file layer's look-up
-    // generation byNameFor: a sprite then costs one look-up by its short
-    // name instead of a search and a look-up by full path. Dropped with any
-    // texture removed.
-    std::unordered_map<std::string, Texture*> byName;
-    unsigned long byNameFor = 0;
+    // Found names and their textures: a sprite then costs one look-up by
+    // its short name instead of a search and a look-up by full path.
+    // Dropped with any texture removed.
+    FoundNames<Texture*> byName;
 
     bool contains(const std::string& key) const {
         std::lock_guard<std::mutex> lock(mutex);
@@ -47,17 +46,12 @@ struct TextureCache::State {
     }
     Texture* findByName(const std::string& name, unsigned long generation) const {
         std::lock_guard<std::mutex> lock(mutex);
-        if (byNameFor != generation) return nullptr;
-        auto it = byName.find(name);
-        return it == byName.end() ? nullptr : it->second;
+        Texture* const* t = byName.find(name, generation);
+        return t ? *t : nullptr;
     }
     void rememberName(const std::string& name, unsigned long generation, Texture* t) {
         std::lock_guard<std::mutex> lock(mutex);
-        if (byNameFor != generation) {
-            byName.clear();
-            byNameFor = generation;
-        }
-        byName[name] = t;
+        byName.remember(name, generation, t);
     }
     // With the mutex held, after any texture left the cache.
     void forgetNamesLocked() { byName.clear(); }

@@ -2,11 +2,11 @@
 #include "engine/nodefile/NodeReader.h"
 
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FoundNames.h"
 #include "engine/label/LabelAtlas.h"
 #include "engine/nodefile/ProjectNode.h"
 #include "engine/particles/ParticleSystem.h"
@@ -27,10 +27,8 @@ struct Cache {
     // Built nodes keep the files their layout rules come from, so a purged
     // file lives on only while such nodes do.
     std::map<std::string, std::shared_ptr<const NodeFileData>> files;
-    // The same by the names they were found under, for the file layer's
-    // look-up generation byNameFor: an effect built again skips the search.
-    std::unordered_map<std::string, std::shared_ptr<const NodeFileData>> byName;
-    unsigned long byNameFor = 0;
+    // The same by the names they were found under: an effect built again skips the search.
+    FoundNames<std::shared_ptr<const NodeFileData>> byName;
     std::string lastError;
 };
 
@@ -174,11 +172,7 @@ std::shared_ptr<const NodeFileData> NodeReader::load(const std::string& name, st
     FileUtils& files = FileUtils::instance();
     Cache& c = cache();
     const unsigned long generation = files.lookupGeneration();
-    if (c.byNameFor != generation) {
-        c.byName.clear();
-        c.byNameFor = generation;
-    }
-    if (auto known = c.byName.find(name); known != c.byName.end()) return known->second;
+    if (const auto* known = c.byName.find(name, generation)) return *known;
     std::string path = files.fullPathForFilename(name);
     if (path.empty()) {
         if (error) *error = name + ": file not found";
@@ -186,7 +180,7 @@ std::shared_ptr<const NodeFileData> NodeReader::load(const std::string& name, st
     }
     auto it = c.files.find(path);
     if (it != c.files.end()) {
-        c.byName.emplace(name, it->second);
+        c.byName.remember(name, generation, it->second);
         return it->second;
     }
     // The path came from the search, so it is read directly.
@@ -200,7 +194,7 @@ std::shared_ptr<const NodeFileData> NodeReader::load(const std::string& name, st
     if (!data) return nullptr;
     auto shared = std::make_shared<const NodeFileData>(std::move(*data));
     c.files[path] = shared;
-    c.byName.emplace(name, shared);
+    c.byName.remember(name, generation, shared);
     return shared;
 }
 

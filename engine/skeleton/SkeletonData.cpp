@@ -404,8 +404,6 @@ SkeletonFile::SkeletonFile(std::string_view text, std::string fileName) : fileNa
 }
 
 SkeletonFile::~SkeletonFile() = default;
-SkeletonFile::SkeletonFile(SkeletonFile&&) noexcept = default;
-SkeletonFile& SkeletonFile::operator=(SkeletonFile&&) noexcept = default;
 
 std::optional<SkeletonData> SkeletonFile::parse(float scale, const AtlasData& atlas,
                                                 std::string* error) const {

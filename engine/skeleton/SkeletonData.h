@@ -95,8 +95,6 @@ class SkeletonFile {
 public:
     SkeletonFile(std::string_view text, std::string fileName);
     ~SkeletonFile();
-    SkeletonFile(SkeletonFile&&) noexcept;
-    SkeletonFile& operator=(SkeletonFile&&) noexcept;
 
     // Its "atlas" key when that is a string, else the same name with ".atlas".
     const std::string& atlasName() const { return atlasName_; }
