@@ -1,6 +1,5 @@
 // Refill passes on a stepped clock: falls, diagonal slides, portals, entries, conveyor paths and scrolling.
 #include <cmath>
-#include <functional>
 
 #include "tests/game/game/BoardGravitySupport.h"
 
@@ -212,58 +211,44 @@ TEST_F(GravityTest, EntryRowsLieUnderTopRowHolesThatNoNeighbourFeeds) {
 
 TEST_F(GravityTest, TheSettledBoardCheckFlagsOnlyHolesTheRefillCanReach) {
     // 3 x 3 board, one hole made by hand and no refill run.
+    using Cells = std::vector<std::pair<int, int>>;
     struct Case {
         const char* name;
         std::pair<int, int> hole;
-        std::function<void(GameScene_Jelly*)> arrange;
+        Cells fenceAbove, fenceLeftOf;  // HengLineMap and ShuLineMap cells
+        Cells fixed;                    // cells taken by a fixed occupant
+        bool topRowMissing;
         bool fault;
     };
     const Case cases[] = {
-        {"a piece straight above", {1, 0}, [](GameScene_Jelly*) {}, true},
-        {"fenced above, the upper left slides in",
-         {1, 0},
-         [](GameScene_Jelly* g) { g->HengLineMap[1][0] = 1; },
-         true},
+        {"a piece straight above", {1, 0}, {}, {}, {}, false, true},
+        {"fenced above, the upper left slides in", {1, 0}, {{1, 0}}, {}, {}, false, true},
         {"fenced above and on the left, the upper right slides in",
          {1, 0},
-         [](GameScene_Jelly* g) {
-             g->HengLineMap[1][0] = 1;
-             g->ShuLineMap[1][0] = 1;
-         },
+         {{1, 0}},
+         {{1, 0}},
+         {},
+         false,
          true},
-        {"fenced above and on both sides",
-         {1, 0},
-         [](GameScene_Jelly* g) {
-             g->HengLineMap[1][0] = 1;
-             g->ShuLineMap[1][0] = 1;
-             g->ShuLineMap[2][0] = 1;
-         },
-         false},
-        {"fenced above, no piece beside above",
-         {1, 0},
-         [](GameScene_Jelly* g) {
-             g->HengLineMap[1][0] = 1;
-             emptyCell(g, 0, 1);
-             g->FruitMap[0][1] = 101;
-             emptyCell(g, 2, 1);
-             g->FruitMap[2][1] = 101;
-         },
-         false},
-        {"the top row", {1, 2}, [](GameScene_Jelly*) {}, true},
-        {"an entry under a top-row hole",
-         {1, 1},
-         [](GameScene_Jelly* g) {
-             for (int x = 0; x < 3; ++x) {
-                 emptyCell(g, x, 2);
-                 g->FruitMap[x][2] = -10;
-             }
-         },
-         true},
+        {"fenced above and on both sides", {1, 0}, {{1, 0}}, {{1, 0}, {2, 0}}, {}, false, false},
+        {"fenced above, nothing beside above can move", {1, 0}, {{1, 0}}, {}, {{0, 1}, {2, 1}}, false, false},
+        {"the top row", {1, 2}, {}, {}, {}, false, true},
+        {"an entry under a top-row hole", {1, 1}, {}, {}, {}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameScene_Jelly* g = board(rect(0, 0, 3, 3), "", "1[25#4|1:10]500", false);
-        c.arrange(g);
+        for (auto [x, y] : c.fenceAbove) g->HengLineMap[x][y] = 1;
+        for (auto [x, y] : c.fenceLeftOf) g->ShuLineMap[x][y] = 1;
+        for (auto [x, y] : c.fixed) {
+            emptyCell(g, x, y);
+            g->FruitMap[x][y] = 101;
+        }
+        if (c.topRowMissing)
+            for (int x = 0; x < 3; ++x) {
+                emptyCell(g, x, 2);
+                g->FruitMap[x][2] = -10;
+            }
         emptyCell(g, c.hole.first, c.hole.second);
         const std::string line = "(" + std::to_string(c.hole.first) + "," + std::to_string(c.hole.second) +
                                  ") is empty though it can be filled";
@@ -428,7 +413,9 @@ TEST_F(GravityTest, TallBoardsScrollOnlyWhenNoTargetBlockIsLeftInTheWindow) {
         std::vector<CellCode> cells = rect(0, 0, 3, c.rows);
         if (c.blockRow >= 0) cells.push_back({1, c.blockRow, c.blockCode});
         GameScene_Jelly* g = board(cells, "", c.config);
-        if (c.blockCode == 3) ASSERT_NE(g->DiBlockMap[1][c.blockRow], nullptr);
+        if (c.blockCode == 3) {
+            ASSERT_NE(g->DiBlockMap[1][c.blockRow], nullptr);
+        }
         step(80);  // the opening scroll to the top rows
         const int minRow = g->MinRow, maxRow = g->MaxRow;
         const float y0 = g->nodeBoard->getPositionY();
