@@ -169,8 +169,11 @@ void GameScene_Jelly::DrawSelFruits() {
         const JellyMode* from = vecSelFruits[i];
         const JellyMode* to = vecSelFruits[i + 1];
         const int dx = to->GetX() - from->GetX(), dy = to->GetY() - from->GetY();
-        Node* segment = My_Class::RunCsbAction(nodeBoard, kSegmentFile, from->getPosition(), true, 0, 1, 24,
-                                               0, nullptr, nullptr);
+        // From the centre of the piece's cell: a from-mode piece is held by
+        // its centre, so its raised getPosition would start half a cell high.
+        const Vec2 start = getPostionByVec2(from->GetX(), from->GetY()) + Vec2(0, CellHeight / 2);
+        Node* segment =
+            My_Class::RunCsbAction(nodeBoard, kSegmentFile, start, true, 0, 1, 24, 0, nullptr, nullptr);
         segment->setRotation(segmentRotation(dx, dy));
         segment->setScaleX(dx == 0 || dy == 0 ? 0.7f : 1.0f);
         vecLinkLines.pushBack(segment);

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "app/GameStore.h"
-#include "menus/LevelScene.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/ui/Button.h"
+#include "menus/LevelScene.h"
 #include "tests/game/game/BoardLinkSupport.h"
 
 using namespace engine;
@@ -133,6 +133,8 @@ TEST_F(PauseLayerTest, ForegroundFreezesTheLevelBehindItsOwnDimmingUntilResume) 
     ASSERT_NE(game, nullptr);
     for (int i = 0; i < 600 && GameScene_Jelly::blPause; ++i) step();
     ASSERT_FALSE(GameScene_Jelly::blPause);
+    // A native advertisement is ready, yet this dialog shows none.
+    bridge_->setAnswer("hasNative", 1);
     GameApplication& app = GameApplication::startNative();
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
@@ -147,6 +149,8 @@ TEST_F(PauseLayerTest, ForegroundFreezesTheLevelBehindItsOwnDimmingUntilResume) 
     EXPECT_TRUE(Director::getInstance().isPaused());
     // No advertisement, its own dimming, in place at once with every button shown.
     EXPECT_EQ(bridge_->countOf("on_ShowPauseDlgAd0"), 0);
+    EXPECT_EQ(bridge_->countOf("on_ShowNativeAd"), 0);
+    EXPECT_EQ(dialog->getAdFlag(), 0);
     Node* dim = dialog->getChildByName("DLGBK");
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(pictureOf(dim), "dlgbk_jelly.png");

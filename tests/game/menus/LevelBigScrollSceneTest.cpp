@@ -6,8 +6,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "menus/LevelBigScrollScene.h"
-#include "menus/Menu_Scene.h"
 #include "menus/LevelScene.h"
+#include "menus/Menu_Scene.h"
 #include "tests/game/menus/MenuFixture.h"
 
 using namespace engine;
@@ -80,7 +80,11 @@ TEST_F(ChapterListTest, OpensChaptersByTheirFirstLevelAndSumsTheirStars) {
         EXPECT_EQ(list->getUnlockedCount(), open);
         ScrollView* view = list->getScrollView();
         const float top = view->getContentSize().height - view->getInnerContainerSize().height;
-        EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, c.shifted ? -30.0f : top);
+        EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, c.shifted ? top + 30 : top);
+        // Chapter 1 is in sight either way.
+        const float first = view->getInnerContainerPosition().y + list->getChapterItem(1)->getPositionY();
+        EXPECT_LT(first, view->getContentSize().height);
+        EXPECT_GT(first, 0);
     }
 }
 

@@ -78,9 +78,16 @@ TEST_F(LevelSelectionTest, PageCountAndThePageOfTheHighestOpenLevel) {
         EXPECT_EQ(sceneName(), "LevelScene");
         EXPECT_EQ(levels->getPageCount(), c.pages);
         EXPECT_EQ(levels->getCurrentPage(), c.page);
+        // Dots a dot's width and 5 apart, the row centred 5 units right of the middle.
+        const float rowY = findNodeInFile(levels, "dothui")->getPositionY();
         for (int i = 0; i < c.pages; ++i) {
             EXPECT_FLOAT_EQ(pageX(levels, i), (i - c.page) * 480.0f + 240) << "page " << i;
-            EXPECT_NE(levels->getChildByTag(-LevelScene::kPageTag - i), nullptr) << "dot " << i;
+            Node* dot = levels->getChildByTag(-LevelScene::kPageTag - i);
+            ASSERT_NE(dot, nullptr) << "dot " << i;
+            const float w = dot->getContentSize().width, spacing = w + 5;
+            const float x0 = (480 - spacing * c.pages) / 2 + 5;
+            EXPECT_FLOAT_EQ(dot->getPositionX(), x0 + i * spacing + w / 2) << "dot " << i;
+            EXPECT_FLOAT_EQ(dot->getPositionY(), rowY) << "dot " << i;
         }
         EXPECT_EQ(levels->getChildByTag(-LevelScene::kPageTag - c.pages), nullptr);
         EXPECT_FLOAT_EQ(markerX(levels), dotX(levels, c.page));
