@@ -207,8 +207,15 @@ std::string describeFailure(sqlite3* db, const std::string& path) {
     }
 }
 
-Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs) {
+Connection connect(const std::string& path, bool checkIntegrity, int checkWaitMs, int writeWaitMs) {
     Connection out;
+    // SQLite would fail on such a path with a bare "unable to open"; the
+    // file itself may be fine and is read alone (openForReading).
+    out.reason = logPathProblem(path);
+    if (!out.reason.empty()) {
+        out.problem = Problem::Unwritable;
+        return out;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -227,7 +234,7 @@ Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs
         out.reason = "the file is read-only";
         return out;
     }
-    sqlite3_busy_timeout(db, kOpenWaitMs);
+    sqlite3_busy_timeout(db, checkWaitMs);
     Check c = verify(db, path, checkIntegrity);
     sqlite3_busy_timeout(db, writeWaitMs);
     if (c.problem == Problem::None) {
@@ -260,10 +267,22 @@ sqlite3* openForReading(const std::string& path, int writeWaitMs) {
     // file alone holds every value, and reading it as fixed creates nothing:
     // a WAL reader would need a shared-memory file, which a folder that
     // cannot be written or a full disk does not allow.
+    // A log path SQLite cannot open holds no log either.
     struct stat wal;
-    if (lstat((path + "-wal").c_str(), &wal) != 0 || (S_ISREG(wal.st_mode) && wal.st_size == 0))
+    if (lstat((path + "-wal").c_str(), &wal) != 0 || (S_ISREG(wal.st_mode) && wal.st_size == 0) ||
+        !logPathProblem(path).empty())
         return readOnlyConnection(fileUri(path, "immutable=1"), SQLITE_OPEN_URI, path, writeWaitMs);
     return readOnlyConnection(path, 0, path, writeWaitMs);
+}
+
+std::string logPathProblem(const std::string& path) {
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::string side = path + suffix;
+        struct stat st;
+        if (lstat(side.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        return side + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file") + ", not a log file";
+    }
+    return "";
 }
 
 bool prepareMemory(sqlite3* db) {

@@ -28,13 +28,22 @@ struct Connection {
 };
 
 // Opens the file for reading and writing, creating it (and its table) when
-// absent or empty. `checkIntegrity` runs SQLite's full check first;
-// `writeWaitMs` is the busy timeout left on the connection.
-Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs);
+// absent or empty. `checkIntegrity` runs SQLite's full check first, and
+// the checks wait up to `checkWaitMs` for a lock (kOpenWaitMs at launch; a
+// retry in mid-run waits no longer than a write may); `writeWaitMs` is the
+// busy timeout left on the connection.
+Connection connect(const std::string& path, bool checkIntegrity, int checkWaitMs, int writeWaitMs);
 
 // A read-only connection that passes the checks, for a file that cannot be
-// written; null when even reading fails.
+// written; null when even reading fails. With no usable log beside it
+// (none, an empty one, or a folder or other non-file at its "-wal" or
+// "-journal" path) the file is read alone, as fixed.
 sqlite3* openForReading(const std::string& path, int writeWaitMs);
+
+// "<path>-wal is a folder, not a log file" when something other than a
+// regular file is at one of the paths SQLite keeps its logs at; empty
+// otherwise.
+std::string logPathProblem(const std::string& path);
 
 // Makes a fresh in-memory database a store; false when SQLite cannot.
 bool prepareMemory(sqlite3* db);

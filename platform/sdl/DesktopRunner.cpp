@@ -143,6 +143,10 @@ int runOffscreen(engine::Application& app, const Settings& settings, std::string
         engine::TextureCache::instance().waitForQuiet();
         clock->advance(kFrameSeconds);
         director.mainLoop(kFrameSeconds);
+        if (!app.runFailure().empty()) {
+            error = app.runFailure();
+            return 1;
+        }
     }
 
     return saveScreenshot(settings.screenshotPath, error) ? 0 : 1;
@@ -172,8 +176,10 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        // SDL keeps why the real drivers failed; it is gone after SDL_Quit.
+        const std::string reason = SDL_GetError();
         SDL_Quit();
-        error = "no display found" + hint;
+        error = "no display found (" + (reason.empty() ? "SDL chose its " + driver + " driver" : reason) + ")" + hint;
         return 1;
     }
     engine::SurfaceAttributes attributes;
@@ -306,7 +312,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 e.type = wakeEvent;
                 SDL_PushEvent(&e);
             });
-        while (running && !quitRequested) {
+        while (running && !quitRequested && app.runFailure().empty()) {
             if (!director.isAnimating()) {
                 // A stopped loop sleeps until something happens.
                 wasAnimating = false;
@@ -354,6 +360,10 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         }
         engine::MainQueue::instance().setWakeHandler(nullptr);
         input.cancelTouch();
+        if (!app.runFailure().empty()) {
+            error = app.runFailure();
+            result = 1;
+        }
     }
     // Sound and renderer go before SDL itself.
     engine::Audio::instance().setBackend(nullptr);
