@@ -1,6 +1,8 @@
 // The level selection: pages and the page shown first, buttons by star state, swipes, taps and the way back.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/label/Label.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/sprite/Sprite.h"
@@ -141,6 +143,20 @@ TEST_F(LevelSelectionTest, AFreshStoreOpensLevelOneOnly) {
     EXPECT_EQ(pictureOf(static_cast<Sprite*>(one)), "xing0.png");
     for (int level = 2; level <= 64; ++level)
         EXPECT_EQ(levels->getPage((level - 1) / 16)->getChildByTag(level)->getName(), "GUAN") << level;
+}
+
+TEST_F(LevelSelectionTest, ADamagedStarStateOfLevelOneStillOpensIt) {
+    for (int stars : {-2, INT_MIN}) {
+        SCOPED_TRACE(stars);
+        GameStore::setLevelInt(GameKeys::kXingCurrent, 1, stars);
+        LevelScene* levels = openChapter(1);
+        ASSERT_NE(levels, nullptr);
+        Node* one = levels->getPage(0)->getChildByTag(1);
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(one->getName(), "KAI");
+        EXPECT_EQ(pictureOf(static_cast<Sprite*>(one)), "xing0.png");
+        EXPECT_TRUE(logHas("level 1 holds star state " + std::to_string(stars)));
+    }
 }
 
 TEST_F(LevelSelectionTest, ChapterFiveHasNinetyFourButtons) {
