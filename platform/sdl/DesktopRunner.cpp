@@ -81,6 +81,27 @@ void applySurfaceAttributes(const engine::SurfaceAttributes& a) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
 }
 
+// SDL's own reason why the display the environment names cannot be used,
+// once SDL has fallen back to an invisible driver; SDL keeps no reason of
+// its own after a fallback, so the named driver is tried once more.
+std::string displayFailure(const std::string& fallback) {
+    const struct {
+        const char* variable;
+        const char* driver;
+    } named[] = {{"WAYLAND_DISPLAY", "wayland"}, {"DISPLAY", "x11"}};
+    std::string reasons;
+    for (const auto& n : named) {
+        if (!SDL_getenv(n.variable)) continue;
+        SDL_VideoQuit();
+        SDL_ClearError();
+        if (SDL_VideoInit(n.driver) == 0) continue;
+        const std::string why = SDL_GetError();
+        reasons += (reasons.empty() ? "" : "; ") + std::string(n.variable) + "=" + SDL_getenv(n.variable) + ": " +
+                   (why.empty() ? "cannot be opened" : why);
+    }
+    return reasons.empty() ? "SDL fell back to its " + fallback + " driver" : reasons;
+}
+
 // The line to stop with when the launch fails.
 std::string launchFailure(const engine::Application& app) {
     return app.startFailure().empty() ? "the application did not start" : app.startFailure();
@@ -176,10 +197,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-        // SDL keeps why the real drivers failed; it is gone after SDL_Quit.
-        const std::string reason = SDL_GetError();
+        const std::string reason = displayFailure(driver);
         SDL_Quit();
-        error = "no display found (" + (reason.empty() ? "SDL chose its " + driver + " driver" : reason) + ")" + hint;
+        error = "no display found (" + reason + ")" + hint;
         return 1;
     }
     engine::SurfaceAttributes attributes;
