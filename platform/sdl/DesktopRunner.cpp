@@ -96,8 +96,8 @@ std::string displayFailure(const std::string& fallback) {
         SDL_ClearError();
         if (SDL_VideoInit(n.driver) == 0) continue;
         const std::string why = SDL_GetError();
-        reasons += (reasons.empty() ? "" : "; ") + std::string(n.variable) + "=" + SDL_getenv(n.variable) + ": " +
-                   (why.empty() ? "cannot be opened" : why);
+        reasons += (reasons.empty() ? "" : "; ") + std::string(n.variable) + "=" + SDL_getenv(n.variable) +
+                   ": " + (why.empty() ? "cannot be opened" : why);
     }
     return reasons.empty() ? "SDL fell back to its " + fallback + " driver" : reasons;
 }

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "engine/base/Log.h"
-
 #include "engine/store/Store.h"
 
 int GameStore::getInt(const std::string& key, int def) {

@@ -120,7 +120,8 @@ void GameScene_Jelly::Load_Level() {
     // Players who keep failing a level get a little more budget.
     // A negative count, or one above kMostFailures, comes from a damaged
     // store and would make the budget huge.
-    const int failures = GameStore::getBoundedLevelInt(GameKeys::kScoreOverCount, CurLevel, 0, 0, kMostFailures);
+    const int failures =
+        GameStore::getBoundedLevelInt(GameKeys::kScoreOverCount, CurLevel, 0, 0, kMostFailures);
     if (failures > 4) {
         MoveCount += failures - 2;
         if (!blMoveMode) MoveCount += failures - 2;

@@ -19,8 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "menus/MenuInput.h"
 #include "menus/LevelScene.h"
+#include "menus/MenuInput.h"
 #include "menus/MenuScene.h"
 
 using namespace engine;

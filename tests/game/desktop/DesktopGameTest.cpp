@@ -98,7 +98,8 @@ TEST(DesktopGame, ABrokenMenuOrHudNodeFileStopsWithTheFileNamed) {
         const char* level;  // the --level option, or none
         const char* line;
     } cases[] = {
-        {"menu", "csb_ui/ui_menu/Layer.csb", "", "velmora: the main menu cannot be built: Layer.csb cannot be built"},
+        {"menu", "csb_ui/ui_menu/Layer.csb", "",
+         "velmora: the main menu cannot be built: Layer.csb cannot be built"},
         {"hud", "csb_ui/ui_ding/gameDing.csb", " --level 35",
          "velmora: level 35 cannot be set up: its HUD gameDing.csb cannot be built"},
     };

@@ -8,8 +8,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "menus/LevelBigScrollScene.h"
-#include "menus/Menu_Scene.h"
 #include "menus/LevelScene.h"
+#include "menus/Menu_Scene.h"
 #include "tests/game/menus/MenuFixture.h"
 
 using namespace engine;

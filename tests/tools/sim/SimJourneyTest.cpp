@@ -1,9 +1,8 @@
 // The whole game headless from a fresh store: start-up, menus, level 1 won, level 2, and back out; then a
 // restart.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -196,10 +195,10 @@ TEST_F(SimJourney, FromAFreshStoreThroughLevelOneAndBackToTheMenuThenARestart) {
 void fillEveryKey(const std::string& path, const std::string& literal) {
     engine::Store::open(path).reset();  // the file and its table
     std::vector<std::string> keys = {
-        GameKeys::kSound,           GameKeys::kMusic,        GameKeys::kBackgroundMusic,
-        GameKeys::kPauseYaZhan,     GameKeys::kMoreAdTime,   GameKeys::kCurrentBigLevel,
-        GameKeys::kCurrentLevel,    GameKeys::kMoveTime,     GameKeys::kOverCountVideo,
-        GameKeys::kGifCurrentDJ,    GameKeys::kRate,         GameKeys::kRateShowCount,
+        GameKeys::kSound,        GameKeys::kMusic,      GameKeys::kBackgroundMusic,
+        GameKeys::kPauseYaZhan,  GameKeys::kMoreAdTime, GameKeys::kCurrentBigLevel,
+        GameKeys::kCurrentLevel, GameKeys::kMoveTime,   GameKeys::kOverCountVideo,
+        GameKeys::kGifCurrentDJ, GameKeys::kRate,       GameKeys::kRateShowCount,
     };
     for (const char* pattern :
          {GameKeys::kXingCurrent, GameKeys::kScore, GameKeys::kBestScore, GameKeys::kScoreOverCount})
