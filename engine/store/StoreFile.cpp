@@ -152,12 +152,19 @@ std::string fileUri(const std::string& path, const char* query) {
     return uri + "?" + query;
 }
 
+// True when a regular file with content is at `side`, a log SQLite reads.
+bool holdsLog(const std::string& side) {
+    struct stat st;
+    return lstat(side.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 // A read-only connection through `name` that passes the checks and holds a
 // store table; null otherwise.
-sqlite3* readOnlyConnection(const std::string& name, int flags, const std::string& path, int writeWaitMs) {
+sqlite3* readOnlyConnection(const std::string& name, int flags, const std::string& path, int checkWaitMs,
+                            int writeWaitMs) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kOpenWaitMs);
+        sqlite3_busy_timeout(db, checkWaitMs);
         Check c = verify(db, path, true);
         if (c.problem == Problem::None && !c.empty) {
             sqlite3_busy_timeout(db, writeWaitMs);
@@ -253,6 +260,8 @@ Connection connect(const std::string& path, bool checkIntegrity, int checkWaitMs
         }
     }
     if (c.problem != Problem::None) {
+        const int primary = sqlite3_extended_errcode(db) & 0xff;
+        out.locked = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
         closeUntouched(db);
         out.problem = c.problem;
         out.reason = c.reason;
@@ -262,17 +271,17 @@ Connection connect(const std::string& path, bool checkIntegrity, int checkWaitMs
     return out;
 }
 
-sqlite3* openForReading(const std::string& path, int writeWaitMs) {
-    // With no log beside it (or an empty one, as a full disk may leave) the
-    // file alone holds every value, and reading it as fixed creates nothing:
-    // a WAL reader would need a shared-memory file, which a folder that
-    // cannot be written or a full disk does not allow.
-    // A log path SQLite cannot open holds no log either.
-    struct stat wal;
-    if (lstat((path + "-wal").c_str(), &wal) != 0 || (S_ISREG(wal.st_mode) && wal.st_size == 0) ||
-        !logPathProblem(path).empty())
-        return readOnlyConnection(fileUri(path, "immutable=1"), SQLITE_OPEN_URI, path, writeWaitMs);
-    return readOnlyConnection(path, 0, path, writeWaitMs);
+sqlite3* openForReading(const std::string& path, int checkWaitMs, int writeWaitMs) {
+    // With no log beside it (none, an empty one as a full disk may leave,
+    // or something that is no file at all) the file alone holds every
+    // value, and reading it as fixed creates nothing: a WAL reader would need
+    // a shared-memory file, which a folder that cannot be written or a full
+    // disk does not allow. A log with content (a rollback journal too: a
+    // transaction in progress) must be read through SQLite's locks.
+    if (!holdsLog(path + "-wal") && !holdsLog(path + "-journal"))
+        return readOnlyConnection(fileUri(path, "immutable=1"), SQLITE_OPEN_URI, path, checkWaitMs,
+                                  writeWaitMs);
+    return readOnlyConnection(path, 0, path, checkWaitMs, writeWaitMs);
 }
 
 std::string logPathProblem(const std::string& path) {

@@ -25,6 +25,8 @@ struct Connection {
     sqlite3* db = nullptr;  // only when there is no problem
     Problem problem = Problem::None;
     std::string reason;
+    // The checks gave up waiting for another process's lock.
+    bool locked = false;
 };
 
 // Opens the file for reading and writing, creating it (and its table) when
@@ -34,11 +36,12 @@ struct Connection {
 // busy timeout left on the connection.
 Connection connect(const std::string& path, bool checkIntegrity, int checkWaitMs, int writeWaitMs);
 
-// A read-only connection that passes the checks, for a file that cannot be
-// written; null when even reading fails. With no usable log beside it
-// (none, an empty one, or a folder or other non-file at its "-wal" or
-// "-journal" path) the file is read alone, as fixed.
-sqlite3* openForReading(const std::string& path, int writeWaitMs);
+// A read-only connection that passes the checks (waiting up to
+// `checkWaitMs` for a lock), for a file that cannot be written; null when
+// even reading fails. With no log holding anything beside it (no "-wal" or
+// "-journal" file with content; a folder or other non-file there holds
+// none) the file is read alone, as fixed.
+sqlite3* openForReading(const std::string& path, int checkWaitMs, int writeWaitMs);
 
 // "<path>-wal is a folder, not a log file" when something other than a
 // regular file is at one of the paths SQLite keeps its logs at; empty

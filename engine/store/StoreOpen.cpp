@@ -57,7 +57,11 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         return store;
     }
     // The file stays as it is; its values are read where SQLite can.
-    sqlite3* reader = storefile::openForReading(path, kWriteWaitMs);
+    // A lock that outlasted the wait keeps readers out as well (a WAL
+    // file's writer does not): waiting for it again would only double the
+    // launch's wait.
+    sqlite3* reader =
+        storefile::openForReading(path, file.locked ? kWriteWaitMs : storefile::kOpenWaitMs, kWriteWaitMs);
     store->checked_ = reader != nullptr;
     if (reader) store->useDatabase(reader, false);
     store->failure_ = file.reason;

@@ -17,6 +17,7 @@
 #include "FaultVfs.h"
 #include "StoreFixture.h"
 #include "engine/store/Store.h"
+#include "engine/store/StoreFile.h"
 
 using engine::Store;
 namespace fs = std::filesystem;
@@ -400,7 +401,8 @@ TEST_F(StoreLockTest, AReaderBlockingLockHoldsNoWriteUpAndLosesNone) {
         const char* holdSql;
     } cases[] = {
         {"exclusive locking mode",
-         "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; DELETE FROM entries WHERE key = 'none'; COMMIT"},
+         "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; INSERT INTO entries VALUES('VelmoraHeld', 1); "
+         "COMMIT"},
         {"rollback journal", "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE"},
     };
     // A frame lasts 16 ms; a write that waited out an open's timeout
@@ -414,7 +416,12 @@ TEST_F(StoreLockTest, AReaderBlockingLockHoldsNoWriteUpAndLosesNone) {
         ASSERT_EQ(sqlite3_open(path.c_str(), &holder_), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(holder_, c.holdSql, nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(holder_);
+        // The launch waits once for the lock, not once more for reading.
+        const auto launch = std::chrono::steady_clock::now();
         auto store = Store::open(path);
+        const std::chrono::duration<double, std::milli> launchTook =
+            std::chrono::steady_clock::now() - launch;
+        EXPECT_LT(launchTook.count(), 1.5 * engine::storefile::kOpenWaitMs);
 
         const char* keys[] = {"VelmoraScore035", "VelmoraXing035Current", "VelmoraXing036Current"};
         for (const char* key : keys) {
