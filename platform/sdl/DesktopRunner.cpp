@@ -81,6 +81,27 @@ void applySurfaceAttributes(const engine::SurfaceAttributes& a) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
 }
 
+// SDL's own reason why the display the environment names cannot be used,
+// once SDL has fallen back to an invisible driver; SDL keeps no reason of
+// its own after a fallback, so the named driver is tried once more.
+std::string displayFailure(const std::string& fallback) {
+    const struct {
+        const char* variable;
+        const char* driver;
+    } named[] = {{"WAYLAND_DISPLAY", "wayland"}, {"DISPLAY", "x11"}};
+    std::string reasons;
+    for (const auto& n : named) {
+        if (!SDL_getenv(n.variable)) continue;
+        SDL_VideoQuit();
+        SDL_ClearError();
+        if (SDL_VideoInit(n.driver) == 0) continue;
+        const std::string why = SDL_GetError();
+        reasons += (reasons.empty() ? "" : "; ") + std::string(n.variable) + "=" + SDL_getenv(n.variable) +
+                   ": " + (why.empty() ? "cannot be opened" : why);
+    }
+    return reasons.empty() ? "SDL fell back to its " + fallback + " driver" : reasons;
+}
+
 // The line to stop with when the launch fails.
 std::string launchFailure(const engine::Application& app) {
     return app.startFailure().empty() ? "the application did not start" : app.startFailure();
@@ -143,6 +164,10 @@ int runOffscreen(engine::Application& app, const Settings& settings, std::string
         engine::TextureCache::instance().waitForQuiet();
         clock->advance(kFrameSeconds);
         director.mainLoop(kFrameSeconds);
+        if (!app.runFailure().empty()) {
+            error = app.runFailure();
+            return 1;
+        }
     }
 
     return saveScreenshot(settings.screenshotPath, error) ? 0 : 1;
@@ -172,8 +197,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        const std::string reason = displayFailure(driver);
         SDL_Quit();
-        error = "no display found" + hint;
+        error = "no display found (" + reason + ")" + hint;
         return 1;
     }
     engine::SurfaceAttributes attributes;
@@ -306,7 +332,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 e.type = wakeEvent;
                 SDL_PushEvent(&e);
             });
-        while (running && !quitRequested) {
+        while (running && !quitRequested && app.runFailure().empty()) {
             if (!director.isAnimating()) {
                 // A stopped loop sleeps until something happens.
                 wasAnimating = false;
@@ -354,6 +380,10 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         }
         engine::MainQueue::instance().setWakeHandler(nullptr);
         input.cancelTouch();
+        if (!app.runFailure().empty()) {
+            error = app.runFailure();
+            result = 1;
+        }
     }
     // Sound and renderer go before SDL itself.
     engine::Audio::instance().setBackend(nullptr);

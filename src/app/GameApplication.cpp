@@ -101,6 +101,7 @@ bool GameApplication::openLevel(int level) {
 
 bool GameApplication::applicationDidFinishLaunching() {
     setStartFailure("");
+    stopRunning("");
     Tarn_AdSDK::on_ShowFullScreen();
 
     auto& director = engine::Director::getInstance();

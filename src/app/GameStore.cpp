@@ -1,8 +1,11 @@
 // The game's persistent integer keys over the engine store.
 #include "app/GameStore.h"
 
+#include <climits>
 #include <cstdio>
+#include <map>
 
+#include "engine/base/Log.h"
 #include "engine/store/Store.h"
 
 int GameStore::getInt(const std::string& key, int def) {
@@ -32,6 +35,32 @@ int GameStore::getLevelInt(const std::string& pattern, int level, int def) {
 
 void GameStore::setLevelInt(const std::string& pattern, int level, int value) {
     setInt(levelKey(pattern, level), value);
+}
+
+int GameStore::getBoundedInt(const std::string& key, int def, int lo, int hi) {
+    const int value = getInt(key, def);
+    if (value >= lo && value <= hi) return value;
+    const int bounded = value < lo ? lo : hi;
+    // A screen reads the same keys every time it is built: one line per bad value.
+    static std::map<std::string, int> reported;
+    auto seen = reported.find(key);
+    if (seen == reported.end() || seen->second != value) {
+        reported[key] = value;
+        VLOG("store: \"%s\" holds %d, outside %d to %d; using %d", key.c_str(), value, lo, hi, bounded);
+    }
+    return bounded;
+}
+
+int GameStore::getBoundedLevelInt(const std::string& pattern, int level, int def, int lo, int hi) {
+    return getBoundedInt(levelKey(pattern, level), def, lo, hi);
+}
+
+int GameStore::getCount(const std::string& key) {
+    return getBoundedInt(key, 0, 0, INT_MAX - 1);
+}
+
+int GameStore::getLevelCount(const std::string& pattern, int level) {
+    return getCount(levelKey(pattern, level));
 }
 
 int GameStore::toggle(const std::string& key) {

@@ -18,6 +18,15 @@ public:
     // getInt / setInt of levelKey(pattern, level).
     static int getLevelInt(const std::string& pattern, int level, int def);
     static void setLevelInt(const std::string& pattern, int level, int value);
+    // getInt / getLevelInt kept within [lo, hi]. A store can be edited or
+    // damaged: a value outside is logged (once per key and value) and
+    // clamped, so no arithmetic on it can overflow.
+    static int getBoundedInt(const std::string& key, int def, int lo, int hi);
+    static int getBoundedLevelInt(const std::string& pattern, int level, int def, int lo, int hi);
+    // A running count (default 0): never negative, and below the largest
+    // int, so adding one to it cannot overflow.
+    static int getCount(const std::string& key);
+    static int getLevelCount(const std::string& pattern, int level);
     // A switch ("VelmoraSound", "VelmoraMusic"): 1 becomes 0, anything else
     // (the default 1 included when absent) becomes 1. Returns the new value.
     static int toggle(const std::string& key);

@@ -20,7 +20,6 @@
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "game/GameScene_Jelly.h"
 
 using namespace engine;
 
@@ -194,10 +193,7 @@ void Load_Scene::finish() {
         return;
     }
     // The stored level (level 1 when it names none); a level that cannot be
-    // set up sends the player back to the choice instead of leaving this
-    // screen up for good.
-    if (!GameApplication::openLevel(0)) {
-        VLOG("loading: %s", GameScene_Jelly::setupFailure().c_str());
-        showLevelSelection();
-    }
+    // set up (its set-up has said why) sends the player back to the choice
+    // instead of leaving this screen up for good.
+    if (!GameApplication::openLevel(0)) showLevelSelection();
 }

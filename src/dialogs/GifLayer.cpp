@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/ButtonClick.h"
+#include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/My_Class.h"
 #include "app/Tarn_AdSDK.h"
@@ -57,8 +58,6 @@ GifLayer* GifLayer::create() {
 
 bool GifLayer::init() {
     if (!DialogFrame_Jelly::init()) return false;
-    const int chapter = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);
-    const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
     // Nothing is won until the box opens.
     GameStore::setInt(GameKeys::kGifCurrentDJ, 0);
 
@@ -90,11 +89,8 @@ bool GifLayer::init() {
     addChild(node, 5);
     dialogNode_ = node;
 
-    if (auto* label = dynamic_cast<Text*>(findNodeInFile(node, "lbLevel"))) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d-%d", chapter, level - (chapter - 1) * Tarn_AdSDK::BigLevelCount);
-        label->setString(text);
-    }
+    if (auto* label = dynamic_cast<Text*>(findNodeInFile(node, "lbLevel")))
+        label->setString(chapterLevelText(storedCurrentLevel()));
 
     box_->setAnimation(1, kArrive, false);
     box_->setPosition(0, -70);

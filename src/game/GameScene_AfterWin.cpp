@@ -115,7 +115,7 @@ void GameScene_Jelly::OpenWonDialog() {
     Audio::instance().playEffect("win_jelly.mp3");
     ShowDlgBk();
     if (blVideo)
-        GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getInt(GameKeys::kOverCountVideo, 0) + 1);
+        GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getCount(GameKeys::kOverCountVideo) + 1);
     if (WinLayer_Jelly* dialog = WinLayer_Jelly::create()) {
         addChild(dialog, 100);
         return;

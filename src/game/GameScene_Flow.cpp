@@ -35,7 +35,7 @@ void GameScene_Jelly::Test_Win() {
     blWin = true;
 }
 bool GameScene_Jelly::IsShowVideo() {
-    const int failures = GameStore::getInt(GameKeys::kOverCountVideo, 0);
+    const int failures = GameStore::getCount(GameKeys::kOverCountVideo);
     const bool ready = Tarn_AdSDK::hasVideo() != 0;
     if (blVideo) return false;
     if ((failures + 1) % kVideoEvery != 0 || !ready) return false;
@@ -68,7 +68,7 @@ void GameScene_Jelly::on_ShowGameOver(int extra) {
         return;
     }
     blPause = true;
-    GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getInt(GameKeys::kOverCountVideo, 0) + 1);
+    GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getCount(GameKeys::kOverCountVideo) + 1);
     Audio::instance().playEffect("gameover_jelly.mp3");
     ShowDlgBk();
     if (GameOver_Jelly* dialog = GameOver_Jelly::create()) {

@@ -54,7 +54,9 @@ public:
     GameScene_Jelly();
     ~GameScene_Jelly() override;
     // The set-up of a level; false (logged) when its map is missing or
-    // unusable, since the board would be played without its fences.
+    // unusable, since the board would be played without its fences, or when
+    // its HUD gameDing.csb cannot be built or lacks lbMove, lbScore or
+    // LoadingBar_1, which every turn writes.
     bool init() override;
 
     // --- shared across instances ---
@@ -64,7 +66,7 @@ public:
     static bool blVideo;
 
     // --- set-up, HUD, border and targets ---
-    // Binds the HUD children of nodeDing.
+    // Binds the HUD children of nodeDing; any of them may be missing.
     void getNode();
     // Bottom centre of cell (x, y) in board-node coordinates.
     engine::Vec2 getPostionByVec2(int x, int y) const;
@@ -88,6 +90,9 @@ public:
     // Reads the level's map into LevelMap; false (reason logged and kept for
     // setupFailure()) when it is missing, does not parse or lacks a fence layer.
     bool loadLevelMap();
+    // Keeps "level N cannot be set up: why" for setupFailure(), logs it and
+    // returns false.
+    bool refuseLevel(const std::string& why);
     // Fills the board grids and sprites from the layout row and LevelMap
     // (read by loadLevelMap when it is not there yet), then drops the map.
     void add_Fruits();

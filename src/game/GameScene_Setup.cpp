@@ -57,6 +57,10 @@ bool GameScene_Jelly::loadLevelMap() {
             LevelMap.reset();
         }
     if (LevelMap) return true;
+    return refuseLevel(why);
+}
+
+bool GameScene_Jelly::refuseLevel(const std::string& why) {
     lastFailure() = "level " + std::to_string(CurLevel) + " cannot be set up: " + why;
     VLOG("%s", lastFailure().c_str());
     return false;
@@ -115,16 +119,14 @@ bool GameScene_Jelly::init() {
         My_Class::ScaleSpriteXY(back);
     }
 
+    // Every turn writes the moves and the score on the HUD: no level plays without it.
     nodeDing = NodeReader::createNode("gameDing.csb");
-    if (nodeDing) {
-        nodeDing->setContentSize(Size(w, 160));
-        nodeDing->setPosition(w / 2, h - 160 / 2);
-        addChild(nodeDing);
-        Layout::applyLayout(nodeDing, Size(w, 160));
-        My_Class::ScaleSpriteX(nodeDing);
-    } else {
-        VLOG("gameDing.csb missing: %s", NodeReader::getLastError().c_str());
-    }
+    if (!nodeDing) return refuseLevel("its HUD gameDing.csb cannot be built: " + NodeReader::getLastError());
+    nodeDing->setContentSize(Size(w, 160));
+    nodeDing->setPosition(w / 2, h - 160 / 2);
+    addChild(nodeDing);
+    Layout::applyLayout(nodeDing, Size(w, 160));
+    My_Class::ScaleSpriteX(nodeDing);
 
     nodeBoard = Node::create();
     nodeBoard->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -156,6 +158,10 @@ bool GameScene_Jelly::init() {
     }
 
     getNode();
+    const std::pair<const char*, const Node*> needed[] = {
+        {"lbMove", lbMove}, {"lbScore", lbScore}, {"LoadingBar_1", barStar}};
+    for (const auto& [name, node] : needed)
+        if (!node) return refuseLevel(std::string("its HUD gameDing.csb has no ") + name);
 
     KeyListener = EventListenerKeyboard::create();
     KeyListener->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };

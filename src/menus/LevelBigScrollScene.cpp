@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "menus/LevelScene.h"
 #include "menus/MenuInput.h"
 #include "menus/MenuScene.h"
 
@@ -43,15 +44,14 @@ void show(Node* node, bool visible) {
 bool isChapterUnlocked(int chapter) {
     const int first = chapterFirstLevel(chapter);
     if (first < 1 || chapter > kChapterCount) return false;
-    const int stars = GameStore::getLevelInt(GameKeys::kXingCurrent, first, -1);
-    return stars >= 0 || (stars == -1 && first == 1);
+    return levelStarState(first) >= 0;
 }
 
 int chapterStarSum(int chapter) {
     int sum = 0;
     for (int level = chapterFirstLevel(chapter); level < chapterFirstLevel(chapter) + chapterSize(chapter);
          ++level)
-        sum += GameStore::getLevelInt(GameKeys::kXingCurrent, level, 0);
+        sum += GameStore::getBoundedLevelInt(GameKeys::kXingCurrent, level, 0, 0, 3);
     return sum;
 }
 

@@ -1,6 +1,9 @@
 // The level selection: pages and the page shown first, buttons by star state, swipes, taps and the way back.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+
 #include "engine/label/Label.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/sprite/Sprite.h"
@@ -139,15 +142,25 @@ TEST_F(LevelSelectionTest, ATallScreenSpreadsTheGridAndStillTapsTheRightLevel) {
     EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), 6);
 }
 
-TEST_F(LevelSelectionTest, AFreshStoreOpensLevelOneOnly) {
-    LevelScene* levels = openChapter(1);
-    ASSERT_NE(levels, nullptr);
-    Node* one = levels->getPage(0)->getChildByTag(1);
-    ASSERT_NE(one, nullptr);
-    EXPECT_EQ(one->getName(), "KAI");
-    EXPECT_EQ(pictureOf(static_cast<Sprite*>(one)), "xing0.png");
-    for (int level = 2; level <= 64; ++level)
-        EXPECT_EQ(levels->getPage((level - 1) / 16)->getChildByTag(level)->getName(), "GUAN") << level;
+// A store that was never written, or whose level 1 holds a state no play
+// writes (a damaged store), still leaves level 1 to play.
+TEST_F(LevelSelectionTest, AFreshOrDamagedStoreOpensLevelOneOnly) {
+    const std::optional<int> cases[] = {std::nullopt, -2, INT_MIN};
+    for (const std::optional<int>& stars : cases) {
+        SCOPED_TRACE(stars.value_or(-1));
+        if (stars) GameStore::setLevelInt(GameKeys::kXingCurrent, 1, *stars);
+        LevelScene* levels = openChapter(1);
+        ASSERT_NE(levels, nullptr);
+        Node* one = levels->getPage(0)->getChildByTag(1);
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(one->getName(), "KAI");
+        EXPECT_EQ(pictureOf(static_cast<Sprite*>(one)), "xing0.png");
+        for (int level = 2; level <= 64; ++level)
+            EXPECT_EQ(levels->getPage((level - 1) / 16)->getChildByTag(level)->getName(), "GUAN") << level;
+        if (stars) {
+            EXPECT_TRUE(logHas("level 1 holds star state " + std::to_string(*stars)));
+        }
+    }
 }
 
 TEST_F(LevelSelectionTest, ChapterFiveHasNinetyFourButtons) {

@@ -65,6 +65,20 @@ TEST(SimProgram, ALevelWhoseMapIsMissingOrBrokenExitsWithOneAndTheReason) {
     fs::remove_all(dir);
 }
 
+TEST(SimProgram, ALevelWhoseHudIsBrokenExitsWithOneAndTheReason) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("velmora-sim-hud-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const fs::path assets = makeAlteredAssets(dir, {{"csb_ui/ui_ding/gameDing.csb", std::string()}});
+    Outcome r = run("--level 35 --dump --assets '" + assets.string() + "'", true);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("velmora-sim: level 35 cannot be set up: its HUD gameDing.csb cannot be built"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find('{'), std::string::npos) << "no state: " << r.out;
+    fs::remove_all(dir);
+}
+
 TEST(SimProgram, AHeldDragIsDumpedAsTheLiveChain) {
     Outcome r = run("--level 5 --seed 42 --drag \"2,0\" --hold --dump", false);
     ASSERT_EQ(r.code, 0);
