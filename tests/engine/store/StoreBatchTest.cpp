@@ -20,7 +20,8 @@ TEST_F(StoreBatchTest, ValuesLandTogetherAndALaterEntryForAKeyWins) {
         EXPECT_EQ(store->pendingCount(), 0u);
         EXPECT_TRUE(store->setIntegers({}));
     }
-    EXPECT_EQ(Store::open(file())->entries(), (Entries{{"VelmoraScore007", 420}, {"VelmoraXing007Current", 2}}));
+    EXPECT_EQ(Store::open(file())->entries(),
+              (Entries{{"VelmoraScore007", 420}, {"VelmoraXing007Current", 2}}));
 }
 
 TEST_F(StoreBatchTest, UnderAnotherProgramsLockTheBatchWaitsWholeAndLandsWhole) {
@@ -30,7 +31,8 @@ TEST_F(StoreBatchTest, UnderAnotherProgramsLockTheBatchWaitsWholeAndLandsWhole) 
     ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    const Entries won = {{"VelmoraScore007", 420}, {"VelmoraXing007Current", 2}, {"VelmoraXing008Current", 0}};
+    const Entries won = {
+        {"VelmoraScore007", 420}, {"VelmoraXing007Current", 2}, {"VelmoraXing008Current", 0}};
     EXPECT_FALSE(store->setIntegers(won));
     EXPECT_EQ(store->pendingCount(), 3u);
     EXPECT_EQ(store->entries(), won);  // reads see the waiting values

@@ -48,7 +48,8 @@ std::string keyName(int k) {
     auto store = Store::open(path);
     for (int i = 0; i < kPerRound; ++i) {
         const int value = round * kPerRound + i;
-        if (!store->setIntegers({{"VelmoraBatchA", value}, {"VelmoraBatchB", value}, {"VelmoraBatchC", value}}))
+        if (!store->setIntegers(
+                {{"VelmoraBatchA", value}, {"VelmoraBatchB", value}, {"VelmoraBatchC", value}}))
             _exit(2);
         Record r{0, value};
         if (write(reportFd, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);

@@ -98,7 +98,6 @@ TEST_F(CountdownTest, TimeRunningOutDuringAHeldChainLeavesTheEndToTheTurn) {
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, g_->CurLevel, -1), -1);
 }
 
-
 // A chain that meets the last target, released with under two seconds left:
 // wherever the last tick lands (during the clear, while pieces fall, while
 // the turn ends), the level is won and nothing else is reported.
