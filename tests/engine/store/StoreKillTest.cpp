@@ -120,6 +120,35 @@ void readWithoutRecovery(const std::string& path, std::map<std::string, long lon
     sqlite3_close(db);
 }
 
+// One round: the child writer runs in a forked process, its reports are
+// collected for delay ms, then it is killed, the rest of its reports are
+// read, and the file at path is read as the next launch finds it (its
+// integrity checked).
+template <class Writer>
+void killRound(int round, int delay, Writer writer, const std::string& path, std::map<int, int>* reported,
+               int* count, std::map<std::string, long long>* stored) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        writer(round, fds[1]);
+    }
+    close(fds[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+    drain(fds[0], reported, count, deadline, false);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+    drain(fds[0], reported, count, deadline, true);
+    close(fds[0]);
+    std::string integrity;
+    readWithoutRecovery(path, stored, &integrity);
+    EXPECT_EQ(integrity, "ok");
+}
+
 // VELMORA_KILL_ROUNDS asks for a longer run than the usual 40 rounds.
 int killRounds() {
     const char* text = std::getenv("VELMORA_KILL_ROUNDS");
@@ -142,28 +171,11 @@ TEST_F(StoreKillTest, ReportedWritesSurviveKillAtRandomMoments) {
     const int rounds = killRounds();
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeUntilKilled(path, round, fds[1]);
-        }
-        close(fds[1]);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
-        drain(fds[0], &reported, &totalReported, deadline, false);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
-        drain(fds[0], &reported, &totalReported, deadline, true);
-        close(fds[0]);
-
         std::map<std::string, long long> stored;
-        std::string integrity;
-        readWithoutRecovery(path, &stored, &integrity);
-        EXPECT_EQ(integrity, "ok");
+        killRound(
+            round, delayMs(random), [&](int r, int fd) { writeUntilKilled(path, r, fd); }, path, &reported,
+            &totalReported, &stored);
+        if (HasFatalFailure()) return;
 
         for (const auto& [key, value] : reported) {
             auto it = stored.find(keyName(key));
@@ -196,28 +208,11 @@ TEST_F(StoreKillTest, ABatchIsFoundWholeOrNotAtAllAfterAKill) {
     const int rounds = killRounds();
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeBatchesUntilKilled(path, round, fds[1]);
-        }
-        close(fds[1]);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
-        drain(fds[0], &reported, &totalReported, deadline, false);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        drain(fds[0], &reported, &totalReported, deadline, true);
-        close(fds[0]);
-
         std::map<std::string, long long> stored;
-        std::string integrity;
-        readWithoutRecovery(path, &stored, &integrity);
-        EXPECT_EQ(integrity, "ok");
+        killRound(
+            round, delayMs(random), [&](int r, int fd) { writeBatchesUntilKilled(path, r, fd); }, path,
+            &reported, &totalReported, &stored);
+        if (HasFatalFailure()) return;
         if (reported.empty()) continue;
         const long long a = stored["VelmoraBatchA"];
         EXPECT_EQ(stored["VelmoraBatchB"], a);
