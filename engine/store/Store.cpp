@@ -121,6 +121,13 @@ bool Store::setInteger(const std::string& key, int value) {
     return flushPending();
 }
 
+bool Store::setIntegers(const std::vector<std::pair<std::string, int>>& values) {
+    // Pending writes are always committed as one set (commitPending), so the
+    // batch goes in with them.
+    for (const auto& [key, value] : values) pending_[key] = value;
+    return flushPending();
+}
+
 bool Store::erase(const std::string& key) {
     pending_[key] = std::nullopt;
     return flushPending();

@@ -60,6 +60,11 @@ public:
     // write) is committed to the file when this returns; false when it is
     // pending, to be retried as described above.
     bool setInteger(const std::string& key, int value);
+    // Writes every value under its key (a later entry for the same key
+    // wins), all in one transaction: the file takes all of them or none.
+    // The result means what setInteger()'s does; pending ones are retried
+    // together in the same way.
+    bool setIntegers(const std::vector<std::pair<std::string, int>>& values);
     // Removes `key`, with the same meaning of the result as setInteger().
     bool erase(const std::string& key);
     // Commits the pending writes now; true when none are left.

@@ -9,12 +9,41 @@
 #include "engine/store/Store.h"
 
 int GameStore::getInt(const std::string& key, int def) {
+    const auto& held = heldWrites();
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        if (it->first == key) return it->second;
     return engine::Store::shared().getInteger(key, def);
 }
 
 void GameStore::setInt(const std::string& key, int value) {
+    if (openBatches() > 0) {
+        heldWrites().emplace_back(key, value);
+        return;
+    }
     // The store logs a failed write itself; the game carries on either way.
     engine::Store::shared().setInteger(key, value);
+}
+
+std::vector<std::pair<std::string, int>>& GameStore::heldWrites() {
+    static std::vector<std::pair<std::string, int>> held;
+    return held;
+}
+
+int& GameStore::openBatches() {
+    static int open = 0;
+    return open;
+}
+
+GameStore::Batch::Batch() {
+    ++openBatches();
+}
+
+GameStore::Batch::~Batch() {
+    if (--openBatches() > 0) return;
+    std::vector<std::pair<std::string, int>> held;
+    held.swap(heldWrites());
+    // A later write of a key wins, as the store's batch keeps it.
+    engine::Store::shared().setIntegers(held);
 }
 
 std::string GameStore::levelKey(const std::string& pattern, int level) {

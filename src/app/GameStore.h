@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Every value the game keeps is an int under a "Velmora..." key in the
 // shared engine store; each write is committed by the store itself.
@@ -30,6 +32,22 @@ public:
     // A switch ("VelmoraSound", "VelmoraMusic"): 1 becomes 0, anything else
     // (the default 1 included when absent) becomes 1. Returns the new value.
     static int toggle(const std::string& key);
+
+    // While a Batch lives, writes are held back (reads see them) and are
+    // committed together, in one store transaction, when the outermost
+    // Batch ends: a result and its counters are kept all or not at all.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+private:
+    // Writes held back by the open batches, in order; empty without one.
+    static std::vector<std::pair<std::string, int>>& heldWrites();
+    static int& openBatches();
 };
 
 // The key names, so a typo fails to compile instead of reading a default.

@@ -13,6 +13,12 @@ int keepBestScore(int level) {
     return score;
 }
 
+void recordWonLevel(int level) {
+    keepBestScore(level);
+    if (GameStore::getLevelInt(GameKeys::kXingCurrent, level + 1, -1) == -1)
+        GameStore::setLevelInt(GameKeys::kXingCurrent, level + 1, 0);
+}
+
 void showChapterLevel(engine::Node* root) {
     auto* label = dynamic_cast<engine::Text*>(engine::findNodeInFile(root, "lbLevel"));
     if (!label) return;

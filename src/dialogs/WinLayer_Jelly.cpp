@@ -61,9 +61,7 @@ bool WinLayer_Jelly::RateDue(int level, int stars, int rated, int offers) {
 }
 
 void WinLayer_Jelly::recordWin(int level) {
-    keepBestScore(level);
-    if (GameStore::getLevelInt(GameKeys::kXingCurrent, level + 1, -1) == -1)
-        GameStore::setLevelInt(GameKeys::kXingCurrent, level + 1, 0);
+    recordWonLevel(level);
     Tarn_AdSDK::setUmeng(level, 1);
 }
 

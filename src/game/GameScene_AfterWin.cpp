@@ -109,8 +109,10 @@ bool GameScene_Jelly::StartBonusFlights() {
 
 void GameScene_Jelly::OpenWonDialog() {
     blWonShown = true;
-    GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
-    GameStore::setLevelInt(GameKeys::kXingCurrent, CurLevel, StarCount);
+    // The final score and stars, the video count and the dialog's own
+    // records go to the store in one transaction.
+    GameStore::Batch batch;
+    SaveWonLevel();
     blPause = true;
     Audio::instance().playEffect("win_jelly.mp3");
     ShowDlgBk();

@@ -182,6 +182,7 @@ void GameScene_Jelly::Remove_SelFruits() {
     }
 
     blGuaiWuDone = false;
+    blTurnPending = true;
     ProcessFruitCount_Jelly(true);
     if (!blWin && blMoveMode) {
         MoveCount -= 1;

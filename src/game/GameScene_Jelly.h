@@ -340,6 +340,13 @@ public:
     // --- gravity: level end ---
     // Argument of the first on_ShowGameOver call; -1 while the level has not ended.
     int GameOverArg = -1;
+    // A released chain's turn runs until its end-of-turn series has been
+    // through: meanwhile the end of the time is left to the series, which
+    // may still find the level won.
+    bool blTurnPending = false;
+    // Keeps the won play at once (score, best score, stars, the next level
+    // open) in one store transaction, before the after-win bonus runs.
+    void SaveWonLevel();
     // Moves or seconds are spent: keeps the score, then offers the video or ends the level.
     void OnBudgetSpent();
 

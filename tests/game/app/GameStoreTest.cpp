@@ -69,3 +69,27 @@ TEST_F(GameStoreTest, WritesSurviveReopeningTheFile) {
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 12, 0), 4321);
     EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentBigLevel, 1), 3);
 }
+
+TEST_F(GameStoreTest, ABatchHoldsItsWritesUntilTheOutermostOneEnds) {
+    GameStore::setLevelInt(GameKeys::kScore, 7, 10);
+    {
+        GameStore::Batch outer;
+        GameStore::setLevelInt(GameKeys::kScore, 7, 300);
+        {
+            GameStore::Batch inner;
+            GameStore::setLevelInt(GameKeys::kXingCurrent, 8, 0);
+            GameStore::setLevelInt(GameKeys::kScore, 7, 420);
+        }
+        // Held back, yet read as written.
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 7, 0), 420);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 8, -1), 0);
+        EXPECT_EQ(engine::Store::shared().getInteger("VelmoraScore007", 0), 10);
+        EXPECT_EQ(engine::Store::shared().getInteger("VelmoraXing008Current", -1), -1);
+    }
+    const std::vector<std::pair<std::string, int>> expected = {{"VelmoraScore007", 420},
+                                                               {"VelmoraXing008Current", 0}};
+    EXPECT_EQ(engine::Store::shared().entries(), expected);
+    // Without a batch a write goes straight to the store again.
+    GameStore::setLevelInt(GameKeys::kScore, 7, 5);
+    EXPECT_EQ(engine::Store::shared().getInteger("VelmoraScore007", 0), 5);
+}

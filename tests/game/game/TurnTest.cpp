@@ -206,6 +206,21 @@ TEST_F(TurnTest, TheReshufflePairsPiecesInADrawnOrder) {
     EXPECT_FALSE(seen.empty());
 }
 
+TEST_F(TurnTest, AfterTheWinABoardWithoutAChainIsLeftToTheBonus) {
+    GameScene_Jelly* g = board(rect(0, 0, 3, 3), "", "1[25#4|1:10]500", false);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) putPiece(g, x, y, 1 + 3 * x + y);
+    g->blFillDone = true;
+    g->blWin = true;
+    EXPECT_FALSE(g->Test_HaveLink());
+    step(240);
+    EXPECT_EQ(g->DownCount, 0);
+    EXPECT_EQ(g->NoLinkCount, 0);
+    EXPECT_EQ(soundCount("chongxinbuju_jelly.mp3"), 0);
+    EXPECT_EQ(childShowing(g, "no-more-match_jelly.png"), nullptr);
+    EXPECT_EQ(g->GameOverArg, -1);
+}
+
 TEST_F(TurnTest, AMonsterSpreadsOncePerTurnAndNotAfterBeingHit) {
     std::vector<CellCode> cells = rect(0, 0, 3, 3);
     cells[4].code = 19;  // (1,1)
