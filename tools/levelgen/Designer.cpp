@@ -240,7 +240,9 @@ bool Designer::placeShown(std::string* error) {
                     *error = at + " is not a tutorial cell";
                     return false;
                 }
-                special_[c.x][c.y] = f.what == "land" ? kFixedOnLand : f.what == "countdown" ? kCountDown : kFromMode;
+                special_[c.x][c.y] = f.what == "land"        ? kFixedOnLand
+                                     : f.what == "countdown" ? kCountDown
+                                                             : kFromMode;
                 if (f.what == "countdown") ++countDowns_;
                 if (f.what == "frommode") ++fromModes_;
                 continue;

@@ -228,8 +228,9 @@ bool parseChapter(const std::string& text, const std::string& fileName, Plan* pl
             } else if (key == "show") {
                 ShowFeature f;
                 if (!parseNamedCells(value, &f.what, &f.cells) || !knownShowFeature(f.what)) {
-                    *error = fail(fileName, lineNo,
-                                  "show must be land|countdown|frommode|ice|mud|monster|fence1|fence99@x,y;x,y;...");
+                    *error = fail(
+                        fileName, lineNo,
+                        "show must be land|countdown|frommode|ice|mud|monster|fence1|fence99@x,y;x,y;...");
                     return false;
                 }
                 e.show.push_back(f);

@@ -1,6 +1,4 @@
 // The help picture dialog: layout, touch blocking, and its next button handing back to the game layer.
-#include "dialogs/HintScene.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -8,10 +6,11 @@
 #include <vector>
 
 #include "app/PreloadPictures.h"
-#include "engine/io/Image.h"
-#include "engine/io/Texture.h"
+#include "dialogs/HintScene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/io/Image.h"
+#include "engine/io/Texture.h"
 #include "engine/ui/Button.h"
 #include "tests/game/game/SceneFixture.h"
 
@@ -147,7 +146,8 @@ TEST_F(HintSceneTest, EveryHelpPictureLeavesTheNextButtonsPlacePlain) {
         const Vec2 high = picture->convertToNodeSpace(
             next->getParent()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height)));
         const int x0 = static_cast<int>(low.x), x1 = static_cast<int>(high.x);
-        const int top = image.height() - static_cast<int>(high.y), bottom = image.height() - static_cast<int>(low.y);
+        const int top = image.height() - static_cast<int>(high.y),
+                  bottom = image.height() - static_cast<int>(low.y);
         ASSERT_TRUE(x0 >= 0 && x1 <= image.width() && top >= 0 && bottom <= image.height())
             << "the button reaches past the picture";
         const std::vector<uint8_t>& px = image.pixels();

@@ -37,8 +37,8 @@ bool tall(const Level& lv) {
 }
 
 // Index into the level's colours of the piece a cell starts with, or -1 when it is drawn at random:
-// codes 42 to 44 name the first three colours and 49 the first on land; path k is painted with colour k + 1, or with the
-// first colour when it runs through a count-down cell.
+// codes 42 to 44 name the first three colours and 49 the first on land; path k is painted with colour k + 1,
+// or with the first colour when it runs through a count-down cell.
 int startingColour(const Level& lv, Cell c) {
     for (size_t k = 0; k < lv.paths.size(); ++k) {
         const std::vector<Cell>& p = lv.paths[k].cells;
@@ -105,7 +105,8 @@ bool besideStep(const Level& lv, const ObjectCells& s, const std::vector<int>& c
     return anyCell(s, [&](Cell c) {
         const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
         for (int k = 0; k < 4; ++k)
-            if (lv.cell(c.x + dx[k], c.y + dy[k]) && in(codes, lv.code[c.x + dx[k]][c.y + dy[k]])) return true;
+            if (lv.cell(c.x + dx[k], c.y + dy[k]) && in(codes, lv.code[c.x + dx[k]][c.y + dy[k]]))
+                return true;
         return false;
     });
 }
@@ -160,15 +161,22 @@ const std::vector<HelpPicture>& helpPictures() {
         {"level003_help1", "colour target", true,
          [ok](const Level& lv, const ObjectCells&) {
              bool all40 = true;
-             for (const RowTarget& t : lv.targets) all40 = all40 && t.code >= 1 && t.code <= 9 && t.amount == 40;
+             for (const RowTarget& t : lv.targets)
+                 all40 = all40 && t.code >= 1 && t.code <= 9 && t.amount == 40;
              return ok(all40 && !lv.targets.empty(), "colour targets of 40 each");
          }},
         {"level004_help1", "line prop", false,
-         [ok](const Level&, const ObjectCells& s) { return ok(s.cells.size() >= 7, "a chain of 7 or more"); }},
+         [ok](const Level&, const ObjectCells& s) {
+             return ok(s.cells.size() >= 7, "a chain of 7 or more");
+         }},
         {"level006_help1", "area and colour props", false,
-         [ok](const Level&, const ObjectCells& s) { return ok(s.cells.size() >= 11, "a chain of 11 or more"); }},
+         [ok](const Level&, const ObjectCells& s) {
+             return ok(s.cells.size() >= 11, "a chain of 11 or more");
+         }},
         {"level008_help1", "ice", false,
-         [ok](const Level& lv, const ObjectCells& s) { return ok(besideStep(lv, s, kIce), "ice beside the chain"); }},
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(besideStep(lv, s, kIce), "ice beside the chain");
+         }},
         {"level010_help1", "time", false,
          [ok](const Level& lv, const ObjectCells&) {
              return ok(lv.timed() && lv.budget == 70, "a budget of 70 seconds");
@@ -178,10 +186,13 @@ const std::vector<HelpPicture>& helpPictures() {
              return ok(fencedStep(lv, s, {1, 2}), "a breakable fence beside the chain");
          }},
         {"level015_help1", "mud", false,
-         [ok](const Level& lv, const ObjectCells& s) { return ok(besideStep(lv, s, kMud), "mud beside the chain"); }},
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(besideStep(lv, s, kMud), "mud beside the chain");
+         }},
         {"level035_help1", "mao", false,
          [ok](const Level& lv, const ObjectCells& s) {
-             bool under = anyCell(s, [&](Cell c) { return lv.cell(c.x, c.y + 1) && lv.code[c.x][c.y + 1] == 20; });
+             bool under =
+                 anyCell(s, [&](Cell c) { return lv.cell(c.x, c.y + 1) && lv.code[c.x][c.y + 1] == 20; });
              return ok(under && targetAmount(lv, 21) == 4, "the chain under a cat and a target of 4 cats");
          }},
         {"level045_help1", "count-down", false,
@@ -554,7 +565,8 @@ TEST(LevelMaps, TutorialStepsAreLegalChainsOnTheStartingBoard) {
             }
             std::set<Cell> seen;
             const Cell& c0 = s.cells[0];
-            const Cell lead = lv.cell(c0.x, c0.y) && lv.code[c0.x][c0.y] == 21 && s.cells.size() > 1 ? s.cells[1] : c0;
+            const Cell lead =
+                lv.cell(c0.x, c0.y) && lv.code[c0.x][c0.y] == 21 && s.cells.size() > 1 ? s.cells[1] : c0;
             for (size_t i = 0; i < s.cells.size(); ++i) {
                 const Cell& c = s.cells[i];
                 if (!seen.insert(c).second)

@@ -54,7 +54,8 @@ TEST_P(SimTutorial, EveryStepsChainCommitsAndTheNextStepShows) {
         addTutorialState(before, *g);
         ASSERT_EQ(before["helpStep"], k);
         EXPECT_EQ(before["helpDialog"], expectedPicture(*g, k));
-        EXPECT_NE(g->vecHelpFiles[k].find("%d"), std::string::npos) << "the picture follows the chain's fruit";
+        EXPECT_NE(g->vecHelpFiles[k].find("%d"), std::string::npos)
+            << "the picture follows the chain's fruit";
         ASSERT_EQ(closeHelpPictures(session), 1);
 
         DragCells cells;
@@ -77,16 +78,15 @@ TEST_P(SimTutorial, EveryStepsChainCommitsAndTheNextStepShows) {
     EXPECT_EQ(board::currentHelpStep(*g), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SimTutorial,
-                         ::testing::ValuesIn([] {
-                             std::vector<Play> plays;
-                             for (int level : {1, 2, 3, 4, 6, 8, 10, 11, 15, 35, 45, 50, 56, 70, 97, 140, 200, 215})
-                                 for (int64_t seed : {1, 4242}) plays.push_back({level, seed});
-                             return plays;
-                         }()),
-                         [](const ::testing::TestParamInfo<Play>& info) {
-                             return "level" + std::to_string(info.param.level) + "_seed" +
-                                    std::to_string(info.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SimTutorial, ::testing::ValuesIn([] {
+        std::vector<Play> plays;
+        for (int level : {1, 2, 3, 4, 6, 8, 10, 11, 15, 35, 45, 50, 56, 70, 97, 140, 200, 215})
+            for (int64_t seed : {1, 4242}) plays.push_back({level, seed});
+        return plays;
+    }()),
+    [](const ::testing::TestParamInfo<Play>& info) {
+        return "level" + std::to_string(info.param.level) + "_seed" + std::to_string(info.param.seed);
+    });
 
 }  // namespace

@@ -122,6 +122,16 @@ struct Tip {
             cairo_fill(cr);
         }
     }
+    // A white box with a coloured rim, as the HUD's target panel.
+    void panel(double x, double y, double w, double h, double r, Rgb rim) {
+        cairo_t* cr = canvas.cr();
+        roundedRect(cr, x, y, w, h, r);
+        setColor(cr, {1, 1, 1});
+        cairo_fill_preserve(cr);
+        setColor(cr, rim);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
     void bold(const std::string& text, double x, double y, double size, Rgb colour) {
         TextStyle ts = titleText(size);
         ts.top = colour;
@@ -216,7 +226,7 @@ void portalMouth(Canvas& c, double x, double y, Rgb col) {
     cairo_stroke(cr);
 }
 
-// Cover tiles, one of them cleared to show a glimpse of the picture under it.
+// Cover tiles as on the board, one of them cleared to show a glimpse of the picture under it.
 void coverTiles(Canvas& c, double x0, double y0, int cols, int rows, double size) {
     cairo_t* cr = c.cr();
     const int openI = cols - 2, openJ = rows - 1;
@@ -227,15 +237,8 @@ void coverTiles(Canvas& c, double x0, double y0, int cols, int rows, double size
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) {
-            if (i == openI && j == openJ) continue;
-            roundedRect(cr, x0 + i * size + 1, y0 + j * size + 1, size - 2, size - 2, 6);
-            setVertical(cr, y0 + j * size, hex(0xc9b48f), y0 + (j + 1) * size, hex(0x9c8259));
-            cairo_fill_preserve(cr);
-            setColor(cr, hex(0x6b5436));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
-        }
+        for (int j = 0; j < rows; ++j)
+            if (i != openI || j != openJ) drawCover(c, x0 + (i + 0.5) * size, y0 + (j + 0.5) * size, size);
 }
 
 // A numbered badge, as count-down pieces carry.
@@ -310,13 +313,7 @@ const std::vector<HelpPicture>& helpPictures() {
          [](Tip& t) {
              // The step's chain zigzags: each link a diagonal one.
              t.chain({{44, 80}, {88, 40}, {132, 80}, {176, 40}}, 40);
-             cairo_t* cr = t.canvas.cr();
-             roundedRect(cr, 214, 24, 74, 74, 16);
-             setColor(cr, {1, 1, 1});
-             cairo_fill_preserve(cr);
-             setColor(cr, ui::candy());
-             cairo_set_line_width(cr, 3);
-             cairo_stroke(cr);
+             t.panel(214, 24, 74, 74, 16, ui::candy());
              drawFruit(t.canvas, t.kind, 251, 52, 40);
              t.bold("40", 251, 85, 18, ui::outline());
              t.sentence("Links may go diagonally.", "Clear 40 of each target fruit!");
@@ -427,13 +424,7 @@ const std::vector<HelpPicture>& helpPictures() {
         {"level140_help1",
          [](Tip& t) {
              t.chain(row(46, 44, 61, 5), 38);
-             cairo_t* cr = t.canvas.cr();
-             roundedRect(cr, 244, 30, 50, 40, 14);
-             setColor(cr, {1, 1, 1});
-             cairo_fill_preserve(cr);
-             setColor(cr, ui::grape());
-             cairo_set_line_width(cr, 3);
-             cairo_stroke(cr);
+             t.panel(244, 30, 50, 40, 14, ui::grape());
              t.bold("#", 269, 50, 22, ui::grape());
              t.sentence("Link as many fruit as each", "number target asks, in its fruit.");
          }},
