@@ -47,7 +47,9 @@ MoveResult playTutorialStep(SimSession& session, int step) {
         result.chain.emplace_back(static_cast<int>(cell.x), static_cast<int>(cell.y));
     sendDrag(session, result.chain, false);
     g = session.game();
-    result.played = g && board::currentHelpStep(*g) != step;
+    // A timed level counts seconds, not moves: its step ends with the clock, and a chain it
+    // took is still clearing (holding ActionCount) when the drag ends.
+    result.played = g && (board::currentHelpStep(*g) != step || (!g->blMoveMode && g->ActionCount > 0));
     return result;
 }
 

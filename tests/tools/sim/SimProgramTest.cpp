@@ -131,7 +131,9 @@ TEST(SimProgram, ADragOverTheFirstTutorialStepPlaysItAndShowsTheSecond) {
     EXPECT_EQ(state["moveTotal"].get<int>() - state["moveCount"].get<int>(), 1);
     EXPECT_EQ(state["helpStep"], 1);
     EXPECT_EQ(state["helpShown"], true);
-    EXPECT_EQ(state["helpDialog"], "level001_help2_jelly.png");
+    // The second step runs along the second belt, painted in the level's third colour.
+    EXPECT_EQ(state["helpDialog"],
+              "level001_help2_" + std::to_string(state["levelColors"][2].get<int>()) + "_jelly.png");
     EXPECT_EQ(state["stuck"], false);
 }
 

@@ -810,6 +810,10 @@ void shatterFrames(Output& out) {
 
 }  // namespace
 
+void drawCover(Canvas& canvas, double cx, double cy, double size) {
+    coverTile(canvas, cx, cy, size);
+}
+
 void generateBoardPictures(Output& out) {
     blocks(out);
     for (int layers : {1, 2, 99}) fence(out, layers);

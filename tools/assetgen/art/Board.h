@@ -11,6 +11,8 @@ void drawLinkIce(Canvas& canvas, double cx, double cy, double size, int layers);
 void drawLand(Canvas& canvas, double cx, double cy, double size, int layers);
 void drawMud(Canvas& canvas, double cx, double cy, double size, int layers);
 void drawMonster(Canvas& canvas, double cx, double cy, double size);
+// The cover tile over a hidden picture's cells.
+void drawCover(Canvas& canvas, double cx, double cy, double size);
 
 // Border pieces are drawn at 1 / 0.48 of their size on the board; the band is this many pixels thick.
 inline constexpr int kBorderBand = 18;
