@@ -26,7 +26,7 @@ void DialogFrame_Jelly::addTouch() {
     if (touchListener_) return;
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->onTouchBegan = [](Touch*, Event*) {
-        VLOG("dialog takes the touch");
+        VDEBUG("dialog takes the touch");
         return true;
     };
     touchListener_->setSwallowTouches(true);

@@ -161,7 +161,7 @@ void GifLayer::reveal() {
 
 void GifLayer::menuClickAdCallback(Ref* sender) {
     playButtonClick();
-    VLOG("ClickAd");
+    VDEBUG("ClickAd");
     box_->clearTracks();
     box_->setAnimation(3, kOpen, false);
     if (auto* button = dynamic_cast<Button*>(sender)) button->setEnabled(false);

@@ -28,7 +28,7 @@ void GameScene_Jelly::Test_Win() {
     for (const JellyMuBiao* target : vecMuBiao)
         if (!target->IsWin()) return;
     if (TargetScore >= 1 && Score < TargetScore) return;
-    VLOG("you win!!");
+    VDEBUG("you win!!");
     if (blWin) return;
     blWin = true;
     MovesLeftAtWin = MoveCount;

@@ -124,7 +124,7 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece) {
         piece->runAction(squash);
         vecDownFruits.eraseObject(piece);
     }
-    VLOG("FruitDownCount:%d", DownCount);
+    VDEBUG("FruitDownCount:%d", DownCount);
     if (DownCount == 0 && blFillDone) RunAllDownActionOver_Jelly();
 }
 

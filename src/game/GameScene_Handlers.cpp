@@ -11,7 +11,7 @@
 using namespace engine;
 
 void GameScene_Jelly::onPause(Ref*) {
-    VLOG("onPause");
+    VDEBUG("onPause");
     if (blPause || DownCount > 0 || ActionCount > 0 || !vecSelFruits.empty()) return;
     blPause = true;
     playButtonClick();

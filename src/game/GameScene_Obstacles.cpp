@@ -290,7 +290,7 @@ bool GameScene_Jelly::Test_HideImgClear() {
         vecHideImgCells.erase(vecHideImgCells.begin() + static_cast<std::ptrdiff_t>(i));
         revealed = true;
     }
-    VLOG("HideClear:%d", revealed ? 1 : 0);
+    VDEBUG("HideClear:%d", revealed ? 1 : 0);
     return revealed;
 }
 

@@ -72,13 +72,13 @@ bool GameScene_Jelly::Test_HaveLink() {
     std::vector<Vec2> chain;
     if (FindPossibleChain(chain)) {
         for (const Vec2& cell : chain)
-            VLOG("HaveLine  X:%f  Y:%f", static_cast<double>(cell.x), static_cast<double>(cell.y));
-        VLOG("Have Line OK");
+            VDEBUG("HaveLine  X:%f  Y:%f", static_cast<double>(cell.x), static_cast<double>(cell.y));
+        VDEBUG("Have Line OK");
         NoLinkCount = 0;
         return true;
     }
 
-    VLOG("Have Line NO");
+    VDEBUG("Have Line NO");
     // After the win the bonus plays on by itself: its board is neither
     // reshuffled under the firing props nor ended as failed.
     if (blWin) return false;

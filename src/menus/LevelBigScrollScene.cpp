@@ -157,7 +157,7 @@ void LevelBigScrollScene::onClickLevel(Ref* sender) {
     if (moved && touchStart_.distance(movePoint_) > kTapSlop) return;
     auto* node = dynamic_cast<Node*>(sender);
     if (!node) return;
-    VLOG("Click Level");
+    VDEBUG("Click Level");
     playButtonClick();
     GameStore::setInt(GameKeys::kCurrentBigLevel, node->getTag());
     showLevelSelection();

@@ -183,6 +183,6 @@ void Menu_Scene::on_Music(Ref*) {
 
 void Menu_Scene::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::KEY_BACK) return;
-    VLOG("EXIT");
+    VDEBUG("EXIT");
     Tarn_AdSDK::on_Exit();
 }

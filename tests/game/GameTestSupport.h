@@ -54,9 +54,12 @@ protected:
         Tarn_AdSDK::setVideoDialog(nullptr);
 
         engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
+        // The game's debug lines are part of what these tests read.
+        engine::setDebugLogEnabled(true);
     }
 
     void TearDown() override {
+        engine::setDebugLogEnabled(false);
         engine::setLogSink(nullptr);
         Tarn_AdSDK::setVideoDialog(nullptr);
         Tarn_AdSDK::setBackend(nullptr);
