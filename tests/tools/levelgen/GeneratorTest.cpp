@@ -58,7 +58,7 @@ TEST(LevelGenerator, RefusesGivenTilesThatCannotBePlayed) {
         const char* message;
     };
     const Case cases[] = {
-        {"tiles=2#0#2^", "tiles=2#0#99^", "cell 2,0 has unsupported code 99"},
+        {"^6#5#2 ", "^6#5#99 ", "cell 6,5 has unsupported code 99"},
         // A cell under a wall with no neighbour to slide in from.
         {"tiles=2#0#2^", "tiles=0#0#2^0#1#1^2#0#2^", "cell 0,0 is never refilled once emptied"},
     };
