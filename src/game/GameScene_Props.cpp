@@ -185,7 +185,7 @@ void GameScene_Jelly::Test_MaoClear() {
             RunMaoAction(piece->getPositionX(), piece->getPositionY(), x, y, stacked);
             piece->removeFromParent();
             ModeMap[x][y] = nullptr;
-            FruitMap[x][y] = -1;
+            FruitMap[x][y] = board::kEmpty;
             ++stacked;
         }
     }
@@ -211,7 +211,7 @@ void GameScene_Jelly::RunMaoAction(float x, float y, int, int, int order) {
                                           updateMuBiao(FT_DjMao);
                                           if (DownCount < 1) {
                                               blNeedMao = true;
-                                              TurnCount = 99;
+                                              TurnCount = board::kTurnCountMaoCollected;
                                               TianKongHang_Jelly();
                                           }
                                       })));

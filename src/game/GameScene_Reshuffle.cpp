@@ -135,8 +135,8 @@ void GameScene_Jelly::ChongXinBuJu() {
         JellyMode* b = ModeMap[bx][by];
         const Vec2 atA = static_cast<Node*>(a)->getPosition(), atB = static_cast<Node*>(b)->getPosition();
         DownCount += 2;
-        a->runAction(Sequence::create(MoveTo::create(0.6f, atB), CallFunc::create(settled)));
-        b->runAction(Sequence::create(MoveTo::create(0.6f, atA), CallFunc::create(settled)));
+        a->runAction(Sequence::create(MoveTo::create(board::kReshuffleSwap, atB), CallFunc::create(settled)));
+        b->runAction(Sequence::create(MoveTo::create(board::kReshuffleSwap, atA), CallFunc::create(settled)));
         ModeMap[ax][ay] = b;
         ModeMap[bx][by] = a;
         b->SetXY(ax, ay);
