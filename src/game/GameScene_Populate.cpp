@@ -82,7 +82,7 @@ void GameScene_Jelly::add_Fruits() {
             VLOG("level %d: cell %d,%d outside the board", CurLevel, x, y);
             continue;
         }
-        FruitMap[x][y] = code + 100;
+        FruitMap[x][y] = code + board::kLayoutCode;
     }
 
     const TmxLayer* heng = map.layer("heng");
