@@ -4,6 +4,7 @@
 #include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/Load_Scene.h"
+#include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/audio/Audio.h"
@@ -34,7 +35,11 @@ bool runningSceneIs(const char* name) {
 }  // namespace
 
 GameApplication& GameApplication::startNative() {
-    static GameApplication* app = new GameApplication();
+    static GameApplication* app = [] {
+        // The dialogs and menus send the player to screens named up here.
+        installSceneFlow();
+        return new GameApplication();
+    }();
     return *app;
 }
 

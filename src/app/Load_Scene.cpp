@@ -7,7 +7,7 @@
 #include "app/My_Class.h"
 #include "app/PreloadPictures.h"
 #include "app/PreloadSounds.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"

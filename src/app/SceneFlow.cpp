@@ -1,8 +1,9 @@
-// Where the dialogs and menus send the player.
+// The scene flow: it knows every screen, so it lives above all of them.
 #include "app/SceneFlow.h"
 
 #include "app/GameApplication.h"
 #include "app/Load_Scene.h"
+#include "app/SceneRequests.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -13,16 +14,18 @@
 using engine::Director;
 using engine::Scene;
 
-void showLevelSelection() {
+namespace {
+
+void levelSelection() {
     // Without its node file the screen cannot be built: stay where we are.
     if (Scene* scene = LevelScene::createScene()) Director::getInstance().replaceScene(scene);
 }
 
-void showChapterList() {
+void chapterList() {
     if (Scene* scene = LevelBigScrollScene::createScene()) Director::getInstance().replaceScene(scene);
 }
 
-void showMainMenu() {
+void mainMenu() {
     if (Scene* scene = Menu_Scene::createScene()) {
         Director::getInstance().replaceScene(scene);
         return;
@@ -34,8 +37,14 @@ void showMainMenu() {
     GameApplication::startNative().stopRunning(why);
 }
 
-void playCurrentLevel() {
+void currentLevel() {
     // The loading screen opens the stored level afresh after its wait.
     if (Scene* scene = Load_Scene::createScene(Load_Scene::kModeLevel))
         Director::getInstance().replaceScene(scene);
+}
+
+}  // namespace
+
+void installSceneFlow() {
+    setSceneRequests({levelSelection, chapterList, mainMenu, currentLevel});
 }

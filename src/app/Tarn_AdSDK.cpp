@@ -4,11 +4,12 @@
 #include "app/GameStore.h"
 #include "engine/base/MainQueue.h"
 #include "engine/scene/Director.h"
+#include "level/LevelRows.h"
 
 const char* strPackNameSDK = "org/velmora/jelly/TarnTarnAdSDK";
 
 int Tarn_AdSDK::BigLevelCount = 64;
-int Tarn_AdSDK::MaxLevelCount = 450;
+int Tarn_AdSDK::MaxLevelCount = kMaxLevelCount;
 
 namespace {
 

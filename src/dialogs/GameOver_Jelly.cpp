@@ -4,7 +4,7 @@
 #include "app/ButtonClick.h"
 #include "app/Chapters.h"
 #include "app/GameStore.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/LevelResult.h"
 #include "engine/audio/Audio.h"

@@ -4,7 +4,7 @@
 #include "app/AudioSwitch.h"
 #include "app/ButtonClick.h"
 #include "app/GameStore.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"

@@ -5,7 +5,7 @@
 
 #include "app/Chapters.h"
 #include "app/GameStore.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/LevelResult.h"
 #include "dialogs/RateLayer.h"

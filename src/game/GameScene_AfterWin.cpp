@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/GameStore.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "dialogs/WinLayer_Jelly.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"

@@ -1,7 +1,7 @@
 // Level flow (budget, win, loss, dialogs): the win test, the end of the budget with
 // its video offer, and the failed dialog or the bonus that lets play go on.
 #include "app/GameStore.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/LevelResult.h"

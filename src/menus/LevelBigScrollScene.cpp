@@ -7,7 +7,7 @@
 #include "app/ButtonClick.h"
 #include "app/Chapters.h"
 #include "app/GameStore.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventListener.h"

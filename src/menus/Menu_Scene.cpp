@@ -7,7 +7,7 @@
 #include "app/ButtonClick.h"
 #include "app/GameStore.h"
 #include "app/My_Class.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"

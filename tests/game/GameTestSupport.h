@@ -11,6 +11,7 @@
 
 #include "app/GameApplication.h"
 #include "app/RecordingBridgeBackend.h"
+#include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -53,6 +54,7 @@ protected:
         Tarn_AdSDK::setBackend(std::move(bridge));
         Tarn_AdSDK::setVideoDialog(nullptr);
 
+        installSceneFlow();
         engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
         // The game's debug lines are part of what these tests read.
         engine::setDebugLogEnabled(true);

@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "app/GameStore.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"

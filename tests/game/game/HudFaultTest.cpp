@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/scene/Scene.h"
 #include "menus/LevelScene.h"

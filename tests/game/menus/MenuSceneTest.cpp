@@ -3,7 +3,7 @@
 
 #include "app/GameStore.h"
 #include "app/My_Class.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/GameStore.h"
-#include "app/SceneFlow.h"
+#include "app/SceneRequests.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
 #include "tests/tools/sim/LevelOnePlay.h"
