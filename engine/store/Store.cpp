@@ -110,7 +110,7 @@ int Store::getInteger(const std::string& key, int defaultValue) const {
     if (rc != SQLITE_ROW) {
         VLOG("Store: read of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
     } else if (!readInteger(get_, 0, &value)) {
-        VLOG("Store: \"%s\" does not hold a 32-bit integer", key.c_str());
+        reportNotInteger(key);
         value = defaultValue;
     }
     return value;
@@ -185,6 +185,11 @@ void Store::noteFailure(const std::string& why) {
         path_.empty() ? "the in-memory store" : path_.c_str(), why.c_str(), pending_.size());
 }
 
+void Store::reportNotInteger(const std::string& key) const {
+    if (!reportedKeys_.insert(key).second) return;
+    VLOG("Store: \"%s\" does not hold a 32-bit integer", key.c_str());
+}
+
 std::vector<std::pair<std::string, int>> Store::entries() const {
     std::vector<std::pair<std::string, int>> out;
     auto waiting = pending_.begin();
@@ -206,7 +211,7 @@ std::vector<std::pair<std::string, int>> Store::entries() const {
             if (readInteger(all_, 1, &value)) {
                 out.emplace_back(std::move(key), value);
             } else {
-                VLOG("Store: \"%s\" does not hold a 32-bit integer", key.c_str());
+                reportNotInteger(key);
             }
         }
         if (rc != SQLITE_DONE) VLOG("Store: listing failed: %s", sqlite3_errmsg(db_));

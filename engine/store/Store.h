@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,7 @@ private:
     bool reconnect();
     bool commitPending(std::string* why);
     void noteFailure(const std::string& why);
+    void reportNotInteger(const std::string& key) const;
 
     sqlite3* db_ = nullptr;  // may be read-only, or null when the file cannot be read
     bool writable_ = false;
@@ -103,6 +105,8 @@ private:
     std::string path_;
     std::string failure_;  // why the last commit failed; empty while writes go through
     bool persistent_ = false;
+    // Keys already reported as holding no 32-bit integer, so each is logged once.
+    mutable std::set<std::string> reportedKeys_;
 };
 
 }  // namespace engine
