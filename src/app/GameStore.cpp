@@ -72,8 +72,9 @@ bool GameStore::isLevelKey(const std::string& pattern, const std::string& key) {
 }
 
 int GameStore::keepProgress(const std::string& key, int written, int stored) {
-    // Each of these only ever grows in play, bar a replay's fewer stars,
-    // which a write resting on a default cannot tell from a re-lock.
+    // These only grow in play, bar a level's stars, which a replay with
+    // fewer stars replaces; a write resting on a default cannot be told from
+    // that replay, so the file's larger value stays.
     const bool progress = isLevelKey(GameKeys::kBestScore, key) || isLevelKey(GameKeys::kXingCurrent, key) ||
                           isLevelKey(GameKeys::kScoreOverCount, key) || key == GameKeys::kOverCountVideo;
     if (!progress || written >= stored) return written;
