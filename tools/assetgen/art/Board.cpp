@@ -18,58 +18,62 @@ void outlineStroke(cairo_t* cr, Rgb c, double width) {
     cairo_stroke(cr);
 }
 
-// Ice is see-through so the fruit under it stays readable; two layers are frostier and thicker.
+// Ice is see-through so the fruit under it keeps its colour and shape: the body is a faint tint,
+// the frost sits in a band along the rim and in the corners; two layers are frostier and thicker.
 void iceCube(Canvas& c, int layers, Rgb tint) {
     cairo_t* cr = c.cr();
     const double inset = 3;
     Shape s = [&](cairo_t* k) { roundedRect(k, inset, inset, 64 - 2 * inset, 64 - 2 * inset, 11); };
     s(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 64, 64);
-    const double a = layers >= 2 ? 0.72 : 0.48;
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, a + 0.15);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, tint.r, tint.g, tint.b, a);
-    cairo_pattern_add_color_stop_rgba(p, 1, tint.r * 0.8, tint.g * 0.85, tint.b, a + 0.1);
-    cairo_set_source(cr, p);
+    const double a = layers >= 2 ? 0.2 : 0.1;
+    setColor(cr, tint, a);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    // Frost band: strong at the rim, gone before the middle where the fruit shows.
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    const double band = layers >= 2 ? 9 : 6.5;
+    cairo_set_line_width(cr, band * 2);
+    setColor(cr, lighten(tint, 0.35), layers >= 2 ? 0.85 : 0.7);
+    cairo_stroke_preserve(cr);
+    cairo_restore(cr);
     setColor(cr, {1, 1, 1}, 0.95);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke_preserve(cr);
-    setColor(cr, darken(tint, 0.35), 0.9);
-    cairo_set_line_width(cr, 1.2);
+    setColor(cr, darken(tint, 0.4), 0.95);
+    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
-    // Bevel highlights.
-    cairo_move_to(cr, 9, 50);
-    cairo_line_to(cr, 9, 14);
-    cairo_curve_to(cr, 9, 11, 11, 9, 14, 9);
-    cairo_line_to(cr, 46, 9);
-    setColor(cr, {1, 1, 1}, 0.85);
+    // Bevel highlight along the top-left rim.
+    cairo_move_to(cr, 8, 48);
+    cairo_line_to(cr, 8, 14);
+    cairo_curve_to(cr, 8, 10, 10, 8, 14, 8);
+    cairo_line_to(cr, 48, 8);
+    setColor(cr, {1, 1, 1}, 0.95);
     cairo_set_line_width(cr, 2.4);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    // Glints.
-    cairo_move_to(cr, 16, 30);
-    cairo_line_to(cr, 30, 16);
-    cairo_move_to(cr, 18, 38);
-    cairo_line_to(cr, 38, 18);
-    setColor(cr, {1, 1, 1}, 0.55);
-    cairo_set_line_width(cr, 3);
+    // Glints in the corners, clear of the fruit.
+    cairo_move_to(cr, 12, 22);
+    cairo_line_to(cr, 22, 12);
+    cairo_move_to(cr, 44, 54);
+    cairo_line_to(cr, 54, 44);
+    setColor(cr, {1, 1, 1}, 0.8);
+    cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
     if (layers >= 2) {
-        // Frost cracks and an inner frame mark the second layer.
-        roundedRect(cr, 9, 9, 46, 46, 7);
-        setColor(cr, {1, 1, 1}, 0.7);
+        // Frost cracks in the corners and an inner frame mark the second layer.
+        roundedRect(cr, 10, 10, 44, 44, 7);
+        setColor(cr, {1, 1, 1}, 0.75);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
-        const double cracks[][4] = {{44, 40, 52, 50}, {44, 40, 54, 36}, {44, 40, 40, 53}, {20, 46, 14, 54}};
+        const double cracks[][4] = {{52, 12, 46, 20}, {52, 12, 56, 22}, {12, 52, 20, 46}, {12, 52, 22, 57}};
         for (auto& k : cracks) {
             cairo_move_to(cr, k[0], k[1]);
             cairo_line_to(cr, k[2], k[3]);
         }
-        setColor(cr, {1, 1, 1}, 0.9);
-        cairo_set_line_width(cr, 1.4);
+        setColor(cr, {1, 1, 1}, 0.95);
+        cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
-        starPath(cr, 48, 16, 5, 1.6, 4, 0);
+        starPath(cr, 50, 14, 5, 1.6, 4, 0);
         setColor(cr, {1, 1, 1});
         cairo_fill(cr);
     }
@@ -100,10 +104,16 @@ void drawLinkIce(Canvas& canvas, double cx, double cy, double size, int layers) 
     Box b(canvas, cx, cy, size);
     iceCube(canvas, layers, hex(0xb9b4ff));
     cairo_t* cr = canvas.cr();
-    // Chains across the ice: it also locks the piece out of chains.
-    for (int i = 0; i < 4; ++i) chainLink(cr, 12 + i * 13, 12 + i * 13, M_PI / 4, 14);
-    if (layers >= 2)
-        for (int i = 0; i < 4; ++i) chainLink(cr, 52 - i * 13, 12 + i * 13, -M_PI / 4, 14);
+    // Chains run in from the corners along a diagonal and stop short of the middle, so the fruit
+    // under them stays whole; the second layer adds the other diagonal.
+    for (int i : {0, 3}) chainLink(cr, 11 + i * 14, 11 + i * 14, M_PI / 4, 13);
+    chainLink(cr, 20, 20, M_PI / 4, 10);
+    chainLink(cr, 44, 44, M_PI / 4, 10);
+    if (layers >= 2) {
+        for (int i : {0, 3}) chainLink(cr, 53 - i * 14, 11 + i * 14, -M_PI / 4, 13);
+        chainLink(cr, 44, 20, -M_PI / 4, 10);
+        chainLink(cr, 20, 44, -M_PI / 4, 10);
+    }
 }
 
 void drawLand(Canvas& canvas, double cx, double cy, double size, int layers) {
@@ -630,10 +640,12 @@ void targetIcons(Output& out) {
 
 void boardHelpers(Output& out) {
     {
-        // Dimming mask over a piece (shown at scale 0.63, so 96 pixels cover one cell).
+        // Dimming mask over a piece (shown at scale 0.63, so 96 pixels cover one cell). A pale
+        // veil rather than a dark one: a dark veil over orange reads as brown, a pale one keeps
+        // every fruit's colour and only fades it back.
         Canvas c(96, 96);
-        roundedRect(c.cr(), 2, 2, 92, 92, 22);
-        setColor(c.cr(), hex(0x1a1030), 0.55);
+        roundedRect(c.cr(), 1, 1, 94, 94, 20);
+        setColor(c.cr(), hex(0xf6f2fb), 0.62);
         cairo_fill(c.cr());
         save(out, "other", "zylayer_jelly.png", c);
     }
