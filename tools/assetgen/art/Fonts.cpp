@@ -277,7 +277,7 @@ void generateFontFiles(Output& out) {
     for (int k = 1; k <= 6; ++k) {
         const Rgb c = fruitColor(k);
         renderCharMap(out, f, "number_score" + std::to_string(k) + "_jelly.png",
-                      {28, lighten(c, 0.55), c, darken(c, 0.55), 2, 1});
+                      {28, {1, 1, 1}, lighten(c, 0.2), darken(c, 0.68), 4, 2});
     }
     renderCharMap(out, f, "fruitnumber_jelly.png", {28, {1, 1, 1}, hex(0xfff0c0), ui::outline(), 2, 1});
 }

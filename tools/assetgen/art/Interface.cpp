@@ -159,16 +159,30 @@ void hud(Output& out) {
         gloss(cr, 52, 24, 30, 14, 0.6);
         save(out, f, "ui_mubiaobk2.png", c);
     }
-    {
-        Canvas c(96, 30);
-        drawText(c, "Moves", 48, 15, titleText(20));
-        save(out, f, "ui_move_jelly.png", c);
-    }
-    {
-        Canvas c(96, 30);
-        drawText(c, "Time", 48, 15, titleText(20));
-        save(out, f, "ui_time_jelly.png", c);
-    }
+    // Caption tags that say what each HUD number is: a small solid pill, so a tag laid over a
+    // badge's rim reads as a label of its own rather than text cut by the rim.
+    auto tag = [&](const std::string& name, const std::string& text, int w, Rgb edge) {
+        Canvas c(w, 30);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 2, 3, w - 4, 24, 12);
+        setVertical(cr, 3, hex(0xfffdf6), 27, hex(0xffeedd));
+        cairo_fill_preserve(cr);
+        setColor(cr, edge);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        TextStyle style = titleText(17);
+        style.top = style.bottom = darken(edge, 0.15);
+        style.outline = {1, 1, 1};
+        style.outlineWidth = 0;
+        style.shadowAlpha = 0;
+        drawText(c, text, w / 2.0, 15, style, w - 14);
+        save(out, f, name, c);
+    };
+    tag("ui_move_jelly.png", "Moves", 84, hex(0x1d5fa8));
+    tag("ui_time_jelly.png", "Time", 84, hex(0x1d5fa8));
+    tag("ui_cap_target.png", "Target", 84, hex(0xd94f88));
+    tag("ui_cap_score.png", "Score", 76, hex(0xc0601a));
+    bar(out, f, "ui_jindu_track.png", 184, 24, ui::gold(), true);
     {
         Canvas c(36, 36);
         drawStar(c, 18, 18, 16, false);
