@@ -376,12 +376,12 @@ void floorTile(Output& out, int which) {
 const Rgb kBandFill = hex(0xfff3f7);
 const Rgb kBandRim = hex(0xff86b4);
 const Rgb kBandEdge = hex(0xd9497f);
-constexpr int kRim = 7;
+constexpr int kRim = 4;
 constexpr int kEdge = 2;
 
 // Band of a straight edge: transparent board side on top, the band below the centre line.
 void edgePiece(Output& out, const std::string& name, int width) {
-    const int t = kBorderBand;
+    const int t = kBorderBand, b = kBorderReach;
     Canvas c(width, 2 * t);
     cairo_t* cr = c.cr();
     // Inner shadow falling onto the board.
@@ -392,23 +392,23 @@ void edgePiece(Output& out, const std::string& name, int width) {
     cairo_set_source(cr, sh);
     cairo_fill(cr);
     cairo_pattern_destroy(sh);
-    cairo_rectangle(cr, 0, t, width, t - kRim);
+    cairo_rectangle(cr, 0, t, width, b - kRim);
     setColor(cr, kBandFill);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, 2 * t - kRim, width, kRim);
+    cairo_rectangle(cr, 0, t + b - kRim, width, kRim);
     setColor(cr, kBandRim);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, 2 * t - kEdge, width, kEdge);
+    cairo_rectangle(cr, 0, t + b - kEdge, width, kEdge);
     setColor(cr, kBandEdge);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, t + 2, width, 3);
+    cairo_rectangle(cr, 0, t + 1, width, 2);
     setColor(cr, {1, 1, 1});
     cairo_fill(cr);
     save(out, "map", name, c);
 }
 
 void borderPieces(Output& out) {
-    const int t = kBorderBand;
+    const int t = kBorderBand, b = kBorderReach;
     edgePiece(out, "b2_fruit.png", 126);   // one cell side (60 units at scale 0.48)
     edgePiece(out, "b22_fruit.png", 105);  // a side shortened by 10 units next to a corner joint
     {
@@ -416,17 +416,17 @@ void borderPieces(Output& out) {
         Canvas c(2 * t, 2 * t);
         cairo_t* cr = c.cr();
         cairo_move_to(cr, t, t);
-        cairo_arc(cr, t, t, t, 0, M_PI / 2);
+        cairo_arc(cr, t, t, b, 0, M_PI / 2);
         cairo_close_path(cr);
         setColor(cr, kBandEdge);
         cairo_fill(cr);
         cairo_move_to(cr, t, t);
-        cairo_arc(cr, t, t, t - kEdge, 0, M_PI / 2);
+        cairo_arc(cr, t, t, b - kEdge, 0, M_PI / 2);
         cairo_close_path(cr);
         setColor(cr, kBandRim);
         cairo_fill(cr);
         cairo_move_to(cr, t, t);
-        cairo_arc(cr, t, t, t - kRim, 0, M_PI / 2);
+        cairo_arc(cr, t, t, b - kRim, 0, M_PI / 2);
         cairo_close_path(cr);
         setColor(cr, kBandFill);
         cairo_fill(cr);
@@ -443,7 +443,7 @@ void borderPieces(Output& out) {
         Canvas c(size, size);
         cairo_t* cr = c.cr();
         auto lShape = [&](double band, double radius) {
-            const double ax = q - arm, cx = q - t - f;  // fillet centre is (cx, cx)
+            const double ax = q - arm, cx = q - b - f;  // fillet centre is (cx, cx)
             cairo_move_to(cr, ax, q - band);
             cairo_line_to(cr, cx, q - band);
             cairo_arc_negative(cr, cx, cx, radius, M_PI / 2, 0);
@@ -468,17 +468,17 @@ void borderPieces(Output& out) {
         cairo_set_source(cr, sh);
         cairo_fill(cr);
         cairo_pattern_destroy(sh);
-        lShape(t, f);
+        lShape(b, f);
         setColor(cr, kBandEdge);
         cairo_fill(cr);
-        lShape(t - kEdge, f + kEdge);
+        lShape(b - kEdge, f + kEdge);
         setColor(cr, kBandRim);
         cairo_fill(cr);
-        lShape(t - kRim, f + kRim);
+        lShape(b - kRim, f + kRim);
         setColor(cr, kBandFill);
         cairo_fill(cr);
-        cairo_rectangle(cr, q - arm, q - 5, arm - 2, 3);
-        cairo_rectangle(cr, q - 5, q - arm, 3, arm - 5);
+        cairo_rectangle(cr, q - arm, q - 3, arm - 2, 2);
+        cairo_rectangle(cr, q - 3, q - arm, 2, arm - 3);
         setColor(cr, {1, 1, 1});
         cairo_fill(cr);
         save(out, "map", "b3_fruit.png", c);
@@ -495,7 +495,7 @@ void borderPieces(Output& out) {
             int rimSide;  // 0 top, 1 right, 2 bottom, 3 left
         };
         const Stub stubs[] = {
-            {p - arm, p - t, arm, t, 0}, {p, p, t, arm, 1}, {p, p, arm, t, 2}, {p - t, p - arm, t, arm, 3}};
+            {p - arm, p - b, arm, b, 0}, {p, p, b, arm, 1}, {p, p, arm, b, 2}, {p - b, p - arm, b, arm, 3}};
         for (const Stub& s : stubs) {
             cairo_rectangle(cr, s.x, s.y, s.w, s.h);
             setColor(cr, kBandFill);
@@ -517,7 +517,7 @@ void borderPieces(Output& out) {
             setColor(cr, kBandRim);
             cairo_fill(cr);
         }
-        Shape bead = [&](cairo_t* k) { cairo_arc(k, p, p, t * 0.95, 0, 2 * M_PI); };
+        Shape bead = [&](cairo_t* k) { cairo_arc(k, p, p, b * 1.15, 0, 2 * M_PI); };
         softShadow(c, bead, 0, 1.5, 3, 0.3);
         bead(cr);
         setColor(cr, kBandFill);
