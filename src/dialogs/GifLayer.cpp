@@ -35,6 +35,11 @@ void show(Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
 
+// The name plate of each gift kind (1 to 4), shown under the revealed prop.
+const char* const kPropNames[kGiftKinds] = {"gif_prop_row.png", "gif_prop_column.png", "gif_prop_area.png",
+                                            "gif_prop_colour.png"};
+constexpr float kPropNameY = -78;
+
 // The looping look of a line or area prop; none for the colour prop.
 const char* idleEffectOf(int kind) {
     switch (kind) {
@@ -142,6 +147,10 @@ void GifLayer::reveal() {
     GameStore::setInt(GameKeys::kGifCurrentDJ, kind);
     Tarn_AdSDK::playGifAd();
 
+    if (Sprite* name = Sprite::create(kPropNames[kind - 1])) {
+        name->setPosition(Vec2(0, kPropNameY));
+        nodeGif->addChild(name, 2);
+    }
     char picture[32];
     std::snprintf(picture, sizeof picture, "fruit%d_jelly.png",
                   static_cast<int>(lrand48() % kFruitPictures) + 1);

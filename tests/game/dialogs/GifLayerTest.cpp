@@ -223,6 +223,16 @@ TEST_F(GifLayerTest, PlayAfterTheRevealPlacesExactlyOnePropOfTheRevealedKind) {
         engine::Node* shown = gift->getRevealProp();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->getParent(), child(gift, "nodeGif"));
+        // The name plate under the prop names the kind that will land.
+        const char* const names[] = {"gif_prop_row.png", "gif_prop_column.png", "gif_prop_area.png",
+                                     "gif_prop_colour.png"};
+        int plates = 0;
+        for (engine::Node* n : child(gift, "nodeGif")->getChildren())
+            if (pictureOf(n).rfind("gif_prop_", 0) == 0) {
+                ++plates;
+                EXPECT_EQ(pictureOf(n), names[kind - 1]);
+            }
+        EXPECT_EQ(plates, 1);
         if (kind == DJ_TongSe) {
             EXPECT_FALSE(gift->getRevealFruit()->isVisible());
             EXPECT_EQ(pictureOf(shown), "color_jelly.png");

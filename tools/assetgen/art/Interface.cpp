@@ -322,6 +322,11 @@ void dialogs(Output& out) {
     // Gift.
     frame(out, "csb_ui/ui_gif", "gifkuang.png", 400, 420, ui::grape());
     plaque(out, "csb_ui/ui_gif", "gif_level.png", 170, 48, hex(0xffd0e4));
+    // Names of the prop the opened box gives, shown under it.
+    plaque(out, "csb_ui/ui_gif", "gif_prop_row.png", 230, 48, ui::gold(), "Row Blast");
+    plaque(out, "csb_ui/ui_gif", "gif_prop_column.png", 230, 48, ui::gold(), "Column Blast");
+    plaque(out, "csb_ui/ui_gif", "gif_prop_area.png", 230, 48, ui::gold(), "Area Blast");
+    plaque(out, "csb_ui/ui_gif", "gif_prop_colour.png", 230, 48, ui::gold(), "Colour Blast");
     {
         // Badge over the box: a free gift for watching.
         Canvas c(150, 56);
