@@ -401,6 +401,55 @@ void dialogs(Output& out) {
     // Target intro.
     ribbon(out, "csb_ui/ui_target", "targetitle.png", "Targets", ui::mint());
     frame(out, "csb_ui/ui_target", "targetkuang_jelly.png", 420, 300, ui::mint());
+    // The level's budget in the target intro, readable without a number: a hand on a moves badge
+    // and "Limited Moves", or a clock and "Beat the Clock".
+    for (int timed = 0; timed < 2; ++timed) {
+        Canvas c(260, 52);
+        cairo_t* cr = c.cr();
+        const Rgb blue = hex(0x1d5fa8);
+        roundedRect(cr, 3, 5, 254, 42, 21);
+        setVertical(cr, 5, hex(0xfffdf6), 47, hex(0xe6f4ff));
+        cairo_fill_preserve(cr);
+        setColor(cr, blue);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_arc(cr, 28, 26, 23, 0, 2 * M_PI);
+        setVertical(cr, 3, hex(0x8fe3ff), 49, hex(0x3b9cf0));
+        cairo_fill_preserve(cr);
+        setColor(cr, blue);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        if (timed) {
+            cairo_arc(cr, 28, 26, 14, 0, 2 * M_PI);
+            setColor(cr, {1, 1, 1});
+            cairo_fill_preserve(cr);
+            setColor(cr, blue);
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            cairo_move_to(cr, 28, 26);
+            cairo_line_to(cr, 28, 16);
+            cairo_move_to(cr, 28, 26);
+            cairo_line_to(cr, 35, 29);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        } else {
+            cairo_save(cr);
+            cairo_translate(cr, 28 - 52 * 0.36, 26 - 58 * 0.36);
+            cairo_scale(cr, 0.36, 0.36);
+            handPath(cr);
+            cairo_restore(cr);
+            setColor(cr, {1, 1, 1});
+            cairo_fill_preserve(cr);
+            setColor(cr, blue);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+        TextStyle ts = titleText(22);
+        ts.outline = blue;
+        drawText(c, timed ? "Beat the Clock" : "Limited Moves", 152, 26, ts, 190);
+        save(out, "csb_ui/ui_target", timed ? "target_time.png" : "target_moves.png", c);
+    }
     {
         // Slot behind one target in the intro.
         Canvas c(80, 96);

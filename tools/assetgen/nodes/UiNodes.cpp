@@ -189,8 +189,8 @@ void targetDialog(Output& out) {
     root.add(sprite("", "targetitle.png", 0, top).z(2));
     // Marker of the target row; the counters bring their own cards.
     root.add(group("targeNode", 0, 4));
-    root.add(sprite("spMove", "ui_move_jelly.png", 0, -top + 48).z(2));
-    root.add(sprite("spTime", "ui_time_jelly.png", 0, -top + 48).z(2).visible(false));
+    root.add(sprite("spMove", "target_moves.png", 0, -top + 58).z(2));
+    root.add(sprite("spTime", "target_time.png", 0, -top + 58).z(2).visible(false));
     writeNodeFile(out, "csb_ui/ui_target", "targeNode.csb", root);
 }
 
