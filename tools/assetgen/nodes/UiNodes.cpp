@@ -329,7 +329,7 @@ void chapterList(Output& out) {
     item.add(sprite("spButton", "biglevelsprite1_jelly.png", 0, 0).z(1));
     item.add(sprite("spSuo", "suo.png", 110, 4).z(3));
     item.add(sprite("biglevelcaidai", "biglevelcaidai.png", -60, -70).z(4).visible(false));
-    item.add(text("lbStarCount", kMoveFont, "0/192", -60, -70).scale(0.6).z(5).visible(false));
+    item.add(text("lbStarCount", kMoveFont, "0/192", -42, -70).scale(0.6).z(5).visible(false));
     writeNodeFile(out, "csb_ui/ui_menu", "bigLevelMode.csb", item);
 }
 
