@@ -18,24 +18,28 @@ void outlineStroke(cairo_t* cr, Rgb c, double width) {
     cairo_stroke(cr);
 }
 
-// Ice is see-through so the fruit under it keeps its colour and shape: the body is a faint tint,
-// the frost sits in a band along the rim and in the corners; two layers are frostier and thicker.
+// Ice is see-through so the fruit under it keeps its colour and shape: the body is a faint tint and
+// the frost sits in the corners; two layers are frostier, with a second rim and cracks.
 void iceCube(Canvas& c, int layers, Rgb tint) {
     cairo_t* cr = c.cr();
     const double inset = 3;
     Shape s = [&](cairo_t* k) { roundedRect(k, inset, inset, 64 - 2 * inset, 64 - 2 * inset, 11); };
     s(cr);
-    const double a = layers >= 2 ? 0.2 : 0.1;
+    const double a = layers >= 2 ? 0.16 : 0.08;
     setColor(cr, tint, a);
     cairo_fill_preserve(cr);
-    // Frost band: strong at the rim, gone before the middle where the fruit shows.
+    // Frost only in the corners, outside the round silhouette a fruit fills: the fruit's own
+    // outline stays in view, so its shape reads as well as its colour.
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    const double band = layers >= 2 ? 9 : 6.5;
-    cairo_set_line_width(cr, band * 2);
-    setColor(cr, lighten(tint, 0.35), layers >= 2 ? 0.85 : 0.7);
-    cairo_stroke_preserve(cr);
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, 64, 64);
+    cairo_arc(cr, 32, 33, layers >= 2 ? 29 : 30.5, 0, 2 * M_PI);
+    setColor(cr, lighten(tint, 0.35), layers >= 2 ? 0.9 : 0.75);
+    cairo_fill(cr);
     cairo_restore(cr);
+    s(cr);
     setColor(cr, {1, 1, 1}, 0.95);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke_preserve(cr);
@@ -60,8 +64,8 @@ void iceCube(Canvas& c, int layers, Rgb tint) {
     cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
     if (layers >= 2) {
-        // Frost cracks in the corners and an inner frame mark the second layer.
-        roundedRect(cr, 10, 10, 44, 44, 7);
+        // Frost cracks in the corners and a second rim mark the second layer.
+        roundedRect(cr, 6, 6, 52, 52, 9);
         setColor(cr, {1, 1, 1}, 0.75);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
