@@ -600,8 +600,15 @@ void targetIcons(Output& out) {
         draw(c);
         save(out, "symbol", name, c);
     };
-    icon("mu_ice1_jelly.png", [](Canvas& c) { drawIce(c, 28, 28, 54, 1); });
-    icon("mu_link_ice1_jelly.png", [](Canvas& c) { drawLinkIce(c, 28, 28, 54, 1); });
+    // The clear ice reads as ice in a target icon only with something frozen in it: a blueberry.
+    icon("mu_ice1_jelly.png", [](Canvas& c) {
+        drawFruit(c, 3, 28, 28, 50);
+        drawIce(c, 28, 28, 54, 2);
+    });
+    icon("mu_link_ice1_jelly.png", [](Canvas& c) {
+        drawFruit(c, 5, 28, 28, 50);
+        drawLinkIce(c, 28, 28, 54, 1);
+    });
     icon("mu_land1_jelly.png", [](Canvas& c) {
         drawLand(c, 28, 28, 52, 1);
         // On the pale HUD box the board's light jam would all but vanish: deepen it and ring it.
