@@ -103,24 +103,26 @@ std::vector<Item> effectItems() {
                          cairo_fill(cr);
                      }});
     items.push_back({"fx_select.png", 80, 80, [](Canvas& c, double x, double y) {
-                         // Selection ring: a thick white band edged dark inside and out, with four
-                         // beads; tinted in the piece's colour by the node file.
+                         // Selection ring: a white band edged dark, inside a fruit's outline so the
+                         // rings of neighbours leave the link between them in view; tinted in the
+                         // piece's colour by the node file.
                          cairo_t* cr = c.cr();
-                         cairo_arc(cr, x + 40, y + 40, 34, 0, 2 * M_PI);
-                         setColor(cr, hex(0x3a1a10), 0.85);
+                         const double r = 24;
+                         cairo_arc(cr, x + 40, y + 40, r, 0, 2 * M_PI);
+                         setColor(cr, hex(0x3a1a10), 0.9);
                          cairo_set_line_width(cr, 9);
                          cairo_stroke(cr);
-                         cairo_arc(cr, x + 40, y + 40, 34, 0, 2 * M_PI);
+                         cairo_arc(cr, x + 40, y + 40, r, 0, 2 * M_PI);
                          setColor(cr, kWhite);
                          cairo_set_line_width(cr, 5);
                          cairo_stroke(cr);
                          for (int i = 0; i < 4; ++i) {
                              const double a = M_PI / 4 + i * M_PI / 2;
-                             const double bx = x + 40 + 34 * std::cos(a), by = y + 40 + 34 * std::sin(a);
-                             cairo_arc(cr, bx, by, 5.5, 0, 2 * M_PI);
-                             setColor(cr, hex(0x3a1a10), 0.85);
+                             const double bx = x + 40 + r * std::cos(a), by = y + 40 + r * std::sin(a);
+                             cairo_arc(cr, bx, by, 5, 0, 2 * M_PI);
+                             setColor(cr, hex(0x3a1a10), 0.9);
                              cairo_fill(cr);
-                             cairo_arc(cr, bx, by, 3.8, 0, 2 * M_PI);
+                             cairo_arc(cr, bx, by, 3.3, 0, 2 * M_PI);
                              setColor(cr, kWhite);
                              cairo_fill(cr);
                          }

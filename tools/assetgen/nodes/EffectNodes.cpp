@@ -102,21 +102,16 @@ private:
     Timeline t_;
 };
 
-// Selection: a bold ring in the piece's colour snaps on and stays while the piece is in the chain;
-// a faint glow behind it, kept low so the fruit keeps its colour.
+// Selection: a bold white ring edged dark snaps on and stays while the piece is in the chain (white
+// reads on every fruit, a ring of the fruit's own colour merges with it); a flash of the fruit's
+// colour fades at once, so the fruit keeps its look under the ring.
 void selection(Output& out, const std::string& file, Rgb c) {
     Fx fx(24);
-    const double g = unit("fx_glow.png");
-    fx.root().add(sprite("glow", "fx_glow.png", 0, 0).color(c.r, c.g, c.b).scale(0.6 * g).opacity(0));
-    fx.t().key("glow", "opacity", 0, 0).key("glow", "opacity", 8, 150, "out").key("glow", "opacity", 24, 70);
-    fx.t()
-        .key("glow", "scale", 0, xy(0.6 * g, 0.6 * g), "out")
-        .key("glow", "scale", 10, xy(1.4 * g, 1.4 * g))
-        .key("glow", "scale", 24, xy(1.25 * g, 1.25 * g));
-    fx.root().add(sprite("ring", "fx_select.png", 0, 0).color(c.r, c.g, c.b).scale(1.4).opacity(0).z(1));
+    fx.burst("glow", "fx_glow.png", c, 0, 12, 0.6, 1.5, 160);
+    fx.root().add(sprite("ring", "fx_select.png", 0, 0).scale(1.3).opacity(0).z(1));
     fx.t().key("ring", "opacity", 0, 0).key("ring", "opacity", 6, 255).key("ring", "opacity", 24, 255);
-    fx.t().key("ring", "scale", 0, xy(1.4, 1.4), "out").key("ring", "scale", 10, xy(0.92, 0.92));
-    fx.t().key("ring", "scale", 16, xy(0.98, 0.98)).key("ring", "scale", 24, xy(0.96, 0.96));
+    fx.t().key("ring", "scale", 0, xy(1.3, 1.3), "out").key("ring", "scale", 10, xy(0.84, 0.84));
+    fx.t().key("ring", "scale", 16, xy(0.9, 0.9)).key("ring", "scale", 24, xy(0.88, 0.88));
     fx.write(out, file);
 }
 
@@ -261,7 +256,7 @@ void linkLine(Output& out) {
     Fx fx(30);
     // The 64-unit link picture stretched to a diagonal cell step (85); the game scales straight steps by 0.7.
     // A bold warm band; the pieces it joins cover its ends, the part between them stays plain.
-    fx.root().add(sprite("line", "fx_link.png", 0, 0).anchor(0, 0.5).scale(1.33, 1.0).color(255, 248, 226));
+    fx.root().add(sprite("line", "fx_link.png", 0, 0).anchor(0, 0.5).scale(1.33, 1.0).color(255, 96, 160));
     fx.root().add(sprite("runner", "fx_spark.png", 0, 0).scale(0.6 * unit("fx_spark.png")).z(1));
     fx.t().key("runner", "position", 0, xy(0, 0)).key("runner", "position", 30, xy(85, 0));
     fx.t()
