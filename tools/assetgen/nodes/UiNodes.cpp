@@ -33,11 +33,12 @@ void hud(Output& out) {
     root.add(hx(button("btPause", "btpause_jelly.png", "btpause2_jelly.png", 0, 0), 0.16, 110).z(2));
     root.add(hx(text("lbLevel", kMoveFont, "1-1", 0, 0), 0.16, 48).scale(0.6).z(2));
     const double budgetPx = 0.34;
-    root.add(hx(sprite("", "ui_mubiaobk2.png", 0, 0), budgetPx, 102).scale(0.8).z(1));
-    // The caption tags sit on the top rims of the badge and the pill, above their numbers.
-    root.add(hx(sprite("spMove", "ui_move_jelly.png", 0, 0), budgetPx, 143).z(3));
-    root.add(hx(sprite("spTime", "ui_time_jelly.png", 0, 0), budgetPx, 143).z(3).visible(false));
-    root.add(hx(text("lbMove", kMoveFont, "0", 0, 0), budgetPx, 100).scale(0.8).z(2));
+    root.add(hx(sprite("", "ui_mubiaobk2.png", 0, 0), budgetPx, 96).scale(0.8).z(1));
+    // The budget's caption tag sits just above the badge, clear of its rim; the targets' tag rides
+    // on the pill's top edge.
+    root.add(hx(sprite("spMove", "ui_move_jelly.png", 0, 0), budgetPx, 146).z(3));
+    root.add(hx(sprite("spTime", "ui_time_jelly.png", 0, 0), budgetPx, 146).z(3).visible(false));
+    root.add(hx(text("lbMove", kMoveFont, "0", 0, 0), budgetPx, 94).scale(0.8).z(2));
     root.add(hx(text("lbScore", kScoreFont, "0", 0, 0), budgetPx, 42).scale(0.6).z(2));
     root.add(hx(sprite("", "ui_cap_score.png", 0, 0), budgetPx, 18).scale(0.8).z(2));
     // The targets sit in the pill, centred on lbTarge; the star bar runs under it.
