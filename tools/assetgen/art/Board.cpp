@@ -716,18 +716,18 @@ void boardHelpers(Output& out) {
         save(out, "other", "numberpaddle_jelly.png", c);
     }
     {
-        // Backing disc of a prop preview.
+        // Backing ring of a prop preview, over the cell where the prop will fire: a bold gold ring
+        // edged dark with only a light wash inside, so the fruit there stays readable.
         Canvas c(64, 64);
         cairo_t* cr = c.cr();
-        glow(cr, 32, 32, 32, ui::gold(), 0.6);
-        cairo_arc(cr, 32, 32, 24, 0, 2 * M_PI);
-        setColor(cr, {1, 1, 1}, 0.35);
+        cairo_arc(cr, 32, 32, 27, 0, 2 * M_PI);
+        setColor(cr, {1, 1, 1}, 0.15);
         cairo_fill_preserve(cr);
-        setColor(cr, ui::gold());
-        cairo_set_line_width(cr, 3.5);
+        setColor(cr, hex(0x6a3a00));
+        cairo_set_line_width(cr, 7);
         cairo_stroke_preserve(cr);
-        setColor(cr, {1, 1, 1}, 0.9);
-        cairo_set_line_width(cr, 1.2);
+        setColor(cr, ui::gold());
+        cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
         save(out, "other", "daojubk_jelly.png", c);
     }
