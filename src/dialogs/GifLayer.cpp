@@ -151,9 +151,14 @@ void GifLayer::reveal() {
         name->setPosition(Vec2(0, kPropNameY));
         nodeGif->addChild(name, 2);
     }
+    // The prop is shown on the fruit of the piece it will land on, as it will look there.
+    auto* game = dynamic_cast<GameScene_Jelly*>(getParent());
+    JellyMode* receiver = game ? game->ChooseGifReceiver() : nullptr;
+    const int fruit = receiver && receiver->GetType() >= 1 && receiver->GetType() <= kFruitPictures
+                          ? static_cast<int>(receiver->GetType())
+                          : static_cast<int>(lrand48() % kFruitPictures) + 1;
     char picture[32];
-    std::snprintf(picture, sizeof picture, "fruit%d_jelly.png",
-                  static_cast<int>(lrand48() % kFruitPictures) + 1);
+    std::snprintf(picture, sizeof picture, "fruit%d_jelly.png", fruit);
     if (Sprite* fruit = Sprite::create(picture)) {
         fruit->setScale(1.2f);
         nodeGif->addChild(fruit, 1);

@@ -254,12 +254,22 @@ TEST_F(GifLayerTest, PlayAfterTheRevealPlacesExactlyOnePropOfTheRevealedKind) {
             EXPECT_TRUE(looping);
         }
 
+        // The prop lands on the piece whose fruit the dialog showed it on.
+        const std::string shownFruit = pictureOf(gift->getRevealFruit());
         press(gift, "btPlay");
         EXPECT_EQ(gifOf(g), nullptr);
         EXPECT_FALSE(GameScene_Jelly::blPause);
         std::multiset<int> expected = before;
         expected.insert(kind);
         EXPECT_EQ(props(g), expected);
+        int landed = 0;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 27; ++y)
+                if (JellyMode* p = g->ModeMap[x][y]; p && p->GetDJType() == kind) {
+                    ++landed;
+                    EXPECT_EQ("fruit" + std::to_string(p->GetType()) + "_jelly.png", shownFruit);
+                }
+        EXPECT_EQ(landed, 1);
         EXPECT_EQ(GameStore::getInt(GameKeys::kGifCurrentDJ, -1), 0);
         // A second hand-over finds nothing left to place.
         g->on_GifLayerOver();
