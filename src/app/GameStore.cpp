@@ -58,6 +58,35 @@ std::string GameStore::levelKey(const std::string& pattern, int level) {
     return key;
 }
 
+bool GameStore::isLevelKey(const std::string& pattern, const std::string& key) {
+    static const std::string kSlot = "%03d";
+    const std::size_t at = pattern.find(kSlot);
+    if (at == std::string::npos) return false;
+    const std::string prefix = pattern.substr(0, at), suffix = pattern.substr(at + kSlot.size());
+    if (key.size() < prefix.size() + 3 + suffix.size()) return false;
+    if (key.compare(0, prefix.size(), prefix) != 0) return false;
+    if (key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < key.size() - suffix.size(); ++i)
+        if (key[i] < '0' || key[i] > '9') return false;
+    return true;
+}
+
+int GameStore::keepProgress(const std::string& key, int written, int stored) {
+    // These only grow in play, bar a level's stars, which a replay with
+    // fewer stars replaces; a write resting on a default cannot be told from
+    // that replay, so the file's larger value stays.
+    const bool progress = isLevelKey(GameKeys::kBestScore, key) || isLevelKey(GameKeys::kXingCurrent, key) ||
+                          isLevelKey(GameKeys::kScoreOverCount, key) || key == GameKeys::kOverCountVideo;
+    if (!progress || written >= stored) return written;
+    VLOG("store: \"%s\" was written as %d while the file could not be read; keeping its %d", key.c_str(),
+         written, stored);
+    return stored;
+}
+
+void GameStore::useProgressMerge() {
+    engine::Store::shared().setMergeRule(&GameStore::keepProgress);
+}
+
 int GameStore::getLevelInt(const std::string& pattern, int level, int def) {
     return getInt(levelKey(pattern, level), def);
 }

@@ -33,6 +33,16 @@ public:
     // (the default 1 included when absent) becomes 1. Returns the new value.
     static int toggle(const std::string& key);
 
+    // True when key is levelKey(pattern, L) for some level L.
+    static bool isLevelKey(const std::string& pattern, const std::string& key);
+    // The store's merge rule (engine::Store::setMergeRule) for a write made
+    // while the file could not be read, so on a default: it never lowers the
+    // progress the file holds (best scores, star states, failure and video
+    // counts), which a later launch would otherwise find lost.
+    static int keepProgress(const std::string& key, int written, int stored);
+    // Installs keepProgress on the shared store.
+    static void useProgressMerge();
+
     // While a Batch lives, writes are held back (reads see them) and are
     // committed together, in one store transaction, when the outermost
     // Batch ends: a result and its counters are kept all or not at all.

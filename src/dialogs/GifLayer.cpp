@@ -36,6 +36,11 @@ void show(Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
 
+// The name plate of each gift kind (1 to 4), shown under the revealed prop.
+const char* const kPropNames[kGiftKinds] = {"gif_prop_row.png", "gif_prop_column.png", "gif_prop_area.png",
+                                            "gif_prop_colour.png"};
+constexpr float kPropNameY = -78;
+
 // The looping look of a line or area prop; none for the colour prop.
 const char* idleEffectOf(int kind) {
     switch (kind) {
@@ -138,9 +143,18 @@ void GifLayer::reveal() {
     GameStore::setInt(GameKeys::kGifCurrentDJ, kind);
     Tarn_AdSDK::playGifAd();
 
+    if (Sprite* name = Sprite::create(kPropNames[kind - 1])) {
+        name->setPosition(Vec2(0, kPropNameY));
+        nodeGif->addChild(name, 2);
+    }
+    // The prop is shown on the fruit of the piece it will land on, as it will look there.
+    auto* game = dynamic_cast<GameScene_Jelly*>(getParent());
+    JellyMode* receiver = game ? game->ChooseGifReceiver() : nullptr;
+    const int fruit = receiver && receiver->GetType() >= 1 && receiver->GetType() <= kFruitPictures
+                          ? static_cast<int>(receiver->GetType())
+                          : static_cast<int>(lrand48() % kFruitPictures) + 1;
     char picture[32];
-    std::snprintf(picture, sizeof picture, "fruit%d_jelly.png",
-                  static_cast<int>(lrand48() % kFruitPictures) + 1);
+    std::snprintf(picture, sizeof picture, "fruit%d_jelly.png", fruit);
     if (Sprite* fruit = Sprite::create(picture)) {
         fruit->setScale(1.2f);
         nodeGif->addChild(fruit, 1);

@@ -388,8 +388,13 @@ public:
     // --- gift: opening dialog and start of play ---
     // Play starts after the opening dialog: unpaused, the first help picture, a playable board.
     void StartPlay();
-    // Puts the prop won in the gift dialog on a random piece and forgets it.
+    // Puts the prop won in the gift dialog on the piece the dialog showed it on (a random piece
+    // when that one can no longer take it) and forgets it.
     void PlaceGifProp();
+    // Picks the piece the gift prop will land on, when the box opens, so the dialog can show the
+    // prop on that piece's fruit; null when no piece can take it.
+    JellyMode* ChooseGifReceiver();
+    engine::RefPtr<JellyMode> gifReceiver;
     // Opens the gift dialog in place of the target dialog; false when it cannot be built.
     bool OpenGifLayer();
 

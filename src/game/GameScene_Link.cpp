@@ -123,12 +123,14 @@ bool GameScene_Jelly::TestIsAdd(JellyMode* p) {
     JellyMode* prev = n >= 2 ? vecSelFruits[n - 2] : nullptr;
 
     if (p->GetType() == FT_DjMao) return false;
+    // A from-mode piece only heads a chain: its walk clears the pieces after
+    // it, so one behind a link prop would walk over the chain a second time.
+    if (p->GetType() == FT_FromMode && p != first) return false;
     if (p->GetDJType() == DJ_TongSe || p->GetDJType() == DJ_LianJie) return true;
     if (last->GetDJType() == DJ_LianJie) return true;
     if (last->GetType() == p->GetType() && last->GetDJType() != DJ_TongSe && p->GetType() != FT_FromMode)
         return true;
     if (first->GetType() == FT_FromMode) {
-        if (p->GetType() == FT_FromMode && p != first) return false;
         if (n == 1 || p == first || p->GetType() == FT_FromToMode || p == prev) return true;
     }
     if (prev && last->GetDJType() == DJ_TongSe) {

@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/TmxMap.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelAtlas.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "game/BoardNode.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelSource.h"
 
@@ -128,7 +130,25 @@ bool GameScene_Jelly::init() {
     Layout::applyLayout(nodeDing, Size(w, 160));
     My_Class::ScaleSpriteX(nodeDing);
 
-    nodeBoard = Node::create();
+    BoardNode* board = BoardNode::create();
+    // The board's window of cells and its frame; pieces of the top row reach 6 units above their
+    // cells, the frame 5 units beyond the cells.
+    board->setClipBox([this] {
+        constexpr float margin = 6;
+        const float x0 = OriginX + (MinCol - 0.5f) * CellWidth - margin;
+        const float y0 = OriginY + (MinRow - 0.5f) * CellHeight - margin;
+        return Rect(x0, y0, (MaxCol - MinCol + 1) * CellWidth + 2 * margin,
+                    (MaxRow - MinRow + 1) * CellHeight + 2 * margin);
+    });
+    // What lies on the board (frame, floor, pieces at rest and falling in, blocks, masks) and the
+    // blasts of props stay inside it; the score pop-ups, the finger's bubble, the chain's hints
+    // and the tutorial hand may reach past it.
+    board->setCutRule([](const Node& n) {
+        constexpr int kOverBoard = 20, kBlasts = 30;
+        const int z = n.getLocalZOrder();
+        return z < kOverBoard || (z == kBlasts && !dynamic_cast<const LabelAtlas*>(&n));
+    });
+    nodeBoard = board;
     nodeBoard->setAnchorPoint(Vec2(0.5f, 0.5f));
     nodeBoard->setScale(BoardScale);
     nodeBoard->setPosition((w - 0.98f * w) / 2, (h - 0.98f * h) / 2);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -445,4 +446,46 @@ TEST_F(StoreLockTest, AReaderBlockingLockHoldsNoWriteUpAndLosesNone) {
         for (const char* key : keys) EXPECT_EQ(reopened->getInteger(key, -1), 2) << key;
         EXPECT_EQ(reopened->getInteger("VelmoraCurrentLevel", -1), 36);
     }
+}
+
+// Under such a lock the file cannot be read either: reads give defaults, so
+// a write may rest on one. Once the lock goes, the merge rule decides each
+// such write against the value the file holds; a write made once the file
+// can be read again replaces it as always.
+TEST_F(StoreLockTest, WritesMadeWhileTheFileCouldNotBeReadMeetItsValuesThroughTheMergeRule) {
+    const std::string path = file("held.db");
+    writeStore(path, {{"best", 900}, {"low", 100}, {"gone", 5}});
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder_), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder_,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; "
+                           "INSERT INTO entries VALUES('held', 1); COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto store = Store::open(path);
+    std::vector<std::string> merged;
+    store->setMergeRule([&merged](const std::string& key, int written, int stored) {
+        merged.push_back(key + " " + std::to_string(written) + " " + std::to_string(stored));
+        return std::max(written, stored);
+    });
+    EXPECT_EQ(store->getInteger("best", 0), 0);  // hidden by the lock
+    EXPECT_FALSE(store->setInteger("best", 400));
+    EXPECT_FALSE(store->setIntegers({{"low", 300}, {"new", 7}}));
+    EXPECT_FALSE(store->erase("gone"));
+
+    release();
+    EXPECT_TRUE(store->flushPending());
+    EXPECT_EQ(merged, (std::vector<std::string>{"best 400 900", "low 300 100"}));
+    EXPECT_EQ(store->getInteger("best", -1), 900);
+    EXPECT_EQ(store->getInteger("low", -1), 300);
+    EXPECT_EQ(store->getInteger("new", -1), 7);
+    EXPECT_EQ(store->getInteger("gone", -1), -1);
+
+    merged.clear();
+    EXPECT_TRUE(store->setInteger("best", 10));
+    EXPECT_TRUE(merged.empty());
+    store.reset();
+    auto reopened = Store::open(path);
+    EXPECT_EQ(reopened->getInteger("best", -1), 10);
+    EXPECT_EQ(reopened->getInteger("low", -1), 300);
+    EXPECT_EQ(reopened->getInteger("held", -1), 1);
 }

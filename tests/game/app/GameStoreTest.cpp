@@ -93,3 +93,24 @@ TEST_F(GameStoreTest, ABatchHoldsItsWritesUntilTheOutermostOneEnds) {
     GameStore::setLevelInt(GameKeys::kScore, 7, 5);
     EXPECT_EQ(engine::Store::shared().getInteger("VelmoraScore007", 0), 5);
 }
+
+TEST_F(GameStoreTest, AWriteRestingOnADefaultNeverLowersProgress) {
+    struct Case {
+        const char* key;
+        int written, stored, kept;
+    } cases[] = {
+        {"VelmoraBestScore005", 400, 900, 900},
+        {"VelmoraBestScore005", 950, 900, 950},
+        {"VelmoraXing006Current", 0, 2, 2},  // the unlock would re-lock its stars
+        {"VelmoraXing005Current", 1, 3, 3},
+        {"VelmoraXing1000Current", -1, 0, 0},
+        {"VelmoraScoreOverCount005", 1, 7, 7},
+        {"VelmoraOverCountVideo", 1, 4, 4},
+        {"VelmoraScore005", 400, 900, 400},  // the last play's score, not progress
+        {"VelmoraCurrentLevel", 1, 35, 1},
+        {"VelmoraXing05Current", 0, 2, 0},  // no level key: fewer than three digits
+        {"VelmoraXing005Currently", 0, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameStore::keepProgress(c.key, c.written, c.stored), c.kept) << c.key << " " << c.written;
+}

@@ -381,6 +381,8 @@ TEST_F(LinkTest, JoinRules) {
         {"from-mode chain refuses a third kind", {from, plain2}, plain1, false},
         {"from-to piece anywhere in a from-mode chain", {from, plain2, plain2}, fromTo, true},
         {"second from-mode piece", {from, plain2}, from, false},
+        {"a from-mode piece cannot follow a link prop", {plain1, {FT_Fruit3, DJ_LianJie}}, from, false},
+        {"nor a second one after a link prop", {from, {FT_Fruit3, DJ_LianJie}}, from, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -263,9 +263,11 @@ void levelSelection(Output& out) {
         save(out, "levelimage", "leveltitle" + std::to_string(ch) + "_jelly.png", c);
     }
     {
-        // Ribbon that carries a chapter's star count.
+        // Ribbon that carries a chapter's star count, with a lit star before the number (the node
+        // file places the count right of the ribbon's middle).
         Canvas c(210, 60);
         drawRibbon(c, "", ui::gold());
+        drawStar(c, 58, 28, 15, true);
         save(out, "levelimage", "biglevelcaidai.png", c);
     }
     {
