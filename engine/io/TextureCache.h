@@ -29,16 +29,21 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // How a picture file is stored: as it is, or scrambled by the asset
+    // packer (engine/io/Scramble.h), which loading undoes.
+    enum class Coding { Plain, Scrambled };
+
     // The texture for a picture name, loaded now if not cached. Never null:
     // a missing or undecodable picture is logged and gives a placeholder,
     // which is cached as well. Main thread only.
-    Texture* addImage(const std::string& name);
+    Texture* addImage(const std::string& name, Coding coding = Coding::Plain);
     // Decodes the picture on a loader thread and then calls callback on
     // the main thread (through MainQueue) with the cached texture, or the
     // placeholder; the texture itself is made on the main thread.
     // Call-backs run in the order of the requests, also for pictures that
     // are cached already and when later ones decode first. Main thread only.
-    void addImageAsync(const std::string& name, std::function<void(Texture*)> callback);
+    void addImageAsync(const std::string& name, std::function<void(Texture*)> callback,
+                       Coding coding = Coding::Plain);
 
     // The cached texture for a picture name or full path, or null.
     Texture* getTextureForKey(const std::string& key) const;
@@ -69,6 +74,7 @@ private:
         std::string path;  // empty when the picture was not found
         std::function<void(Texture*)> callback;
         unsigned long sequence = 0;
+        Coding coding = Coding::Plain;
     };
     TextureCache();
     void workerLoop();

@@ -30,6 +30,7 @@ bool LoadingBar::init(const std::string& picture, float percent) {
 }
 
 void LoadingBar::loadTexture(const std::string& name) {
+    Redraw::request();
     picture_ = Picture::load(name);
     if (!customSize_) {
         sizing_ = true;

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Scramble.h"
 #include "engine/io/Texture.h"
 #include "engine/io/TextureCache.h"
 
@@ -169,6 +170,27 @@ TEST_F(TextureCacheTest, FiftyBackgroundLoadsCallBackInRequestOrderOnTheMainThre
     EXPECT_EQ(textures[3], cache().getTextureForKey("p3.png"));
     EXPECT_EQ(static_cast<std::size_t>(kCount + 1), cache().textureCount());
     settle();
+}
+
+TEST_F(TextureCacheTest, ScrambledPicturesDecodeWhenAskedForAsScrambled) {
+    auto png = iotest::pngBytes(40, 30, 3);
+    engine::scramble(png);
+    dir.write("pics/s.png", png);
+    dir.write("pics/t.png", png);
+    using Coding = TextureCache::Coding;
+    std::vector<Texture*> arrived;
+    auto keep = [&arrived](Texture* t) { arrived.push_back(t); };
+    cache().addImageAsync("s.png", keep, Coding::Scrambled);
+    cache().addImageAsync("missing.png", keep, Coding::Scrambled);
+    settle();
+    ASSERT_EQ(arrived.size(), 2u);
+    EXPECT_FALSE(arrived[0]->isPlaceholder());
+    EXPECT_EQ(arrived[0]->pixels(), iotest::patternPixels(40, 30, 3));
+    EXPECT_TRUE(arrived[1]->isPlaceholder());
+    EXPECT_EQ(cache().addImage("t.png", Coding::Scrambled)->pixels(), iotest::patternPixels(40, 30, 3));
+    // As it is stored, it is no picture.
+    cache().removeAllTextures();
+    EXPECT_TRUE(cache().addImage("s.png")->isPlaceholder());
 }
 
 TEST_F(TextureCacheTest, EveryLoaderThreadCountDeliversInRequestOrder) {
