@@ -112,18 +112,22 @@ TextureCache::~TextureCache() {
         if (w.joinable()) w.join();
 }
 
-unsigned TextureCache::defaultLoaderThreads() {
-    // The cores this process may run on (a container or taskset may allow
-    // fewer than the machine has).
+unsigned TextureCache::loaderThreadsFor(unsigned cores) {
+    // Measured on two cores: four loaders beat two by a fifth.
+    return std::max(1u, std::min(2 * std::max(cores, 1u), 4u));
+}
+
+unsigned TextureCache::usableCores() {
     unsigned cores = std::thread::hardware_concurrency();
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
 #endif
-    // Two per core: a loader also waits for its file and for the main
-    // thread, which shares the cores (measured: on two cores four loaders
-    // beat two by a fifth). More than four mostly fight over memory.
-    return std::max(1u, std::min(2 * std::max(cores, 1u), 4u));
+    return std::max(cores, 1u);
+}
+
+unsigned TextureCache::defaultLoaderThreads() {
+    return loaderThreadsFor(usableCores());
 }
 
 void TextureCache::setLoaderThreads(unsigned count) {

@@ -61,8 +61,16 @@ public:
     // posted; the call-backs still run at the next MainQueue drain.
     void waitForQuiet();
 
-    // Loader threads: two per core this process may use, at most 4; started on the
-    // first request. Set before the first request (tests, benchmarks).
+    // Loader threads for cores the process may use: two per core (a loader
+    // also waits for its file and for the main thread, which shares the
+    // cores), at most four (more mostly fight over memory); at least one.
+    static unsigned loaderThreadsFor(unsigned cores);
+    // The cores the calling thread may run on (its affinity, which taskset
+    // or a container may narrow below the machine's count).
+    static unsigned usableCores();
+    // loaderThreadsFor(usableCores()): the count the loader starts with on
+    // the first request. Set another before the first request (tests,
+    // benchmarks).
     static unsigned defaultLoaderThreads();
     void setLoaderThreads(unsigned count);
     unsigned loaderThreads() const { return threadCount_; }

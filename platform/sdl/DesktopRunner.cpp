@@ -369,7 +369,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             wasAnimating = true;
             // Input comes after the step: whatever it starts moves from the
             // next frame on, with that frame's time, even after a long sleep.
-            FrameWork work = frames.runFrame(static_cast<float>(dt), pollAll, redraw);
+            FrameWork work =
+                idle > 0 ? frames.runFrameAfterSleep(dt, static_cast<float>(interval), pollAll, redraw)
+                         : frames.runFrame(static_cast<float>(dt), pollAll, redraw);
             if (!running) break;
             if (work.drew) redraw = false;
             if (settings.stats) {

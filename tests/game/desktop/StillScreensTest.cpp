@@ -33,7 +33,9 @@ protected:
             clock_->advance(dt);
             at += dt;
             ++t.wakes;
-            t.drawn += loop.runFrame(static_cast<float>(dt), nullptr, false).drew ? 1 : 0;
+            const auto work = idle > 0 ? loop.runFrameAfterSleep(dt, 1.0f / 60, nullptr, false)
+                                       : loop.runFrame(static_cast<float>(dt), nullptr, false);
+            t.drawn += work.drew ? 1 : 0;
         }
         return t;
     }
