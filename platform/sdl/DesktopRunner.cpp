@@ -53,6 +53,10 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 engine::Size frameFor(const Settings& s, int fallbackW, int fallbackH) {
     if (s.emulatesFrame()) return {static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight)};
     return {static_cast<float>(fallbackW), static_cast<float>(fallbackH)};
@@ -374,6 +378,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                          : frames.runFrame(static_cast<float>(dt), pollAll, redraw);
             if (!running) break;
             if (work.drew) redraw = false;
+            if (settings.stats && work.drew && frames.framesDrawn() == 1)
+                // On the wall clock, for whoever times the start from outside.
+                std::fprintf(stderr, "stats: first frame presented at %.6f s\n", wallSeconds());
             if (settings.stats) {
                 double t = steadySeconds();
                 stats.add(t, work, renderer->lastDrawCalls(), idle > 0);
