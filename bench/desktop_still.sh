@@ -81,13 +81,16 @@ window_point() {
 import json, sys
 size, what = sys.argv[1], sys.argv[2]
 w, h = (int(v) for v in size.split("x"))
-nodes = json.load(sys.stdin)["nodes"]
-if what == "play":
-    box = next(n["box"] for n in nodes if n["name"] == "btPlay")
-    x, y = box[0] + box[2] / 2, box[1] + box[3] / 2
-else:  # the first chapter: the topmost item of the scroll view
-    items = [n["box"] for n in nodes if n["depth"] == 4 and n["name"] == "root"]
-    x, y = max(items, key=lambda b: b[1])[:2]
+try:
+    nodes = json.load(sys.stdin)["nodes"]
+    if what == "play":
+        box = next(n["box"] for n in nodes if n["name"] == "btPlay")
+        x, y = box[0] + box[2] / 2, box[1] + box[3] / 2
+    else:  # the first chapter: the topmost item of the scroll view
+        items = [n["box"] for n in nodes if n["depth"] == 4 and n["name"] == "root"]
+        x, y = max(items, key=lambda b: b[1])[:2]
+except (ValueError, KeyError, StopIteration):
+    sys.exit("desktop_still.sh: the simulator shows no %s to click (are the assets built?)" % what)
 scale = w / 480.0  # the fit rule keeps the design 480 wide on tall frames
 print(int(round(x * scale)), int(round(h - y * scale)))' "$size" "$what"
 }

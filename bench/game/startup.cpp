@@ -150,9 +150,14 @@ Round launchRound(Frames how) {
             std::fprintf(stderr, "bench: no menu after 30 s\n");
             return r;
         }
-        if (how == Frames::Paced || (desktop && (draw || idle <= 0)))
+        if (how == Frames::Paced || (desktop && draw)) {
             std::this_thread::sleep_until(now + interval);
-        else if (how == Frames::Fast && arrived < total)
+        } else if (desktop && idle <= 0) {
+            // Nothing drawn: the next task may end the wait for the slot.
+            std::unique_lock<std::mutex> lock(wakeMutex);
+            wakeSignal.wait_until(lock, now + interval, [&] { return woken; });
+            woken = false;
+        } else if (how == Frames::Fast && arrived < total)
             // A frame that found nothing to do yields the core to the loaders.
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

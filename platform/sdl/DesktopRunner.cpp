@@ -383,16 +383,22 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 std::fprintf(stderr, "stats: first frame presented at %.6f s\n", wallSeconds());
             if (settings.stats) {
                 double t = steadySeconds();
-                stats.add(t, work, renderer->lastDrawCalls(), idle > 0);
+                // A pass that drew nothing ends a run of moving frames too.
+                stats.add(t, work, renderer->lastDrawCalls(), idle > 0 || !work.drew);
                 std::string line = stats.reportIfDue(t, residentMiB());
                 if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
             }
             if (!work.drew && idle > 0) continue;
             // Vsync may already have waited; otherwise sleep to the next slot.
+            // A pass that drew nothing (a task such as a loaded picture, an
+            // action that changed nothing) may be woken early by the next
+            // task or input: it has no frame rate to keep.
             deadline += interval;
             double ahead = deadline - clock.nowSeconds();
-            if (ahead > 0.001)
+            if (ahead > 0.001 && work.drew)
                 SDL_Delay(static_cast<Uint32>(ahead * 1000));
+            else if (ahead > 0.001)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(ahead * 1000));
             else if (ahead < -interval)
                 deadline = clock.nowSeconds();  // far behind: no catching up
         }
