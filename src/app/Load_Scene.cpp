@@ -8,6 +8,7 @@
 #include "app/PreloadPictures.h"
 #include "app/PreloadSounds.h"
 #include "app/SceneFlow.h"
+#include "app/ScrambledPictures.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -40,7 +41,11 @@ void requestPicture(const std::string& name, std::function<void(Texture*)> arriv
     if (pictureRequest())
         pictureRequest()(name, std::move(arrived));
     else
-        TextureCache::instance().addImageAsync(name, std::move(arrived));
+        // The background is stored scrambled: preloaded as it is, it would
+        // not decode.
+        TextureCache::instance().addImageAsync(
+            name, std::move(arrived),
+            isScrambledPicture(name) ? TextureCache::Coding::Scrambled : TextureCache::Coding::Plain);
 }
 
 }  // namespace
