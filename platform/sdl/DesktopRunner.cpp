@@ -53,6 +53,10 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 engine::Size frameFor(const Settings& s, int fallbackW, int fallbackH) {
     if (s.emulatesFrame()) return {static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight)};
     return {static_cast<float>(fallbackW), static_cast<float>(fallbackH)};
@@ -184,10 +188,16 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" + hint;
         return 1;
     }
-    // Asked before SDL opens this process's display connection.
-    std::string probedGl;
-    if (settings.renderer == RendererMode::Auto && !SDL_getenv("SDL_RENDER_DRIVER"))
-        probedGl = probeOpenGLRenderer();
+    // Auto: what OpenGL the display offers, as an earlier launch found it;
+    // else asked beside the start (the probe's child is made before SDL
+    // opens this process's display connection) while the software renderer
+    // shows the first frames.
+    const bool autoChoice = settings.renderer == RendererMode::Auto && !SDL_getenv("SDL_RENDER_DRIVER");
+    const std::string probeKey = autoChoice ? probeCacheKey([](const char* n) { return SDL_getenv(n); }) : "";
+    std::string knownGl;
+    const bool known = autoChoice && readProbeAnswer(settings.dataDir, probeKey, knownGl);
+    OpenGLProbe probe;
+    if (autoChoice && !known) probe.start();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display found (") + SDL_GetError() + ")" + hint;
         return 1;
@@ -217,7 +227,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* sdl = createWindowRenderer(window, settings.renderer, probedGl);
+    SDL_Renderer* sdl = probe.started()
+                            ? createSoftwareRenderer(window, "auto: software until the OpenGL probe answers")
+                            : createWindowRenderer(window, settings.renderer, knownGl);
     if (!sdl) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -244,7 +256,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
 
     int result = 0;
     {
-        SdlRenderer renderer(sdl);
+        auto renderer = std::make_unique<SdlRenderer>(sdl);
         InputTranslator input;
         // Mapping for the current window; refit re-runs the fit rule on a
         // new frame (a resized window without an emulated phone).
@@ -261,7 +273,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                                               engine::ResolutionPolicy::SHOW_ALL);
             }
             PixelMapping m = PixelMapping::forView(*view, static_cast<float>(outW), static_cast<float>(outH));
-            renderer.setMapping(m);
+            renderer->setMapping(m);
             input.setMapping(m, winW > 0 ? float(outW) / winW : 1, winH > 0 ? float(outH) / winH : 1);
         };
         bool resync = false;
@@ -313,15 +325,15 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             while (SDL_PollEvent(&e)) handle(e);
         };
         auto drawQueue = [&] {
-            renderer.beginFrame();
-            renderer.render(queue);
+            renderer->beginFrame();
+            renderer->render(queue);
         };
         FrameLoop frames(
             [&] {
                 director.drawScene(queue);
                 drawQueue();
             },
-            [&] { renderer.present(); }, [] { return steadySeconds(); });
+            [&] { renderer->present(); }, [] { return steadySeconds(); });
         FrameStats stats;
         // Work handed over from other threads (pictures loaded in the
         // background, the Java side) wakes a loop that sleeps for input.
@@ -332,7 +344,34 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 e.type = wakeEvent;
                 SDL_PushEvent(&e);
             });
+        // The probe asks once the first frame is up; an OpenGL that is not a
+        // software rasteriser then takes over from the software renderer.
+        auto followProbe = [&] {
+            if (!probe.started() || probe.done()) return;
+            if (frames.framesDrawn() > 0) probe.release();
+            if (!probe.poll()) return;
+            const std::string gl = probe.answer();
+            if (!gl.empty()) storeProbeAnswer(settings.dataDir, probeKey, gl);
+            if (isSoftwareRasteriser(gl)) {
+                VDEBUG("renderer: software kept (the only OpenGL is %s, a software rasteriser)", gl.c_str());
+                return;
+            }
+            renderer.reset();  // its uploads go with the SDL renderer
+            SDL_DestroyRenderer(sdl);
+            sdl = createWindowRenderer(window, RendererMode::Auto, gl);
+            if (!sdl) {
+                error = std::string("cannot create a renderer: ") + SDL_GetError();
+                result = 1;
+                running = false;
+                return;
+            }
+            renderer = std::make_unique<SdlRenderer>(sdl);
+            updateMapping(false);
+            redraw = true;
+        };
         while (running && !quitRequested && app.runFailure().empty()) {
+            followProbe();
+            if (!running) break;
             if (!director.isAnimating()) {
                 // A stopped loop sleeps until something happens.
                 wasAnimating = false;
@@ -341,7 +380,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 pollAll();
                 if (running && redraw) {
                     drawQueue();
-                    renderer.present();
+                    renderer->present();
                     redraw = false;
                 }
                 continue;
@@ -360,21 +399,32 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             wasAnimating = true;
             // Input comes after the step: whatever it starts moves from the
             // next frame on, with that frame's time, even after a long sleep.
-            FrameWork work = frames.runFrame(static_cast<float>(dt), pollAll, redraw);
+            FrameWork work =
+                idle > 0 ? frames.runFrameAfterSleep(dt, static_cast<float>(interval), pollAll, redraw)
+                         : frames.runFrame(static_cast<float>(dt), pollAll, redraw);
             if (!running) break;
             if (work.drew) redraw = false;
+            if (settings.stats && work.drew && frames.framesDrawn() == 1)
+                // On the wall clock, for whoever times the start from outside.
+                std::fprintf(stderr, "stats: first frame presented at %.6f s\n", wallSeconds());
             if (settings.stats) {
                 double t = steadySeconds();
-                stats.add(t, work, renderer.lastDrawCalls(), idle > 0);
+                // A pass that drew nothing ends a run of moving frames too.
+                stats.add(t, work, renderer->lastDrawCalls(), idle > 0 || !work.drew);
                 std::string line = stats.reportIfDue(t, residentMiB());
                 if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
             }
             if (!work.drew && idle > 0) continue;
             // Vsync may already have waited; otherwise sleep to the next slot.
+            // A pass that drew nothing (a task such as a loaded picture, an
+            // action that changed nothing) may be woken early by the next
+            // task or input: it has no frame rate to keep.
             deadline += interval;
             double ahead = deadline - clock.nowSeconds();
-            if (ahead > 0.001)
+            if (ahead > 0.001 && work.drew)
                 SDL_Delay(static_cast<Uint32>(ahead * 1000));
+            else if (ahead > 0.001)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(ahead * 1000));
             else if (ahead < -interval)
                 deadline = clock.nowSeconds();  // far behind: no catching up
         }

@@ -8,11 +8,11 @@
 #include "app/PreloadPictures.h"
 #include "app/PreloadSounds.h"
 #include "app/SceneRequests.h"
+#include "app/ScrambledPictures.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/base/MainQueue.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/Texture.h"
 #include "engine/io/TextureCache.h"
@@ -31,8 +31,6 @@ constexpr const char* kUpdateKey = "update";
 constexpr const char* kLastTag = "OVER";
 constexpr float kUpdateInterval = 0.2f;
 constexpr int kNativeKind = 1;
-// The screen's background, stored scrambled.
-constexpr const char* kScrambledBackground = "menuBk.jpg";
 
 Load_Scene::PictureRequest& pictureRequest() {
     static Load_Scene::PictureRequest request;
@@ -40,16 +38,14 @@ Load_Scene::PictureRequest& pictureRequest() {
 }
 
 void requestPicture(const std::string& name, std::function<void(Texture*)> arrived) {
-    if (pictureRequest()) {
+    if (pictureRequest())
         pictureRequest()(name, std::move(arrived));
-    } else if (name == kScrambledBackground) {
-        // The ordinary loader cannot read a scrambled picture: it comes through
-        // the scrambled-picture loader, and arrives on the main queue as the others do.
-        RefPtr<Texture> picture(My_Class::of_get_texture_decode(name));
-        MainQueue::instance().post([picture, arrived = std::move(arrived)] { arrived(picture.get()); });
-    } else {
-        TextureCache::instance().addImageAsync(name, std::move(arrived));
-    }
+    else
+        // The background is stored scrambled: preloaded as it is, it would
+        // not decode.
+        TextureCache::instance().addImageAsync(
+            name, std::move(arrived),
+            isScrambledPicture(name) ? TextureCache::Coding::Scrambled : TextureCache::Coding::Plain);
 }
 
 }  // namespace
@@ -91,7 +87,7 @@ bool Load_Scene::init(int newMode) {
     visible_ = Director::getInstance().getVisibleSize();
     const float w = visible_.width, h = visible_.height;
 
-    if (Sprite* background = Sprite::createWithTexture(My_Class::of_get_texture_decode(kScrambledBackground))) {
+    if (Sprite* background = Sprite::createWithTexture(My_Class::of_get_texture_decode("menuBk.jpg"))) {
         background->setPosition(w / 2, h / 2);
         addChild(background);
         My_Class::ScaleSpriteXY(background);

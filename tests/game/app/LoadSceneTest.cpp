@@ -2,6 +2,9 @@
 #include <iterator>
 
 #include "app/GameStore.h"
+#include "app/My_Class.h"
+#include "app/PreloadPictures.h"
+#include "app/PreloadSounds.h"
 #include "app/SceneRequests.h"
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
@@ -112,8 +115,9 @@ TEST_F(LoadSceneTest, BlankPicturesCountAsArrived) {
     }
 }
 
-TEST_F(LoadSceneTest, TheRealLoaderEndsOnTheMenuToo) {
+TEST_F(LoadSceneTest, TheRealLoaderDecodesEveryPictureAndEndsOnTheMenu) {
     Load_Scene::setPictureRequest(nullptr);
+    engine::TextureCache::reset();  // nothing left by the cases before
     ASSERT_TRUE(launchApp());
     // Frames run while the loader threads decode; the arrivals come in order.
     for (int i = 0; i < 60 * 20 && !screen<Menu_Scene>(); ++i) {
@@ -123,6 +127,15 @@ TEST_F(LoadSceneTest, TheRealLoaderEndsOnTheMenuToo) {
     EXPECT_NE(screen<Menu_Scene>(), nullptr);
     EXPECT_NE(engine::TextureCache::instance().getTextureForKey("zylayer_jelly.png"), nullptr);
     EXPECT_TRUE(audio_->isMusicPreloaded("gamemusic_jelly.mp3"));
+    // Every picture decoded, the scrambled background among them.
+    EXPECT_EQ(logCount("cannot"), 0);
+    EXPECT_EQ(logCount("arrived blank"), 0);
+    engine::Texture* background = engine::TextureCache::instance().getTextureForKey(
+        engine::FileUtils::instance().fullPathForFilename("menuBk.jpg"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_FALSE(background->isPlaceholder());
+    engine::Texture* decoded = My_Class::of_get_texture_decode("menuBk.jpg");
+    EXPECT_EQ(background->pixels(), decoded->pixels());
 }
 
 TEST_F(LoadSceneTest, LevelModeWaitsThenOpensTheStoredLevel) {
