@@ -139,7 +139,10 @@ class Browser:
         """Polls a page expression until it is truthy; its value, or None after seconds."""
         until = time.time() + seconds
         while time.time() < until:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except ProtocolError:
+                value = None  # the page is being replaced (a reload, a navigation)
             if value:
                 return value
             time.sleep(step)

@@ -399,13 +399,17 @@ def play_level_one(screen, sim, won, stored, shot, most_moves=40, drag=None):
         board = settle(screen, layout)
     log("the game logged the win after %d chains; waiting for the won dialog" % moves)
 
+    # The won dialog opens after the bonus flights, and stores the result as
+    # it opens; until then a fruit on the board can have the colour of its
+    # Next button. Its buttons pop in one after another for about a second.
+    until = time.time() + 40
+    while (stored("VelmoraXing001Current") or 0) <= 0 and time.time() < until:
+        time.sleep(0.25)
     next_button = Landmark(layout, "btNext", ["--autoplay", "--policy", "target", "--advance", "2"], "won dialog")
-    if not next_button.wait(screen, 40):
+    if not next_button.wait(screen, 10):
         shot("3-no-won-dialog")
         raise SystemExit("desktop_play: the won dialog did not show")
-    # Its buttons pop in one after another, Next last but one: the colour at
-    # Next's middle shows before the button has come to rest.
-    time.sleep(1.0)
+    time.sleep(1.5)
     shot("3-won-dialog")
     log("won dialog shown (level 1 stored with %s stars, score %s); pressing Next" %
         (stored("VelmoraXing001Current"), stored("VelmoraScore001")))

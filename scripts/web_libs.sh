@@ -24,7 +24,7 @@ say() { echo "web_libs: $*" >&2; }
 # The source packages, in build order (later ones find earlier ones).
 PACKAGES=(zlib libpng1.6 libjpeg-turbo sqlite3 pugixml libsdl2)
 # Raised when a package's recipe below changes, so its cached build is redone.
-declare -A RECIPE=([zlib]=1 [libpng1.6]=1 [libjpeg-turbo]=2 [sqlite3]=2 [pugixml]=1 [libsdl2]=1)
+declare -A RECIPE=([zlib]=1 [libpng1.6]=1 [libjpeg-turbo]=3 [sqlite3]=2 [pugixml]=1 [libsdl2]=1)
 
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/none.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" -o "Debug::NoLocking=1"
@@ -98,6 +98,8 @@ build_one() {
   local pkg=$1 prefix=$2 work=$3
   local src="$work/src" build="$work/build"
   mkdir -p "$prefix"
+  # Anything a recipe writes to a relative place lands in the scratch folder.
+  cd "$work"
   case "$pkg" in
     zlib)
       # Debian's tree lacks the Windows files its CMake list names: the
@@ -119,10 +121,7 @@ build_one() {
       # CMake misreads the size of size_t from a wasm object; it is 4.
       cmake_build "$src" "$build" "$prefix" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
         -DSIZE_T=4 -DHAVE_SIZE_T=TRUE -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE \
-        -DCMAKE_INSTALL_LIBDIR=lib
-      # Its install step leaves the static library out for this target.
-      mkdir -p "$prefix/lib"
-      cp "$build/libjpeg.a" "$prefix/lib/"
+        -DCMAKE_INSTALL_LIBDIR="$prefix/lib"
       rm -rf "$prefix/bin" "$prefix/share/man" "$prefix/share/doc"
       ;;
     sqlite3)

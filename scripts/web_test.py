@@ -166,6 +166,16 @@ def stored(b, key):
                       "['string', 'number'], [%r, -1]) : null" % key)
 
 
+def open_page(b, url=None):
+    """Navigates (or reloads, without url) and waits until the new page's program runs."""
+    b.evaluate("window.__velmoraLeft = 1")
+    if url:
+        b.navigate(url)
+    else:
+        b.reload()
+    return b.wait_for("!window.__velmoraLeft && window.velmora && window.velmora.started", 30)
+
+
 def wait_screen(b, part, seconds):
     return b.wait_for("window.velmora && window.velmora.screen.indexOf(%r) >= 0" % part, seconds)
 
@@ -186,7 +196,11 @@ def main():
         play_through(run, b, base)
     except (SystemExit, cdp.ProtocolError, AssertionError) as e:
         run.check("the play went on to its end", False, str(e))
-        for line in page_log(b)[-30:]:
+        lines = page_log(b)
+        if a.shots:
+            with open(os.path.join(a.shots, "page-log.txt"), "w") as f:
+                f.write("\n".join(lines) + "\n")
+        for line in lines[-30:]:
             log("page: " + line)
     finally:
         b.close()
@@ -249,7 +263,7 @@ def play_through(run, b, base):
 
     # The save survives a reload.
     b.wait_for("window.velmora.store.saves > 0 && !window.velmora.store.pending", 10)
-    b.reload()
+    open_page(b)
     run.check("the reloaded page comes back to the menu", wait_screen(b, "Menu_Scene", 20))
     after = {k: stored(b, k) for k in ("VelmoraXing001Current", "VelmoraXing002Current", "VelmoraCurrentLevel")}
     run.check("after a reload level 1 is won and level 2 open",
@@ -275,28 +289,30 @@ def play_through(run, b, base):
     screen.tap(54, 746)  # and its btBack to the menu
     wait_screen(b, "Menu_Scene", 10)
     time.sleep(1.0)
-    music = stored(b, "VelmoraBackgroundMusic")
+    music = stored(b, "VelmoraSound")
     b.evaluate("""(() => {
         window.__put = IDBObjectStore.prototype.put;
         IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
     })()""")
-    screen.tap(292.8, 74)  # the music button: its setting is stored
+    screen.tap(292.8, 74)  # the music button (its setting is stored as "VelmoraSound")
     refused = b.wait_for("window.velmora.log.some(l => l.indexOf('store: the browser refused to keep the save "
                          "(QuotaExceededError)') === 0)", 10)
     run.check("a refused save is logged", refused)
-    run.check("the refused save stays in the page", stored(b, "VelmoraBackgroundMusic") != music and
-              b.evaluate("window.velmora.store.pending"))
+    held = stored(b, "VelmoraSound")
+    pending = b.evaluate("window.velmora.store.pending")
+    run.check("the refused save stays in the page", held != music and pending,
+              "VelmoraSound %s -> %s, waiting to be kept: %s" % (music, held, pending))
     b.evaluate("IDBObjectStore.prototype.put = window.__put")
     kept = b.wait_for("window.velmora.log.some(l => l === 'store: the save is kept again')", 10)
     run.check("the refused save is written once the browser takes it", kept)
-    changed = stored(b, "VelmoraBackgroundMusic")
-    b.reload()
+    changed = stored(b, "VelmoraSound")
+    open_page(b)
     wait_screen(b, "Menu_Scene", 20)
-    run.check("the once refused save survives a reload", stored(b, "VelmoraBackgroundMusic") == changed != music,
-              "VelmoraBackgroundMusic %s -> %s" % (music, stored(b, "VelmoraBackgroundMusic")))
+    run.check("the once refused save survives a reload", stored(b, "VelmoraSound") == changed != music,
+              "VelmoraSound %s -> %s" % (music, stored(b, "VelmoraSound")))
 
     # The simulated Java side.
-    b.navigate(base + "?bridge=simulated")
+    open_page(b, base + "?bridge=simulated")
     wait_screen(b, "Menu_Scene", 20)
     simulated = b.wait_for("window.velmora.log.some(l => l.indexOf('simulated Java side: ') === 0)", 5)
     run.check("?bridge=simulated plays the simulated Java side", simulated)

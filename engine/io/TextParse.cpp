@@ -1,8 +1,8 @@
 // Number parsing through std::from_chars, which ignores the C locale.
 #include "engine/io/TextParse.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -39,7 +39,8 @@ bool parseFinite(std::string_view s, double& out) {
     // Its C++ library has no floating-point from_chars; its C library knows
     // only the "C" locale, so strtod reads the same numbers, once the forms
     // from_chars refuses (space, hexadecimal) are kept out.
-    if (std::isspace(static_cast<unsigned char>(s.front())) || s.find_first_of("xXpP") != std::string_view::npos)
+    if (std::isspace(static_cast<unsigned char>(s.front())) ||
+        s.find_first_of("xXpP") != std::string_view::npos)
         return false;
     const std::string text(s);
     char* end = nullptr;

@@ -117,10 +117,11 @@ struct Page {
             double dt = now - last;
             last = now;
             wasAnimating = true;
-            desktop::FrameWork work = frames->runFrame(static_cast<float>(dt), [this] { pollAll(); }, redraw);
+            desktop::FrameWork work = frames->runFrame(
+                static_cast<float>(dt), [this] { pollAll(); }, redraw);
             if (work.drew) {
                 redraw = false;
-                pageFrameDrawn(work.render + work.present);
+                pageFrameDrawn(work.update + work.render + work.present);
             }
         }
     }
@@ -149,7 +150,8 @@ int runInPage(engine::Application& app, const desktop::Settings& settings, std::
     app.initSurfaceAttributes(attributes);
     int cssW = 0, cssH = 0;
     pageCanvasSize(cssW, cssH);
-    page->window = SDL_CreateWindow("Velmora", 0, 0, cssW, cssH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    page->window =
+        SDL_CreateWindow("Velmora", 0, 0, cssW, cssH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!page->window) {
         error = std::string("cannot make the canvas a window: ") + SDL_GetError();
         return 1;

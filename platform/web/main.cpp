@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     // The page turns its address into these (page/pre.js), the save folder
     // and the packed assets' folder first.
     std::vector<std::string> args(argv + 1, argv + argc);
-    desktop::ParseResult parsed = desktop::parseOptions(args, [](const char*) -> const char* { return nullptr; });
+    desktop::ParseResult parsed =
+        desktop::parseOptions(args, [](const char*) -> const char* { return nullptr; });
     if (!parsed.ok) {
         std::fprintf(stderr, "velmora: %s\n", parsed.error.c_str());
         return 2;

@@ -52,8 +52,8 @@ void installWebBridge(const std::string& choice) {
     }
     // A page cannot quit: the exit request is logged and does nothing.
     SimulatedBridgeSettings settings;
-    Tarn_AdSDK::setBackend(
-        std::make_unique<SimulatedBridgeBackend>(std::move(settings), std::make_shared<BrowserBridgeTimer>()));
+    Tarn_AdSDK::setBackend(std::make_unique<SimulatedBridgeBackend>(std::move(settings),
+                                                                    std::make_shared<BrowserBridgeTimer>()));
 }
 
 }  // namespace velmora::web
