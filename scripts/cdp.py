@@ -161,6 +161,12 @@ class Browser:
         self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=buttons,
                   clickCount=1)
 
+    def key(self, key, code, keycode):
+        """A key pressed and let go (key and code as in KeyboardEvent, keycode its legacy number)."""
+        for kind in ("rawKeyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=keycode,
+                      nativeVirtualKeyCode=keycode)
+
     def touch(self, kind, points):
         """kind: touchStart, touchMove, touchEnd; points: [(x, y, id), ...] still on the screen."""
         self.call("Input.dispatchTouchEvent", type=kind,

@@ -123,7 +123,21 @@ def read_png(path):
     return Picture(width, height, bytes(out))
 
 
-class Screen:
+class FitScreen:
+    """width x height pixels showing the design area with the show-all fit: scaled to fit, centred."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.scale = min(self.width / DESIGN_W, self.height / DESIGN_H)
+        self.offset_x = (self.width - DESIGN_W * self.scale) / 2
+        self.offset_y = (self.height - DESIGN_H * self.scale) / 2
+
+    def pixel(self, x, y):
+        """Design units (y up) to window pixels (y down)."""
+        return (int(round(self.offset_x + x * self.scale)), int(round(self.offset_y + (DESIGN_H - y) * self.scale)))
+
+
+class Screen(FitScreen):
     """The game's window: captures and mouse drags in design units."""
 
     def __init__(self, window):
@@ -141,15 +155,7 @@ class Screen:
         geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)], check=True,
                                   capture_output=True, text=True).stdout
         values = dict(line.split("=", 1) for line in geometry.split())
-        self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
-        # The show-all fit: the design area scaled to fit the window, centred.
-        self.scale = min(self.width / DESIGN_W, self.height / DESIGN_H)
-        self.offset_x = (self.width - DESIGN_W * self.scale) / 2
-        self.offset_y = (self.height - DESIGN_H * self.scale) / 2
-
-    def pixel(self, x, y):
-        """Design units (y up) to window pixels (y down)."""
-        return (int(round(self.offset_x + x * self.scale)), int(round(self.offset_y + (DESIGN_H - y) * self.scale)))
+        FitScreen.__init__(self, int(values["WIDTH"]), int(values["HEIGHT"]))
 
     def capture(self):
         img = self.x11.XGetImage(self.display, self.window, 0, 0, self.width, self.height, 0xFFFFFFFF, 2)

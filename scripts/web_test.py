@@ -48,18 +48,12 @@ def serve(folder):
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
 
-class PageScreen:
+class PageScreen(play.FitScreen):
     """The page's canvas as desktop_play's screen: pictures and fingers in design units."""
 
     def __init__(self, browser):
+        play.FitScreen.__init__(self, browser.width, browser.height)
         self.b = browser
-        self.width, self.height = browser.width, browser.height
-        self.scale = min(self.width / W, self.height / H)
-        self.offset_x = (self.width - W * self.scale) / 2
-        self.offset_y = (self.height - H * self.scale) / 2
-
-    def pixel(self, x, y):
-        return (int(round(self.offset_x + x * self.scale)), int(round(self.offset_y + (H - y) * self.scale)))
 
     def capture(self):
         with tempfile.NamedTemporaryFile(suffix=".png") as f:
@@ -282,13 +276,20 @@ def play_through(run, b, base):
     moved = play.distance(before.patch(*level2, 6), now.patch(*level2, 6))
     run.check("the level list shows level 2 open after the reload", moved > 30, "colour moved by %.0f" % moved)
 
+    # The back key: Escape from the level list, the browser's back from the chapter list.
+    b.key("Escape", "Escape", 27)
+    run.check("Escape is the back key (level list to chapter list)", wait_screen(b, "LevelBigScrollScene", 10))
+    time.sleep(1.0)
+    b.evaluate("history.back()")
+    run.check("the browser's back is the back key (chapter list to menu)", wait_screen(b, "Menu_Scene", 10))
+    time.sleep(0.5)
+    b.evaluate("history.back()")
+    time.sleep(0.5)
+    run.check("the page stays after the browser's back on the menu",
+              b.evaluate("location.href") == base and wait_screen(b, "Menu_Scene", 1))
+    time.sleep(1.0)
+
     # A save the browser refuses: logged, kept, written when it can be.
-    screen.tap(54, 54)  # btBack to the chapter list
-    wait_screen(b, "LevelBigScrollScene", 10)
-    time.sleep(1.0)
-    screen.tap(54, 746)  # and its btBack to the menu
-    wait_screen(b, "Menu_Scene", 10)
-    time.sleep(1.0)
     music = stored(b, "VelmoraSound")
     b.evaluate("""(() => {
         window.__put = IDBObjectStore.prototype.put;

@@ -9,7 +9,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderQueue.h"
@@ -166,20 +165,9 @@ int runInPage(engine::Application& app, const desktop::Settings& settings, std::
     auto& director = engine::Director::getInstance();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(page->sdl, &outW, &outH);
-    engine::Size frame = settings.emulatesFrame()
-                             ? engine::Size(float(settings.frameWidth), float(settings.frameHeight))
-                             : engine::Size(float(outW), float(outH));
-    if (!director.getView()) director.setView(engine::View::create("Velmora", frame));
-
-    auto& files = engine::FileUtils::instance();
-    files.setAssetRoot(settings.assetRoot);
-    files.setWritablePath(settings.dataDir);
-    engine::LaunchSettings launch;
-    launch.level = settings.level;
-    launch.dataDir = settings.dataDir;
-    launch.assetRoot = settings.assetRoot;
-    launch.bridge = settings.bridge;
-    app.setLaunchSettings(launch);
+    if (!director.getView())
+        director.setView(engine::View::create("Velmora", desktop::frameFor(settings, outW, outH)));
+    desktop::prepareLaunch(app, settings);
 
     page->renderer = std::make_unique<SdlRenderer>(page->sdl);
     page->lifecycle = std::make_unique<Lifecycle>(
