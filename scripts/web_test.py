@@ -214,10 +214,10 @@ def play_through(run, b, base):
     # The loading bar has moved on by some amount that depends on the
     # machine's speed: only the still parts are compared closely.
     run.compare("loading screen", screen.capture(), run.desktop_picture("loading", desktop + ["--after", "0.5"]),
-                6, 0.05, "the loading bar's progress differs")
+                2, 0.01, "the loading bar's progress differs")
     run.check("the main menu comes up", wait_screen(b, "Menu_Scene", 20))
     time.sleep(1.0)
-    run.compare("main menu", screen.capture(), run.desktop_picture("menu", desktop + ["--after", "3"]), 4, 0.03)
+    run.compare("main menu", screen.capture(), run.desktop_picture("menu", desktop + ["--after", "3"]), 1, 0.005)
 
     # The chapter list, then chapter 1's level list.
     screen.tap(240, 296)  # btPlay
@@ -225,14 +225,14 @@ def play_through(run, b, base):
     time.sleep(1.5)
     run.compare("chapter list", screen.capture(),
                 run.desktop_picture("chapters", sim + ["--advance", "2", "--press", "btPlay", "--advance", "2"]),
-                4, 0.03)
+                1, 0.005)
     screen.tap(240, 585)  # chapter 1
     run.check("chapter 1 opens its level list", wait_screen(b, "LevelScene", 10))
     time.sleep(1.5)
     before = screen.capture()
     run.compare("level list", before,
                 run.desktop_picture("levels", sim + ["--advance", "2", "--press", "btPlay", "--advance", "2",
-                                                     "--tap", "240,585", "--advance", "2"]), 4, 0.03)
+                                                     "--tap", "240,585", "--advance", "2"]), 1, 0.005)
     screen.tap(75, 580)  # level 1
     run.check("level 1 opens", wait_screen(b, "GAMESCENE", 10))
 
@@ -253,12 +253,36 @@ def play_through(run, b, base):
     play.play_level_one(screen, run.a.sim, lambda: any("you win!!" in line for line in page_log(b)),
                         lambda key: stored(b, key), shot, drag=drag)
     run.check("level 1 is won with touches and the mouse, Next brings level 2", True)
+
     stars = stored(b, "VelmoraXing001Current")
 
     # The save survives a reload.
     b.wait_for("window.velmora.store.saves > 0 && !window.velmora.store.pending", 10)
     open_page(b)
     run.check("the reloaded page comes back to the menu", wait_screen(b, "Menu_Scene", 20))
+
+    # Hidden, the page is in the background: nothing is stepped or drawn;
+    # shown again, it draws again (the menu's sparkles keep it drawing).
+    def frames_in(seconds):
+        n = b.evaluate("window.velmora.frames.length")
+        time.sleep(seconds)
+        return b.evaluate("window.velmora.frames.length") - n
+
+    b.evaluate("""window.__setHidden = (hidden) => {
+        Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+        Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+    }""")
+    moving = frames_in(1.0)
+    b.evaluate("window.__setHidden(true)")
+    time.sleep(0.2)
+    hidden = frames_in(1.0)
+    b.evaluate("window.__setHidden(false)")
+    time.sleep(0.2)
+    shown = frames_in(1.0)
+    run.check("a hidden page draws nothing and draws again when shown", moving > 20 and hidden == 0 and shown > 20,
+              "frames in 1 s: %d before, %d hidden, %d shown again" % (moving, hidden, shown))
+
     after = {k: stored(b, k) for k in ("VelmoraXing001Current", "VelmoraXing002Current", "VelmoraCurrentLevel")}
     run.check("after a reload level 1 is won and level 2 open",
               after["VelmoraXing001Current"] == stars and stars > 0 and after["VelmoraXing002Current"] == 0 and

@@ -134,6 +134,12 @@ void onAnimationFrame() {
 
 }  // namespace
 
+// The page is being hidden or shown: a hidden page gets no animation
+// frames, so its events are taken now (page/pre.js calls this).
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_web_take_events() {
+    if (thePage) thePage->pollAll();
+}
+
 int runInPage(engine::Application& app, const desktop::Settings& settings, std::string& error) {
     // SDL listens for keys on the whole window; the canvas fills the window
     // and SDL follows its size.

@@ -359,6 +359,9 @@ var VelmoraPage = (function () {
       if (typeof document !== 'undefined')
         document.addEventListener('visibilitychange', function () {
           if (document.visibilityState === 'hidden') VelmoraPage.keepSave();
+          // A hidden page gets no animation frames: the game hears of it
+          // now, once SDL (whose listener comes after this one) has queued it.
+          setTimeout(function () { if (Module._velmora_web_take_events) Module._velmora_web_take_events(); }, 0);
         });
       if (typeof window !== 'undefined') window.addEventListener('pagehide', function () { VelmoraPage.keepSave(); });
     },
