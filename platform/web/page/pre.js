@@ -35,6 +35,7 @@ var VelmoraPage = (function () {
   // meanwhile.
 
   var db = null;
+  var loaded = false;  // the kept save was read into the folder at the start
   var dirty = false, busy = false, again = false, retryTimer = 0, failure = '';
 
   function openDb(done) {
@@ -45,17 +46,18 @@ var VelmoraPage = (function () {
     } catch (e) {
       return done(String(e && e.name || e));
     }
+    // (A page of an older version holding the database only delays this.)
     req.onupgradeneeded = function () { req.result.createObjectStore(DB_STORE); };
     req.onsuccess = function () { db = req.result; done(''); };
     req.onerror = function (e) { e.preventDefault(); done(String(req.error && req.error.name || 'refused')); };
-    req.onblocked = function () { done('blocked by another tab'); };
   }
 
   function loadSaves(done) {
     FS.mkdir(SAVE_DIR);
     openDb(function (why) {
       if (why) {
-        log('store: IndexedDB cannot be opened (' + why + '); this run keeps its save in memory only');
+        log('store: IndexedDB cannot be opened (' + why + '); nothing kept before is read, and this run\'s ' +
+            'save stays in the page until IndexedDB takes it');
         return done();
       }
       var tx;
@@ -73,7 +75,7 @@ var VelmoraPage = (function () {
           FS.writeFile(c.key, c.value);
         c.continue();
       };
-      tx.oncomplete = function () { done(); };
+      tx.oncomplete = function () { loaded = true; done(); };
       tx.onerror = tx.onabort = function (e) {
         if (e && e.preventDefault) e.preventDefault();
         log('store: the kept save cannot be read (' + (tx.error && tx.error.name) + '); starting afresh');
@@ -136,7 +138,16 @@ var VelmoraPage = (function () {
   function keep() {
     if (busy) { again = true; return; }
     if (!dirty) return;
-    if (!db) { record.store.pending = true; return; }
+    if (!db) {
+      // Opening failed at the start (private mode, no IndexedDB): ask again.
+      busy = true;
+      openDb(function (why) {
+        busy = false;
+        if (why) return refused(why);
+        keep();
+      });
+      return;
+    }
     dirty = false;
     busy = true;
     var finished = false;
@@ -160,6 +171,14 @@ var VelmoraPage = (function () {
       var store = tx.objectStore(DB_STORE);
       var keys = store.getAllKeys();
       keys.onsuccess = function () {
+        if (!loaded && keys.result.length) {
+          // IndexedDB came up only after the start, and holds a save this
+          // page never read: it is not written over.
+          try { tx.abort(); } catch (ignored) {}
+          end('IndexedDB holds a save this page could not read when it started; reload to play it');
+          return;
+        }
+        loaded = true;
         try {
           keys.result.forEach(function (k) { if (!(k in files)) store.delete(k); });
           Object.keys(files).forEach(function (k) { store.put(files[k], k); });
@@ -168,8 +187,9 @@ var VelmoraPage = (function () {
           end(String(e && e.name || e));
         }
       };
+      // A failed request aborts the whole transaction (nothing of it is
+      // kept), which onabort reports.
       tx.oncomplete = function () { end(''); };
-      tx.onerror = function (e) { e.preventDefault(); };
       tx.onabort = function () { end(String(tx.error && tx.error.name || 'aborted')); };
     } catch (e) {
       end(String(e && e.name || e));
