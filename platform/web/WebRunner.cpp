@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderQueue.h"
@@ -48,7 +47,7 @@ struct Page {
     std::unique_ptr<FrameLoop> frames;
     engine::RenderQueue queue;
     double last = 0;
-    bool wasAnimating = false, redraw = true, resync = false, firstFrameSaid = false;
+    bool wasAnimating = false, redraw = true, resync = false;
 
     // The canvas's pixels are the frame; the fit rule gives the design size
     // (an emulated phone frame stays as asked and is only scaled).
