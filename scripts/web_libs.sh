@@ -13,7 +13,7 @@ set -euo pipefail
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=${VELMORA_WEB_JOBS:-$(nproc)}
-cache=${VELMORA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-web}
+cache=${VELMORA_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/velmora-web}
 emver=$(emcc -dumpversion)
 root="$cache/emcc-$emver"
 apt_dir="$cache/apt"

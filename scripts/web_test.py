@@ -170,6 +170,13 @@ def open_page(b, url=None):
     return b.wait_for("!window.__velmoraLeft && window.velmora && window.velmora.started", 30)
 
 
+def frames_in(b, seconds):
+    """Frames the page draws in the next seconds."""
+    n = b.evaluate("window.velmora.frames.length")
+    time.sleep(seconds)
+    return b.evaluate("window.velmora.frames.length") - n
+
+
 def wait_screen(b, part, seconds):
     return b.wait_for("window.velmora && window.velmora.screen.indexOf(%r) >= 0" % part, seconds)
 
@@ -253,6 +260,9 @@ def play_through(run, b, base):
     play.play_level_one(screen, run.a.sim, lambda: any("you win!!" in line for line in page_log(b)),
                         lambda key: stored(b, key), shot, drag=drag)
     run.check("level 1 is won with touches and the mouse, Next brings level 2", True)
+    time.sleep(1.0)
+    still = frames_in(b, 1.0)
+    run.check("a still screen (level 2's help picture) is not drawn again", still == 0, "%d frames in 1 s" % still)
 
     stars = stored(b, "VelmoraXing001Current")
 
@@ -263,23 +273,18 @@ def play_through(run, b, base):
 
     # Hidden, the page is in the background: nothing is stepped or drawn;
     # shown again, it draws again (the menu's sparkles keep it drawing).
-    def frames_in(seconds):
-        n = b.evaluate("window.velmora.frames.length")
-        time.sleep(seconds)
-        return b.evaluate("window.velmora.frames.length") - n
-
     b.evaluate("""window.__setHidden = (hidden) => {
         Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
         Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
         document.dispatchEvent(new Event('visibilitychange'));
     }""")
-    moving = frames_in(1.0)
+    moving = frames_in(b, 1.0)
     b.evaluate("window.__setHidden(true)")
     time.sleep(0.2)
-    hidden = frames_in(1.0)
+    hidden = frames_in(b, 1.0)
     b.evaluate("window.__setHidden(false)")
     time.sleep(0.2)
-    shown = frames_in(1.0)
+    shown = frames_in(b, 1.0)
     run.check("a hidden page draws nothing and draws again when shown", moving > 20 and hidden == 0 and shown > 20,
               "frames in 1 s: %d before, %d hidden, %d shown again" % (moving, hidden, shown))
 
