@@ -148,6 +148,13 @@ class Browser:
             time.sleep(step)
         return None
 
+    def add_script(self, source):
+        """Runs source in every new document before its own scripts; returns its identifier."""
+        return self.call("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"]
+
+    def remove_script(self, identifier):
+        self.call("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
+
     def navigate(self, url):
         self.call("Page.navigate", url=url)
 

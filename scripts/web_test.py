@@ -219,7 +219,7 @@ def play_through(run, b, base):
     b.navigate(base)
     run.check("the loading screen comes up", wait_screen(b, "LOADSCENE", 20))
     # The loading bar has moved on by some amount that depends on the
-    # machine's speed: only the still parts are compared closely.
+    # machine's speed, so this picture gets more room than the others.
     run.compare("loading screen", screen.capture(), run.desktop_picture("loading", desktop + ["--after", "0.5"]),
                 2, 0.01, "the loading bar's progress differs")
     run.check("the main menu comes up", wait_screen(b, "Menu_Scene", 20))
@@ -340,6 +340,39 @@ def play_through(run, b, base):
     wait_screen(b, "Menu_Scene", 20)
     run.check("the once refused save survives a reload", stored(b, "VelmoraSound") == changed != music,
               "VelmoraSound %s -> %s" % (music, stored(b, "VelmoraSound")))
+
+    # The page's Java side: window.VelmoraBridge is asked by method name with
+    # numbers for arguments; what it answers is what the game sees. A recorder
+    # stands between them and answers for the site where it is told to.
+    recorder = """(() => {
+        let real;
+        window.__bridgeCalls = [];
+        window.__bridgeAnswers = %s;
+        Object.defineProperty(window, 'VelmoraBridge', {configurable: true, get: () => real, set: (v) => {
+            real = new Proxy(v, {get: (t, name) => (...args) => {
+                const r = name in window.__bridgeAnswers ? window.__bridgeAnswers[name]
+                        : typeof t[name] === 'function' ? t[name](...args) : undefined;
+                window.__bridgeCalls.push([name, args, r]);
+                return r;
+            }});
+        }});
+    })()"""
+    calls = "window.__bridgeCalls.filter(c => c[0] === %r)"
+    for answers, shown in (("{}", False), ("{hasIcon: 1}", True)):
+        script = b.add_script(recorder % answers)
+        open_page(b, base)
+        wait_screen(b, "Menu_Scene", 20)
+        time.sleep(0.5)
+        b.remove_script(script)
+        asked = b.evaluate(calls % "hasIcon")
+        icon = b.evaluate(calls % "on_ShowIcon")
+        ok = bool(asked) and all(c[2] == (1 if shown else 0) for c in asked) and bool(icon) == shown
+        if shown:
+            # Where the menu puts the icon, in the numbers velmora-sim reports for it.
+            ok = ok and len(icon[0][1]) == 4 and abs(icon[0][1][0] - 0.84) < 0.01 and abs(icon[0][1][1] - 0.6) < 0.01
+        run.check("the page's Java side %s" % ("offering an icon is asked to show it" if shown else
+                                                  "bridge.js answers 0 and nothing is shown"), ok,
+                  "hasIcon %s, on_ShowIcon %s" % (asked, icon))
 
     # The simulated Java side.
     open_page(b, base + "?bridge=simulated")
