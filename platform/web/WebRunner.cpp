@@ -160,7 +160,11 @@ int runInPage(engine::Application& app, const desktop::Settings& settings, std::
         error = std::string("cannot make the canvas a window: ") + SDL_GetError();
         return 1;
     }
-    page->sdl = desktop::createWindowRenderer(page->window, settings.renderer, pageGlRenderer());
+    // Only the automatic choice asks which graphics WebGL runs on (it costs
+    // a WebGL context of its own).
+    const bool automatic = settings.renderer == desktop::RendererMode::Auto;
+    page->sdl =
+        desktop::createWindowRenderer(page->window, settings.renderer, automatic ? pageGlRenderer() : "");
     if (!page->sdl) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return 1;
