@@ -57,24 +57,6 @@ double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-engine::Size frameFor(const Settings& s, int fallbackW, int fallbackH) {
-    if (s.emulatesFrame()) return {static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight)};
-    return {static_cast<float>(fallbackW), static_cast<float>(fallbackH)};
-}
-
-// Files, store folder and launch settings; the same in both modes.
-void prepare(engine::Application& app, const Settings& settings) {
-    auto& files = engine::FileUtils::instance();
-    files.setAssetRoot(settings.assetRoot);
-    files.setWritablePath(settings.dataDir);
-    engine::LaunchSettings launch;
-    launch.level = settings.level;
-    launch.dataDir = settings.dataDir;
-    launch.assetRoot = settings.assetRoot;
-    launch.bridge = settings.bridge;
-    app.setLaunchSettings(launch);
-}
-
 void applySurfaceAttributes(const engine::SurfaceAttributes& a) {
     // Only GL-backed renderers read these; the others ignore them.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
@@ -155,7 +137,7 @@ int runOffscreen(engine::Application& app, const Settings& settings, std::string
     director.setClock(clock);
     engine::Size frame = frameFor(settings, kDesignWidth, kDesignHeight);
     if (!director.getView()) director.setView(engine::View::create("Velmora", frame));
-    prepare(app, settings);
+    prepareLaunch(app, settings);
     if (!app.applicationDidFinishLaunching()) {
         error = launchFailure(app);
         return 1;
@@ -252,7 +234,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
     SDL_GetRendererOutputSize(sdl, &outW, &outH);
     if (!director.getView())
         director.setView(engine::View::create("Velmora", frameFor(settings, outW, outH)));
-    prepare(app, settings);
+    prepareLaunch(app, settings);
 
     int result = 0;
     {

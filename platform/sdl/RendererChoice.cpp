@@ -118,7 +118,7 @@ const char* rendererModeName(RendererMode mode) {
 bool isSoftwareRasteriser(const std::string& glRenderer) {
     std::string s = glRenderer;
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
         if (s.find(name) != std::string::npos) return true;
     return false;
 }

@@ -15,7 +15,8 @@ bool parseRendererMode(const std::string& text, RendererMode& out);
 const char* rendererModeName(RendererMode mode);
 
 // Whether an OpenGL renderer string (GL_RENDERER) names one of Mesa's
-// software rasterisers (llvmpipe, softpipe, swrast), which draw on the CPU
+// software rasterisers (llvmpipe, softpipe, swrast) or SwiftShader (the
+// CPU rasteriser browsers fall back to for WebGL), which draw on the CPU
 // at a cost of several cores.
 bool isSoftwareRasteriser(const std::string& glRenderer);
 
