@@ -28,7 +28,8 @@ void GameScene_Jelly::Test_Win() {
     for (const JellyMuBiao* target : vecMuBiao)
         if (!target->IsWin()) return;
     if (TargetScore >= 1 && Score < TargetScore) return;
-    VDEBUG("you win!!");
+    // At the normal level: the desktop and browser play scripts take it for the win.
+    VLOG("you win!!");
     if (blWin) return;
     blWin = true;
     MovesLeftAtWin = MoveCount;
