@@ -17,6 +17,7 @@ namespace velmora::desktop {
 struct Upload {
     SDL_Texture* texture = nullptr;
     std::shared_ptr<SdlRenderer::Shared> owner;
+    bool opaque = false;  // every texel
 };
 
 struct SdlRenderer::Shared {
@@ -27,8 +28,14 @@ struct SdlRenderer::Shared {
 
 namespace {
 
-// Room for pictures kept scaled for the software renderer.
+// Room for pictures kept resampled for the software renderer: at least
+// this, and room for a few full frames.
 constexpr std::size_t kScaledBudgetBytes = 8u << 20;
+constexpr std::size_t kScaledBudgetFrames = 4;
+// Damaged areas closer than this (pixels) are drawn as one.
+constexpr int kMergeGap = 8;
+// Past this share of the frame a partial redraw costs as much as a full one.
+constexpr double kFullRedrawShare = 0.7;
 
 void releaseUpload(void* handle) {
     auto* up = static_cast<Upload*>(handle);
@@ -86,18 +93,58 @@ SDL_Vertex toPixelVertex(const PixelMapping& m, const engine::Vertex& v) {
     return out;
 }
 
-// SDL cuts a scaled copy at the clip in whole texels, which shifts its
-// sampling; only copies inside the clip, or unscaled ones, match the
-// triangle path.
-bool clipsExactly(const ScreenRect& r, const SDL_Rect& clip, bool textured) {
-    if (!textured) return true;
-    if (r.target.w == r.source.w && r.target.h == r.source.h) return true;
-    return r.target.x >= clip.x && r.target.y >= clip.y && r.target.x + r.target.w <= clip.x + clip.w &&
-           r.target.y + r.target.h <= clip.y + clip.h;
-}
-
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+// Whether the triangles' pixels may reach into clip (SDL moves vertices to
+// whole pixels, hence the margin).
+bool mayReach(const SDL_Vertex* v, int n, const SDL_Rect& clip) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    return x1 + 2 >= clip.x && x0 - 2 <= clip.x + clip.w && y1 + 2 >= clip.y && y0 - 2 <= clip.y + clip.h;
+}
+
+// A design-space area as the output pixels it may touch.
+SDL_Rect coveringPixels(const PixelMapping& m, const engine::Rect& r) {
+    engine::Vec2 a = m.toPixels({r.minX(), r.maxY()});
+    engine::Vec2 b = m.toPixels({r.maxX(), r.minY()});
+    // SDL moves triangle vertices to whole pixels: a pixel more each side.
+    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))) - 2;
+    int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))) - 2;
+    int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))) + 2;
+    int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y))) + 2;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Joins areas that overlap or nearly touch, until none do.
+void mergeAreas(std::vector<SDL_Rect>& areas) {
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (std::size_t i = 0; i < areas.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                SDL_Rect grown{areas[i].x - kMergeGap, areas[i].y - kMergeGap, areas[i].w + 2 * kMergeGap,
+                               areas[i].h + 2 * kMergeGap};
+                if (!SDL_HasIntersection(&grown, &areas[j])) continue;
+                SDL_UnionRect(&areas[i], &areas[j], &areas[i]);
+                areas.erase(areas.begin() + static_cast<long>(j));
+                joined = true;
+                break;
+            }
+    }
+}
+
+bool sameMapping(const PixelMapping& a, const PixelMapping& b) {
+    return a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.originX == b.originX && a.originY == b.originY &&
+           a.frameRect == b.frameRect;
 }
 
 }  // namespace
@@ -105,7 +152,12 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shared_(std::make_shared<Shared>()) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software_) shared_->scaled = std::make_unique<ScaledVariants>(renderer_, kScaledBudgetBytes);
+    if (software_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const std::size_t frames = kScaledBudgetFrames * static_cast<std::size_t>(std::max(0, w)) * std::max(0, h) * 4;
+        shared_->scaled = std::make_unique<ScaledVariants>(renderer_, std::max(kScaledBudgetBytes, frames));
+    }
     // Solid-colour triangles and textures both blend straight alpha.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -119,6 +171,7 @@ SdlRenderer::~SdlRenderer() {
     }
     shared_->uploads.clear();
     shared_->scaled.reset();
+    if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
     shared_->alive = false;
 }
 
@@ -160,7 +213,9 @@ SDL_Texture* SdlRenderer::textureFor(engine::Texture* texture) {
         SDL_UpdateTexture(t, nullptr, convertScratch_.data(), w * 4);
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    auto* record = new Upload{t, shared_};
+    bool opaque = true;
+    for (std::size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+    auto* record = new Upload{t, shared_, opaque};
     shared_->uploads.insert(record);
     // A handle left by another renderer is replaced (its releaser runs).
     texture->setRendererHandle(record, releaseUpload);
@@ -193,26 +248,19 @@ void SdlRenderer::copyRect(engine::Texture* texture, const ScreenRect& rect, con
         t = textureFor(texture);
         if (!t) return;  // nothing to draw, as on the triangle path
     }
-    if (clip.w <= 0 || clip.h <= 0) return;
+    if (empty(clip) || !SDL_HasIntersection(&rect.target, &clip)) return;
     SDL_RenderSetClipRect(renderer_, &clip);
     const SDL_Color& c = rect.color;
     if (t) {
-        const SDL_Rect* source = &rect.source;
-        SDL_Color mod = c;
-        const bool scaled = rect.target.w != rect.source.w || rect.target.h != rect.source.h;
-        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-        if ((scaled || tinted) && shared_->scaled) {
-            if (SDL_Texture* variant = shared_->scaled->find(texture->rendererHandle(), *texture, rect.source,
-                                                             rect.target.w, rect.target.h, c)) {
-                t = variant;
-                source = nullptr;
-                mod = {255, 255, 255, 255};  // the variant is tinted already
-            }
-        }
-        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(t, mod.a);
-        SDL_RenderCopy(renderer_, t, source, &rect.target);
+        // Only plain pictures at their own size come here: SDL copies
+        // them exactly, however the clip cuts them.
+        const bool opaque = c.a == 255 && static_cast<Upload*>(texture->rendererHandle())->opaque;
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, t, &rect.source, &rect.target);
         // Triangles carry their colour in their vertices; leave the texture plain.
+        if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     } else {
@@ -224,43 +272,94 @@ void SdlRenderer::copyRect(engine::Texture* texture, const ScreenRect& rect, con
     ++drawCalls_;
 }
 
+SDL_Texture* SdlRenderer::scratchTexture(int w, int h) {
+    if (scratchTexture_ && scratchW_ >= w && scratchH_ >= h) return scratchTexture_;
+    if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+    scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
+    scratchTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    if (!scratchTexture_) scratchW_ = scratchH_ = 0;
+    return scratchTexture_;
+}
+
+void SdlRenderer::drawPicture(engine::Texture* texture, const PictureQuad& quad, const SDL_Rect& clip) {
+    if (!textureFor(texture)) return;  // unreadable: nothing, as on the triangle path
+    // Kept resampled over its part of the frame (the same from frame to
+    // frame while it stays), drawn where the clip lets it.
+    const SDL_Rect visible = intersect(quad.bounds(), frameRectPixels(mapping_));
+    const SDL_Rect part = intersect(visible, clip);
+    if (empty(visible) || empty(part)) return;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    ScaledVariants::Variant v = shared_->scaled->find(texture->rendererHandle(), *texture, quad, visible);
+    if (v.texture) {
+        const SDL_Rect source{part.x - visible.x, part.y - visible.y, part.w, part.h};
+        SDL_RenderCopy(renderer_, v.texture, &source, &part);
+    } else {
+        // Passing sizes and colours: only what this draw shows.
+        resampled_.resize(static_cast<std::size_t>(part.w) * part.h);
+        const bool opaque = resamplePicture(*texture, quad, part, resampled_.data());
+        SDL_Texture* t = scratchTexture(part.w, part.h);
+        if (!t) return;
+        const SDL_Rect source{0, 0, part.w, part.h};
+        // SDL draws what is queued with the scratch before it changes.
+        SDL_UpdateTexture(t, &source, resampled_.data(), part.w * 4);
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, t, &source, &part);
+    }
+    ++drawCalls_;
+}
+
 void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
     drawCalls_ = 0;
     if (shared_->scaled) shared_->scaled->nextFrame();
-    SDL_Rect frame = frameRectPixels(mapping_);
+    renderWithin(batches, frameRectPixels(mapping_));
+}
 
+void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit) {
     engine::Texture* curTexture = nullptr;
-    SDL_Rect curClip = frame;
+    SDL_Rect curClip = limit;
     bool started = false;
     scratch_.clear();
+    const bool ours = software_ && fast_;
     for (const auto& batch : batches) {
         if (batch.vertices.empty()) continue;
         // Nothing spills outside the frame into the bars of an emulated phone.
-        SDL_Rect clip = batch.clipped ? intersect(frame, toPixelRect(mapping_, batch.clip)) : frame;
+        SDL_Rect clip = batch.clipped ? intersect(limit, toPixelRect(mapping_, batch.clip)) : limit;
+        if (empty(clip)) continue;
         if (started && (batch.texture != curTexture || !sameRect(clip, curClip))) flush(curTexture, &curClip);
         curTexture = batch.texture;
         curClip = clip;
         started = true;
         std::size_t n = batch.vertices.size() - batch.vertices.size() % 3;
-        const bool copies = software_ && fast_;
         const int tw = batch.texture ? batch.texture->pixelWidth() : 0;
         const int th = batch.texture ? batch.texture->pixelHeight() : 0;
         for (std::size_t i = 0; i < n; i += 3) {
-            if (copies && i + 6 <= n) {
+            if (ours && i + 6 <= n) {
                 SDL_Vertex six[6];
                 for (int k = 0; k < 6; ++k) six[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
                 ScreenRect rect;
-                if (findScreenRect(six, tw, th, rect) &&
-                    clipsExactly(rect, curClip, batch.texture != nullptr)) {
+                PictureQuad picture;
+                const bool isRect = findScreenRect(six, tw, th, rect);
+                const SDL_Color& c = rect.color;
+                if (isRect && (!batch.texture || (rect.target.w == rect.source.w &&
+                                                  rect.target.h == rect.source.h && c.r == 255 &&
+                                                  c.g == 255 && c.b == 255 && c.a == 255))) {
                     // Pending triangles go first so the drawing order holds.
                     flush(curTexture, &curClip);
                     copyRect(batch.texture, rect, curClip);
                     i += 3;
                     continue;
                 }
+                if (batch.texture && findPictureQuad(six, tw, th, picture)) {
+                    flush(curTexture, &curClip);
+                    drawPicture(batch.texture, picture, curClip);
+                    i += 3;
+                    continue;
+                }
             }
             SDL_Vertex tri[3];
             for (int k = 0; k < 3; ++k) tri[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
+            if (!mayReach(tri, 3, curClip)) continue;
             // SDL's software renderer turns two triangles that form a
             // rectangle into a plain copy, which mirrors a picture turned by
             // 90 or 270 degrees; alone in its call a triangle is not merged.
@@ -272,6 +371,54 @@ void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
     }
     if (started) flush(curTexture, &curClip);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+long SdlRenderer::framePixels() const {
+    SDL_Rect frame = frameRectPixels(mapping_);
+    return empty(frame) ? 0 : static_cast<long>(frame.w) * frame.h;
+}
+
+void SdlRenderer::drawFrame(const engine::RenderQueue& queue, engine::Color4B background) {
+    const bool partial = software_ && fast_;
+    if (!partial) {
+        beginFrame(background);
+        render(queue);
+        redrawnPixels_ = framePixels();
+        return;
+    }
+    const SDL_Rect frame = frameRectPixels(mapping_);
+    if (!sameMapping(mapping_, damageMapping_) || !(background == damageBackground_)) damage_.reset();
+    damageMapping_ = mapping_;
+    damageBackground_ = background;
+    damage_.update(queue);
+    areas_.clear();
+    long area = 0;
+    if (!damage_.full()) {
+        for (const engine::Rect& r : damage_.rects()) {
+            SDL_Rect px = intersect(coveringPixels(mapping_, r), frame);
+            if (!empty(px)) areas_.push_back(px);
+        }
+        mergeAreas(areas_);
+        for (const SDL_Rect& a : areas_) area += static_cast<long>(a.w) * a.h;
+    }
+    if (damage_.full() || area > kFullRedrawShare * framePixels()) {
+        beginFrame(background);
+        render(queue);
+        redrawnPixels_ = framePixels();
+        return;
+    }
+    drawCalls_ = 0;
+    redrawnPixels_ = area;
+    if (areas_.empty()) return;
+    shared_->scaled->nextFrame();
+    for (const SDL_Rect& a : areas_) {
+        SDL_RenderSetClipRect(renderer_, &a);
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &a);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        renderWithin(queue.batches(), a);
+    }
 }
 
 void SdlRenderer::present() {

@@ -1,4 +1,4 @@
-// Replays the engine's RenderQueue through SDL_RenderGeometry.
+// Replays the engine's RenderQueue on an SDL renderer.
 #pragma once
 
 #include <SDL.h>
@@ -8,7 +8,9 @@
 
 #include "engine/math/Geometry.h"
 #include "engine/scene/RenderQueue.h"
+#include "platform/sdl/PictureQuad.h"
 #include "platform/sdl/PixelMapping.h"
+#include "platform/sdl/RenderDamage.h"
 #include "platform/sdl/ScreenRect.h"
 
 namespace velmora::desktop {
@@ -34,13 +36,26 @@ public:
     // sent to SDL together.
     void render(const std::vector<engine::RenderBatch>& batches);
     void render(const engine::RenderQueue& queue) { render(queue.batches()); }
+    // Draws queue as the next frame of the same output. On the software
+    // renderer only the areas whose pixels may differ from the last frame
+    // drawn this way are drawn again (RenderDamage), the rest of the output
+    // keeps the last frame; elsewhere, and after invalidate(), everything.
+    void drawFrame(const engine::RenderQueue& queue, engine::Color4B background = {0, 0, 0, 255});
+    // The next drawFrame draws everything (the output was exposed, resized
+    // or drawn on by someone else).
+    void invalidate() { damage_.reset(); }
+    // Output pixels drawn by the last drawFrame (sums of its areas), and
+    // the pixels of the frame.
+    long lastRedrawnPixels() const { return redrawnPixels_; }
+    long framePixels() const;
     // Shows the frame (window renderers only).
     void present();
 
-    // On SDL's software renderer, unturned quads are copied (or filled) as
-    // rectangles and textures are kept in the output's own pixel format;
-    // Triangles sends everything through SDL_RenderGeometry as before
-    // (benchmarks compare the two). Set before the first draw.
+    // On SDL's software renderer, unturned unscaled quads are copied (or
+    // filled) as rectangles, other textured quads resampled by us
+    // (PictureQuad) and copied, and textures are kept in the output's own
+    // pixel format; Triangles sends everything through SDL_RenderGeometry
+    // as before (benchmarks compare the two). Set before the first draw.
     enum class SoftwarePath { Fast, Triangles };
     void setSoftwarePath(SoftwarePath path) { fast_ = path == SoftwarePath::Fast; }
 
@@ -53,8 +68,14 @@ public:
 private:
     SDL_Texture* textureFor(engine::Texture* texture);
     void flush(engine::Texture* texture, const SDL_Rect* clip);
+    // Draws the batches with everything cut to limit (inside the frame).
+    void renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit);
     // Copies (or fills, without a texture) one unturned rectangle.
     void copyRect(engine::Texture* texture, const ScreenRect& rect, const SDL_Rect& clip);
+    // Draws a textured quad resampled by us, cut to clip.
+    void drawPicture(engine::Texture* texture, const PictureQuad& quad, const SDL_Rect& clip);
+    // A streaming texture of at least w x h for pictures resampled this frame.
+    SDL_Texture* scratchTexture(int w, int h);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<Shared> shared_;
@@ -62,6 +83,14 @@ private:
     std::vector<SDL_Vertex> scratch_;
     int drawCalls_ = 0;
     std::vector<uint8_t> convertScratch_;
+    std::vector<uint32_t> resampled_;
+    SDL_Texture* scratchTexture_ = nullptr;
+    int scratchW_ = 0, scratchH_ = 0;
+    RenderDamage damage_;
+    std::vector<SDL_Rect> areas_;
+    PixelMapping damageMapping_;
+    engine::Color4B damageBackground_;
+    long redrawnPixels_ = 0;
     bool software_ = false;
     bool fast_ = true;
 };

@@ -1,0 +1,116 @@
+// Nearest-texel resampling of textured parallelograms.
+#include "platform/sdl/PictureQuad.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/io/Texture.h"
+
+namespace velmora::desktop {
+
+namespace {
+
+constexpr double kSlack = 1e-3;  // pixels and texels
+
+bool near(double a, double b) {
+    return std::fabs(a - b) <= kSlack;
+}
+
+bool sameSpot(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y;
+}
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+SDL_Rect PictureQuad::bounds() const {
+    const double xs[4] = {ax, ax + e1x, ax + e2x, ax + e1x + e2x};
+    const double ys[4] = {ay, ay + e1y, ay + e2y, ay + e1y + e2y};
+    double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+    double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+    // Pixel i has its centre at i + 0.5.
+    int ix0 = static_cast<int>(std::floor(x0 - 0.5)), iy0 = static_cast<int>(std::floor(y0 - 0.5));
+    int ix1 = static_cast<int>(std::ceil(x1 - 0.5)), iy1 = static_cast<int>(std::ceil(y1 - 0.5));
+    return {ix0, iy0, std::max(0, ix1 - ix0 + 1), std::max(0, iy1 - iy0 + 1)};
+}
+
+bool PictureQuad::axisAligned() const {
+    return (e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0);
+}
+
+bool findPictureQuad(const SDL_Vertex q[6], int textureW, int textureH, PictureQuad& out) {
+    if (textureW <= 0 || textureH <= 0) return false;
+    if (!sameSpot(q[3], q[0]) || !sameSpot(q[4], q[2])) return false;
+    for (int k = 1; k < 6; ++k)
+        if (!sameColor(q[k].color, q[0].color)) return false;
+    const SDL_Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[5];
+    // c = b + d - a, on the screen and on the picture.
+    if (!near(c.position.x, b.position.x + d.position.x - a.position.x) ||
+        !near(c.position.y, b.position.y + d.position.y - a.position.y))
+        return false;
+    const double tw = textureW, th = textureH;
+    if (!near(c.tex_coord.x * tw, (b.tex_coord.x + d.tex_coord.x - a.tex_coord.x) * tw) ||
+        !near(c.tex_coord.y * th, (b.tex_coord.y + d.tex_coord.y - a.tex_coord.y) * th))
+        return false;
+    out.ax = a.position.x, out.ay = a.position.y;
+    out.e1x = double(b.position.x) - a.position.x, out.e1y = double(b.position.y) - a.position.y;
+    out.e2x = double(d.position.x) - a.position.x, out.e2y = double(d.position.y) - a.position.y;
+    if (std::fabs(out.e1x * out.e2y - out.e1y * out.e2x) < 1e-6) return false;  // no area
+    out.ua = a.tex_coord.x * tw, out.va = a.tex_coord.y * th;
+    out.ub = b.tex_coord.x * tw, out.vb = b.tex_coord.y * th;
+    out.ud = d.tex_coord.x * tw, out.vd = d.tex_coord.y * th;
+    out.color = a.color;
+    return true;
+}
+
+bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const SDL_Rect& area,
+                     uint32_t* out) {
+    const int tw = picture.pixelWidth(), th = picture.pixelHeight();
+    const uint8_t* px = picture.pixels().data();
+    // Output pixel to (s, t), the place along the two edges, 0..1 inside.
+    const double det = q.e1x * q.e2y - q.e1y * q.e2x;
+    const double sdx = q.e2y / det, sdy = -q.e2x / det, tdx = -q.e1y / det, tdy = q.e1x / det;
+    // (s, t) to texels.
+    const double us = q.ub - q.ua, ut = q.ud - q.ua, vs = q.vb - q.va, vt = q.vd - q.va;
+    // Texels the quad shows, so rounding never reads a neighbour.
+    const int umin = std::max(0, static_cast<int>(std::floor(std::min({q.ua, q.ub, q.ud, q.ub + ut}) + kSlack)));
+    const int vmin = std::max(0, static_cast<int>(std::floor(std::min({q.va, q.vb, q.vd, q.vb + vt}) + kSlack)));
+    const int umax =
+        std::min(tw, static_cast<int>(std::ceil(std::max({q.ua, q.ub, q.ud, q.ub + ut}) - kSlack))) - 1;
+    const int vmax =
+        std::min(th, static_cast<int>(std::ceil(std::max({q.va, q.vb, q.vd, q.vb + vt}) - kSlack))) - 1;
+    const uint32_t cr = q.color.r, cg = q.color.g, cb = q.color.b, ca = q.color.a;
+    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    if (umax < umin || vmax < vmin) {
+        std::fill(out, out + static_cast<std::size_t>(area.w) * area.h, 0u);
+        return false;
+    }
+    bool opaque = true;
+    for (int y = 0; y < area.h; ++y) {
+        uint32_t* row = out + static_cast<std::size_t>(y) * area.w;
+        const double py = area.y + y + 0.5 - q.ay, px0 = area.x + 0.5 - q.ax;
+        double s = sdx * px0 + sdy * py, t = tdx * px0 + tdy * py;
+        for (int x = 0; x < area.w; ++x, s += sdx, t += tdx) {
+            if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) {
+                row[x] = 0;
+                opaque = false;
+                continue;
+            }
+            int u = static_cast<int>(std::floor(q.ua + s * us + t * ut));
+            int v = static_cast<int>(std::floor(q.va + s * vs + t * vt));
+            u = std::clamp(u, umin, umax), v = std::clamp(v, vmin, vmax);
+            const uint8_t* p = px + (static_cast<std::size_t>(v) * tw + u) * 4;
+            uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
+            if (!plain) r = r * cr / 255u, g = g * cg / 255u, b = b * cb / 255u, a = a * ca / 255u;
+            if (a != 255) opaque = false;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    return opaque;
+}
+
+}  // namespace velmora::desktop

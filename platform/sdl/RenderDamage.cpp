@@ -1,0 +1,109 @@
+// Frame-to-frame comparison of render queues.
+#include "platform/sdl/RenderDamage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "engine/io/Texture.h"
+
+namespace velmora::desktop {
+
+namespace {
+
+static_assert(sizeof(engine::Vertex) == 20, "vertices are compared as bytes");
+
+// The smallest rectangle around the vertices, cut to the clip; false when
+// nothing of it can show.
+bool boundsOf(const engine::Vertex* v, std::size_t n, bool clipped, const Rect& clip, Rect& out) {
+    if (n == 0) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (std::size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    if (clipped) {
+        x0 = std::max(x0, clip.minX()), x1 = std::min(x1, clip.maxX());
+        y0 = std::max(y0, clip.minY()), y1 = std::min(y1, clip.maxY());
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    out = Rect(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+}  // namespace
+
+std::size_t RenderDamage::KeyHash::operator()(const Key& k) const {
+    return std::hash<const void*>()(k.owner) * 31u + k.ordinal;
+}
+
+void RenderDamage::reset() {
+    hasLast_ = false;
+    last_.clear();
+    lastVertices_.clear();
+    lastIndex_.clear();
+}
+
+bool RenderDamage::sameDraw(const Draw& now, const Draw& before) const {
+    if (now.texture != before.texture || now.serial != before.serial || now.clipped != before.clipped ||
+        now.count != before.count)
+        return false;
+    if (now.clipped && !(now.clip == before.clip)) return false;
+    return std::memcmp(&nowVertices_[now.first], &lastVertices_[before.first], now.count * sizeof(engine::Vertex)) == 0;
+}
+
+void RenderDamage::add(const Draw& d) {
+    if (d.visible) rects_.push_back(d.bounds);
+}
+
+void RenderDamage::update(const RenderQueue& queue) {
+    rects_.clear();
+    now_.clear();
+    nowVertices_.clear();
+    nowIndex_.clear();
+    ordinals_.clear();
+    const auto& batches = queue.batches();
+    for (const engine::DrawItem& item : queue.items()) {
+        const engine::RenderBatch& batch = batches[item.batch];
+        const engine::Vertex* v = batch.vertices.data() + item.first;
+        Draw d{item.owner, ordinals_[item.owner]++, batch.texture, batch.texture ? batch.texture->serial() : 0,
+               batch.clipped, batch.clip, static_cast<uint32_t>(nowVertices_.size()), item.count, Rect(), false};
+        d.visible = boundsOf(v, item.count, batch.clipped, batch.clip, d.bounds);
+        nowVertices_.insert(nowVertices_.end(), v, v + item.count);
+        nowIndex_.emplace(Key{d.owner, d.ordinal}, static_cast<uint32_t>(now_.size()));
+        now_.push_back(d);
+    }
+
+    full_ = !hasLast_;
+    if (!full_) {
+        matched_.assign(last_.size(), false);
+        // The last frame's index of the latest matched draw so far: a draw
+        // found earlier than that has changed places with one drawn before it.
+        long latest = -1;
+        for (const Draw& d : now_) {
+            auto it = lastIndex_.find(Key{d.owner, d.ordinal});
+            if (it == lastIndex_.end()) {
+                add(d);
+                continue;
+            }
+            const Draw& before = last_[it->second];
+            matched_[it->second] = true;
+            if (!sameDraw(d, before)) {
+                add(before);
+                add(d);
+            } else if (static_cast<long>(it->second) < latest) {
+                add(d);
+            }
+            latest = std::max(latest, static_cast<long>(it->second));
+        }
+        for (std::size_t i = 0; i < last_.size(); ++i)
+            if (!matched_[i]) add(last_[i]);
+    }
+
+    std::swap(last_, now_);
+    std::swap(lastVertices_, nowVertices_);
+    std::swap(lastIndex_, nowIndex_);
+    hasLast_ = true;
+}
+
+}  // namespace velmora::desktop

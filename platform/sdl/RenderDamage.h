@@ -1,0 +1,68 @@
+// Which parts of the picture may differ between two frames: this frame's
+// render queue compared with the last one's, draw by draw.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+#include "engine/scene/RenderQueue.h"
+
+namespace velmora::desktop {
+
+// A draw is matched with the last frame's by its node and its place among
+// that node's draws. Pixels outside the returned areas are drawn by the same
+// draws, with the same vertices, texture and clip, in the same order as in
+// the last frame, so they come out the same.
+using engine::Rect;
+using engine::RenderQueue;
+
+class RenderDamage {
+public:
+    // Compares queue with the queue of the last call and remembers it.
+    void update(const RenderQueue& queue);
+    // True when there was nothing to compare with (the first frame, or after
+    // reset): everything must be drawn.
+    bool full() const { return full_; }
+    // Design-space areas (already cut to their clips) of the draws that
+    // appeared, disappeared, changed or moved in the drawing order: their
+    // old and their new places. Empty when nothing changed.
+    const std::vector<Rect>& rects() const { return rects_; }
+    // Forgets the last frame: the next update is full.
+    void reset();
+
+private:
+    struct Draw {
+        const void* owner;
+        uint32_t ordinal;  // among the draws of its owner
+        const engine::Texture* texture;
+        uint64_t serial;
+        bool clipped;
+        Rect clip;
+        uint32_t first, count;  // in the vertex copy
+        Rect bounds;
+        bool visible;
+    };
+    struct Key {
+        const void* owner;
+        uint32_t ordinal;
+        bool operator==(const Key& o) const { return owner == o.owner && ordinal == o.ordinal; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    bool sameDraw(const Draw& now, const Draw& before) const;
+    void add(const Draw& d);
+
+    std::vector<Draw> last_, now_;
+    std::vector<engine::Vertex> lastVertices_, nowVertices_;
+    std::unordered_map<Key, uint32_t, KeyHash> lastIndex_, nowIndex_;
+    std::unordered_map<const void*, uint32_t> ordinals_;
+    std::vector<bool> matched_;
+    std::vector<Rect> rects_;
+    bool full_ = true;
+    bool hasLast_ = false;
+};
+
+}  // namespace velmora::desktop
