@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/io/Texture.h"
 
@@ -11,6 +12,9 @@ namespace velmora::desktop {
 namespace {
 
 constexpr double kSlack = 1e-3;  // pixels and texels
+constexpr int kOutside = -1;
+// Texel columns of the unturned case, kept between calls (main thread only).
+thread_local std::vector<int> texelColumns;
 
 bool near(double a, double b) {
     return std::fabs(a - b) <= kSlack;
@@ -83,31 +87,64 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
         std::min(tw, static_cast<int>(std::ceil(std::max({q.ua, q.ub, q.ud, q.ub + ut}) - kSlack))) - 1;
     const int vmax =
         std::min(th, static_cast<int>(std::ceil(std::max({q.va, q.vb, q.vd, q.vb + vt}) - kSlack))) - 1;
-    const uint32_t cr = q.color.r, cg = q.color.g, cb = q.color.b, ca = q.color.a;
-    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    const std::size_t count = static_cast<std::size_t>(area.w) * area.h;
     if (umax < umin || vmax < vmin) {
-        std::fill(out, out + static_cast<std::size_t>(area.w) * area.h, 0u);
+        std::fill(out, out + count, 0u);
         return false;
     }
+    const uint32_t cr = q.color.r, cg = q.color.g, cb = q.color.b, ca = q.color.a;
+    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
     bool opaque = true;
+    // Every pixel is worked out from its own centre, never by steps from
+    // its neighbour, so it comes out the same whatever area it is drawn in.
+    auto texel = [&](int u, int v) {
+        const uint8_t* p = px + (static_cast<std::size_t>(std::clamp(v, vmin, vmax)) * tw +
+                                 std::clamp(u, umin, umax)) * 4;
+        uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
+        if (!plain) r = r * cr / 255u, g = g * cg / 255u, b = b * cb / 255u, a = a * ca / 255u;
+        if (a != 255) opaque = false;
+        return a << 24 | r << 16 | g << 8 | b;
+    };
+    if (sdy == 0 && tdx == 0 && ut == 0 && vs == 0) {
+        // Unturned: u follows x alone and v follows y alone.
+        texelColumns.resize(static_cast<std::size_t>(area.w));
+        for (int x = 0; x < area.w; ++x) {
+            const double s = sdx * (area.x + x + 0.5 - q.ax);
+            texelColumns[x] = s >= 0 && s < 1 ? static_cast<int>(std::floor(q.ua + s * us)) : kOutside;
+        }
+        for (int y = 0; y < area.h; ++y) {
+            uint32_t* row = out + static_cast<std::size_t>(y) * area.w;
+            const double t = tdy * (area.y + y + 0.5 - q.ay);
+            if (!(t >= 0 && t < 1)) {
+                std::fill(row, row + area.w, 0u);
+                opaque = false;
+                continue;
+            }
+            const int v = static_cast<int>(std::floor(q.va + t * vt));
+            for (int x = 0; x < area.w; ++x) {
+                if (texelColumns[x] == kOutside) {
+                    row[x] = 0;
+                    opaque = false;
+                } else {
+                    row[x] = texel(texelColumns[x], v);
+                }
+            }
+        }
+        return opaque;
+    }
     for (int y = 0; y < area.h; ++y) {
         uint32_t* row = out + static_cast<std::size_t>(y) * area.w;
-        const double py = area.y + y + 0.5 - q.ay, px0 = area.x + 0.5 - q.ax;
-        double s = sdx * px0 + sdy * py, t = tdx * px0 + tdy * py;
-        for (int x = 0; x < area.w; ++x, s += sdx, t += tdx) {
+        const double py = area.y + y + 0.5 - q.ay;
+        for (int x = 0; x < area.w; ++x) {
+            const double pxc = area.x + x + 0.5 - q.ax;
+            const double s = sdx * pxc + sdy * py, t = tdx * pxc + tdy * py;
             if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) {
                 row[x] = 0;
                 opaque = false;
                 continue;
             }
-            int u = static_cast<int>(std::floor(q.ua + s * us + t * ut));
-            int v = static_cast<int>(std::floor(q.va + s * vs + t * vt));
-            u = std::clamp(u, umin, umax), v = std::clamp(v, vmin, vmax);
-            const uint8_t* p = px + (static_cast<std::size_t>(v) * tw + u) * 4;
-            uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
-            if (!plain) r = r * cr / 255u, g = g * cg / 255u, b = b * cb / 255u, a = a * ca / 255u;
-            if (a != 255) opaque = false;
-            row[x] = a << 24 | r << 16 | g << 8 | b;
+            row[x] = texel(static_cast<int>(std::floor(q.ua + s * us + t * ut)),
+                           static_cast<int>(std::floor(q.va + s * vs + t * vt)));
         }
     }
     return opaque;

@@ -12,7 +12,7 @@ namespace velmora::desktop {
 
 namespace {
 // Sizes seen once are remembered this many frames before they are forgotten.
-constexpr uint64_t kSightingFrames = 120;
+constexpr uint64_t kSightingFrames = 60;
 constexpr std::size_t kMaxSightings = 4096;
 }  // namespace
 
@@ -47,7 +47,9 @@ ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Te
             rgba};
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        if (entries_.size() >= kMaxSightings) evict();
+        // Full of passing sizes (things that move by fractions of a pixel):
+        // this one is not remembered until the next sweep.
+        if (entries_.size() >= kMaxSightings) return {};
         entries_.emplace(key, Entry{nullptr, false, frame_, 0});
         return {};
     }
@@ -84,13 +86,16 @@ ScaledVariants::Variant ScaledVariants::make(const engine::Texture& picture, con
     return {t, opaque};
 }
 
-void ScaledVariants::evict() {
-    // Sightings that did not come back, then the least recently used
-    // variants until half the budget is free again.
+void ScaledVariants::nextFrame() {
+    // Now and then, the sightings that did not come back.
+    if (++frame_ % kSightingFrames != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();)
         it = !it->second.texture && it->second.lastFrame + kSightingFrames < frame_ ? entries_.erase(it)
                                                                                     : std::next(it);
-    if (bytes_ <= budget_) return;
+}
+
+void ScaledVariants::evict() {
+    // The least recently used variants until half the budget is free again.
     std::vector<std::pair<uint64_t, Key>> made;
     // What this frame has drawn stays; the budget may be exceeded for it.
     for (const auto& [key, e] : entries_)

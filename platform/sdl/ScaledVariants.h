@@ -39,7 +39,7 @@ public:
     // variant.
     Variant find(const void* owner, const engine::Texture& picture, const PictureQuad& quad, const SDL_Rect& area);
     // Frames are counted to tell sizes that stay from passing ones.
-    void nextFrame() { ++frame_; }
+    void nextFrame();
     // Drops every variant of owner (its picture is gone).
     void forget(const void* owner);
     std::size_t bytes() const { return bytes_; }

@@ -32,8 +32,10 @@ namespace {
 // this, and room for a few full frames.
 constexpr std::size_t kScaledBudgetBytes = 8u << 20;
 constexpr std::size_t kScaledBudgetFrames = 4;
-// Damaged areas closer than this (pixels) are drawn as one.
-constexpr int kMergeGap = 8;
+// What one more pass over the frame's draws for a damaged area costs, in
+// pixels drawn.
+constexpr long kPassPixels = 4096;
+constexpr std::size_t kMostAreas = 16;
 // Past this share of the frame a partial redraw costs as much as a full one.
 constexpr double kFullRedrawShare = 0.7;
 
@@ -124,21 +126,42 @@ SDL_Rect coveringPixels(const PixelMapping& m, const engine::Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Joins areas that overlap or nearly touch, until none do.
+long pixelsOf(const SDL_Rect& r) {
+    return r.w > 0 && r.h > 0 ? static_cast<long>(r.w) * r.h : 0;
+}
+
+// Joins areas where drawing their common rectangle costs less than drawing
+// them apart: what it adds beyond them is less than what they share (drawn
+// twice apart) plus the cost of one more pass over the draws.
 void mergeAreas(std::vector<SDL_Rect>& areas) {
     bool joined = true;
     while (joined) {
         joined = false;
         for (std::size_t i = 0; i < areas.size() && !joined; ++i)
             for (std::size_t j = i + 1; j < areas.size(); ++j) {
-                SDL_Rect grown{areas[i].x - kMergeGap, areas[i].y - kMergeGap, areas[i].w + 2 * kMergeGap,
-                               areas[i].h + 2 * kMergeGap};
-                if (!SDL_HasIntersection(&grown, &areas[j])) continue;
-                SDL_UnionRect(&areas[i], &areas[j], &areas[i]);
+                SDL_Rect both{0, 0, 0, 0}, common{0, 0, 0, 0};
+                SDL_UnionRect(&areas[i], &areas[j], &both);
+                SDL_IntersectRect(&areas[i], &areas[j], &common);
+                const long shared = pixelsOf(common);
+                const long added = pixelsOf(both) - (pixelsOf(areas[i]) + pixelsOf(areas[j]) - shared);
+                if (added > shared + kPassPixels) continue;
+                areas[i] = both;
                 areas.erase(areas.begin() + static_cast<long>(j));
                 joined = true;
                 break;
             }
+    }
+    // Each area is a pass over all draws: past a few, neighbours join.
+    while (areas.size() > kMostAreas) {
+        std::sort(areas.begin(), areas.end(),
+                  [](const SDL_Rect& a, const SDL_Rect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        std::vector<SDL_Rect> paired;
+        for (std::size_t i = 0; i < areas.size(); i += 2) {
+            SDL_Rect r = areas[i];
+            if (i + 1 < areas.size()) SDL_UnionRect(&areas[i], &areas[i + 1], &r);
+            paired.push_back(r);
+        }
+        areas.swap(paired);
     }
 }
 
@@ -337,6 +360,11 @@ void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, 
             if (ours && i + 6 <= n) {
                 SDL_Vertex six[6];
                 for (int k = 0; k < 6; ++k) six[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
+                if (!mayReach(six, 6, curClip)) {
+                    // Both triangles lie outside this area (or the frame).
+                    i += 3;
+                    continue;
+                }
                 ScreenRect rect;
                 PictureQuad picture;
                 const bool isRect = findScreenRect(six, tw, th, rect);
@@ -375,7 +403,7 @@ void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, 
 
 long SdlRenderer::framePixels() const {
     SDL_Rect frame = frameRectPixels(mapping_);
-    return empty(frame) ? 0 : static_cast<long>(frame.w) * frame.h;
+    return pixelsOf(frame);
 }
 
 void SdlRenderer::drawFrame(const engine::RenderQueue& queue, engine::Color4B background) {
@@ -399,7 +427,7 @@ void SdlRenderer::drawFrame(const engine::RenderQueue& queue, engine::Color4B ba
             if (!empty(px)) areas_.push_back(px);
         }
         mergeAreas(areas_);
-        for (const SDL_Rect& a : areas_) area += static_cast<long>(a.w) * a.h;
+        for (const SDL_Rect& a : areas_) area += pixelsOf(a);
     }
     if (damage_.full() || area > kFullRedrawShare * framePixels()) {
         beginFrame(background);
