@@ -29,6 +29,13 @@ bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// std::floor for the values at hand, without a library call per pixel.
+inline int floorInt(double d) {
+    if (!(d > -1e9 && d < 1e9)) return d > 0 ? 1000000000 : -1000000000;  // clamped after
+    int i = static_cast<int>(d);
+    return i - (d < i);
+}
+
 }  // namespace
 
 SDL_Rect PictureQuad::bounds() const {
@@ -97,20 +104,20 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
     bool opaque = true;
     // Every pixel is worked out from its own centre, never by steps from
     // its neighbour, so it comes out the same whatever area it is drawn in.
-    auto texel = [&](int u, int v) {
-        const uint8_t* p = px + (static_cast<std::size_t>(std::clamp(v, vmin, vmax)) * tw +
-                                 std::clamp(u, umin, umax)) * 4;
+    auto texel = [&](const uint8_t* p) {
         uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
         if (!plain) r = r * cr / 255u, g = g * cg / 255u, b = b * cb / 255u, a = a * ca / 255u;
-        if (a != 255) opaque = false;
+        opaque = opaque && a == 255;
         return a << 24 | r << 16 | g << 8 | b;
     };
     if (sdy == 0 && tdx == 0 && ut == 0 && vs == 0) {
-        // Unturned: u follows x alone and v follows y alone.
+        // Unturned: u follows x alone and v follows y alone; the byte
+        // offset of each column's texel is worked out once.
         texelColumns.resize(static_cast<std::size_t>(area.w));
         for (int x = 0; x < area.w; ++x) {
             const double s = sdx * (area.x + x + 0.5 - q.ax);
-            texelColumns[x] = s >= 0 && s < 1 ? static_cast<int>(std::floor(q.ua + s * us)) : kOutside;
+            texelColumns[x] =
+                s >= 0 && s < 1 ? std::clamp(floorInt(q.ua + s * us), umin, umax) * 4 : kOutside;
         }
         for (int y = 0; y < area.h; ++y) {
             uint32_t* row = out + static_cast<std::size_t>(y) * area.w;
@@ -120,13 +127,15 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
                 opaque = false;
                 continue;
             }
-            const int v = static_cast<int>(std::floor(q.va + t * vt));
+            const uint8_t* source =
+                px + static_cast<std::size_t>(std::clamp(floorInt(q.va + t * vt), vmin, vmax)) * tw * 4;
             for (int x = 0; x < area.w; ++x) {
-                if (texelColumns[x] == kOutside) {
+                const int column = texelColumns[x];
+                if (column == kOutside) {
                     row[x] = 0;
                     opaque = false;
                 } else {
-                    row[x] = texel(texelColumns[x], v);
+                    row[x] = texel(source + column);
                 }
             }
         }
@@ -143,8 +152,9 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
                 opaque = false;
                 continue;
             }
-            row[x] = texel(static_cast<int>(std::floor(q.ua + s * us + t * ut)),
-                           static_cast<int>(std::floor(q.va + s * vs + t * vt)));
+            const int u = std::clamp(floorInt(q.ua + s * us + t * ut), umin, umax);
+            const int v = std::clamp(floorInt(q.va + s * vs + t * vt), vmin, vmax);
+            row[x] = texel(px + (static_cast<std::size_t>(v) * tw + u) * 4);
         }
     }
     return opaque;

@@ -75,12 +75,14 @@ void RenderDamage::update(const RenderQueue& queue) {
     }
 
     full_ = !hasLast_;
+    unchanged_.assign(now_.size(), false);
     if (!full_) {
         matched_.assign(last_.size(), false);
         // The last frame's index of the latest matched draw so far: a draw
         // found earlier than that has changed places with one drawn before it.
         long latest = -1;
-        for (const Draw& d : now_) {
+        for (std::size_t k = 0; k < now_.size(); ++k) {
+            const Draw& d = now_[k];
             auto it = lastIndex_.find(Key{d.owner, d.ordinal});
             if (it == lastIndex_.end()) {
                 add(d);
@@ -88,7 +90,8 @@ void RenderDamage::update(const RenderQueue& queue) {
             }
             const Draw& before = last_[it->second];
             matched_[it->second] = true;
-            if (!sameDraw(d, before)) {
+            unchanged_[k] = sameDraw(d, before);
+            if (!unchanged_[k]) {
                 add(before);
                 add(d);
             } else if (static_cast<long>(it->second) < latest) {

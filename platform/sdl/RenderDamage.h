@@ -29,6 +29,9 @@ public:
     // appeared, disappeared, changed or moved in the drawing order: their
     // old and their new places. Empty when nothing changed.
     const std::vector<Rect>& rects() const { return rects_; }
+    // Whether the queue's item (index into items()) is drawn exactly as in
+    // the last frame: worth keeping what is made for it.
+    bool unchanged(std::size_t item) const { return item < unchanged_.size() && unchanged_[item]; }
     // Forgets the last frame: the next update is full.
     void reset();
 
@@ -60,6 +63,7 @@ private:
     std::unordered_map<Key, uint32_t, KeyHash> lastIndex_, nowIndex_;
     std::unordered_map<const void*, uint32_t> ordinals_;
     std::vector<bool> matched_;
+    std::vector<bool> unchanged_;
     std::vector<Rect> rects_;
     bool full_ = true;
     bool hasLast_ = false;

@@ -37,7 +37,7 @@ ScaledVariants::~ScaledVariants() {
 }
 
 ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Texture& picture,
-                                             const PictureQuad& q, const SDL_Rect& area) {
+                                             const PictureQuad& q, const SDL_Rect& area, Keep keep) {
     const SDL_Color& c = q.color;
     const uint32_t rgba = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
     Key key{owner,
@@ -46,6 +46,8 @@ ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Te
             area.h,
             rgba};
     auto it = entries_.find(key);
+    if (it == entries_.end() && keep == Keep::Never) return {};
+    if (it == entries_.end() && keep == Keep::Now) it = entries_.emplace(key, Entry{nullptr, false, 0, 0}).first;
     if (it == entries_.end()) {
         // Full of passing sizes (things that move by fractions of a pixel):
         // this one is not remembered until the next sweep.
@@ -55,7 +57,8 @@ ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Te
     }
     Entry& e = it->second;
     if (!e.texture) {
-        if (e.lastFrame == frame_) return {};  // twice in one frame is still one sighting
+        if (keep == Keep::Never) return {};
+        if (keep == Keep::SeenTwice && e.lastFrame == frame_) return {};  // twice in one frame is one sighting
         Variant made = make(picture, q, area);
         if (!made.texture) return {};
         e.texture = made.texture;

@@ -37,7 +37,12 @@ public:
     // in a zoom or a fade, is not worth keeping) or it cannot be made. The
     // same quad moved by whole pixels together with its area is the same
     // variant.
-    Variant find(const void* owner, const engine::Texture& picture, const PictureQuad& quad, const SDL_Rect& area);
+    // keep says when a missing variant is made: on the second frame that
+    // asks, at once (the caller knows the draw stays), or never (it
+    // changes every frame).
+    enum class Keep { SeenTwice, Now, Never };
+    Variant find(const void* owner, const engine::Texture& picture, const PictureQuad& quad, const SDL_Rect& area,
+                 Keep keep = Keep::SeenTwice);
     // Frames are counted to tell sizes that stay from passing ones.
     void nextFrame();
     // Drops every variant of owner (its picture is gone).

@@ -305,7 +305,8 @@ SDL_Texture* SdlRenderer::scratchTexture(int w, int h) {
     return scratchTexture_;
 }
 
-void SdlRenderer::drawPicture(engine::Texture* texture, const PictureQuad& quad, const SDL_Rect& clip) {
+void SdlRenderer::drawPicture(engine::Texture* texture, const PictureQuad& quad, const SDL_Rect& clip,
+                              ScaledVariants::Keep keep) {
     if (!textureFor(texture)) return;  // unreadable: nothing, as on the triangle path
     // Kept resampled over its part of the frame (the same from frame to
     // frame while it stays), drawn where the clip lets it.
@@ -313,7 +314,7 @@ void SdlRenderer::drawPicture(engine::Texture* texture, const PictureQuad& quad,
     const SDL_Rect part = intersect(visible, clip);
     if (empty(visible) || empty(part)) return;
     SDL_RenderSetClipRect(renderer_, &clip);
-    ScaledVariants::Variant v = shared_->scaled->find(texture->rendererHandle(), *texture, quad, visible);
+    ScaledVariants::Variant v = shared_->scaled->find(texture->rendererHandle(), *texture, quad, visible, keep);
     if (v.texture) {
         const SDL_Rect source{part.x - visible.x, part.y - visible.y, part.w, part.h};
         SDL_RenderCopy(renderer_, v.texture, &source, &part);
@@ -338,13 +339,25 @@ void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
     renderWithin(batches, frameRectPixels(mapping_));
 }
 
-void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit) {
+void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit,
+                               const std::vector<engine::DrawItem>* items) {
+    // Items run in the order of the batches and their vertices.
+    std::size_t item = 0;
+    auto keepFor = [&](std::size_t batchIndex, std::size_t vertex) {
+        if (!items) return ScaledVariants::Keep::SeenTwice;
+        while (item < items->size() && ((*items)[item].batch < batchIndex ||
+                                        ((*items)[item].batch == batchIndex &&
+                                         (*items)[item].first + (*items)[item].count <= vertex)))
+            ++item;
+        return damage_.unchanged(item) ? ScaledVariants::Keep::Now : ScaledVariants::Keep::Never;
+    };
     engine::Texture* curTexture = nullptr;
     SDL_Rect curClip = limit;
     bool started = false;
     scratch_.clear();
     const bool ours = software_ && fast_;
-    for (const auto& batch : batches) {
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const engine::RenderBatch& batch = batches[b];
         if (batch.vertices.empty()) continue;
         // Nothing spills outside the frame into the bars of an emulated phone.
         SDL_Rect clip = batch.clipped ? intersect(limit, toPixelRect(mapping_, batch.clip)) : limit;
@@ -360,8 +373,11 @@ void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, 
             if (ours && i + 6 <= n) {
                 SDL_Vertex six[6];
                 for (int k = 0; k < 6; ++k) six[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
-                if (!mayReach(six, 6, curClip)) {
-                    // Both triangles lie outside this area (or the frame).
+                bool invisible = true;
+                for (const SDL_Vertex& v : six) invisible = invisible && v.color.a == 0;
+                if (invisible || !mayReach(six, 6, curClip)) {
+                    // Fully transparent, or both triangles lie outside this
+                    // area (or the frame): nothing to draw.
                     i += 3;
                     continue;
                 }
@@ -380,7 +396,7 @@ void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, 
                 }
                 if (batch.texture && findPictureQuad(six, tw, th, picture)) {
                     flush(curTexture, &curClip);
-                    drawPicture(batch.texture, picture, curClip);
+                    drawPicture(batch.texture, picture, curClip, keepFor(b, i));
                     i += 3;
                     continue;
                 }
@@ -431,7 +447,9 @@ void SdlRenderer::drawFrame(const engine::RenderQueue& queue, engine::Color4B ba
     }
     if (damage_.full() || area > kFullRedrawShare * framePixels()) {
         beginFrame(background);
-        render(queue);
+        drawCalls_ = 0;
+        shared_->scaled->nextFrame();
+        renderWithin(queue.batches(), frame, &queue.items());
         redrawnPixels_ = framePixels();
         return;
     }
@@ -445,7 +463,7 @@ void SdlRenderer::drawFrame(const engine::RenderQueue& queue, engine::Color4B ba
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, &a);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        renderWithin(queue.batches(), a);
+        renderWithin(queue.batches(), a, &queue.items());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/sdl/PictureQuad.h"
 #include "platform/sdl/PixelMapping.h"
 #include "platform/sdl/RenderDamage.h"
+#include "platform/sdl/ScaledVariants.h"
 #include "platform/sdl/ScreenRect.h"
 
 namespace velmora::desktop {
@@ -69,11 +70,15 @@ private:
     SDL_Texture* textureFor(engine::Texture* texture);
     void flush(engine::Texture* texture, const SDL_Rect* clip);
     // Draws the batches with everything cut to limit (inside the frame).
-    void renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit);
+    // With items (the queue's, which damage_ has just compared), what is
+    // made for a draw is kept exactly when the draw is unchanged.
+    void renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit,
+                      const std::vector<engine::DrawItem>* items = nullptr);
     // Copies (or fills, without a texture) one unturned rectangle.
     void copyRect(engine::Texture* texture, const ScreenRect& rect, const SDL_Rect& clip);
     // Draws a textured quad resampled by us, cut to clip.
-    void drawPicture(engine::Texture* texture, const PictureQuad& quad, const SDL_Rect& clip);
+    void drawPicture(engine::Texture* texture, const PictureQuad& quad, const SDL_Rect& clip,
+                     ScaledVariants::Keep keep);
     // A streaming texture of at least w x h for pictures resampled this frame.
     SDL_Texture* scratchTexture(int w, int h);
 
