@@ -27,8 +27,8 @@ struct RenderBatch {
 
 // One addTriangles call: who drew it and where its vertices sit.
 struct DrawItem {
-    const void* owner = nullptr;  // the node drawing when it was added
-    uint32_t batch = 0;           // index into batches()
+    const void* owner = nullptr;    // the node drawing when it was added
+    uint32_t batch = 0;             // index into batches()
     uint32_t first = 0, count = 0;  // its vertices in that batch
 };
 

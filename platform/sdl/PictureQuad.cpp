@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/Texture.h"
+#include "platform/sdl/ScreenRect.h"
 
 namespace velmora::desktop {
 
@@ -18,15 +19,6 @@ thread_local std::vector<int> texelColumns;
 
 bool near(double a, double b) {
     return std::fabs(a - b) <= kSlack;
-}
-
-bool sameSpot(const SDL_Vertex& a, const SDL_Vertex& b) {
-    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
-           a.tex_coord.y == b.tex_coord.y;
-}
-
-bool sameColor(const SDL_Color& a, const SDL_Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
 // std::floor for the values at hand, without a library call per pixel.
@@ -54,10 +46,7 @@ bool PictureQuad::axisAligned() const {
 }
 
 bool findPictureQuad(const SDL_Vertex q[6], int textureW, int textureH, PictureQuad& out) {
-    if (textureW <= 0 || textureH <= 0) return false;
-    if (!sameSpot(q[3], q[0]) || !sameSpot(q[4], q[2])) return false;
-    for (int k = 1; k < 6; ++k)
-        if (!sameColor(q[k].color, q[0].color)) return false;
+    if (textureW <= 0 || textureH <= 0 || !isOneColourQuad(q)) return false;
     const SDL_Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[5];
     // c = b + d - a, on the screen and on the picture.
     if (!near(c.position.x, b.position.x + d.position.x - a.position.x) ||
@@ -88,8 +77,10 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
     // (s, t) to texels.
     const double us = q.ub - q.ua, ut = q.ud - q.ua, vs = q.vb - q.va, vt = q.vd - q.va;
     // Texels the quad shows, so rounding never reads a neighbour.
-    const int umin = std::max(0, static_cast<int>(std::floor(std::min({q.ua, q.ub, q.ud, q.ub + ut}) + kSlack)));
-    const int vmin = std::max(0, static_cast<int>(std::floor(std::min({q.va, q.vb, q.vd, q.vb + vt}) + kSlack)));
+    const int umin =
+        std::max(0, static_cast<int>(std::floor(std::min({q.ua, q.ub, q.ud, q.ub + ut}) + kSlack)));
+    const int vmin =
+        std::max(0, static_cast<int>(std::floor(std::min({q.va, q.vb, q.vd, q.vb + vt}) + kSlack)));
     const int umax =
         std::min(tw, static_cast<int>(std::ceil(std::max({q.ua, q.ub, q.ud, q.ub + ut}) - kSlack))) - 1;
     const int vmax =

@@ -49,7 +49,8 @@ bool RenderDamage::sameDraw(const Draw& now, const Draw& before) const {
         now.count != before.count)
         return false;
     if (now.clipped && !(now.clip == before.clip)) return false;
-    return std::memcmp(&nowVertices_[now.first], &lastVertices_[before.first], now.count * sizeof(engine::Vertex)) == 0;
+    return std::memcmp(&nowVertices_[now.first], &lastVertices_[before.first],
+                       now.count * sizeof(engine::Vertex)) == 0;
 }
 
 void RenderDamage::add(const Draw& d) {
@@ -66,8 +67,16 @@ void RenderDamage::update(const RenderQueue& queue) {
     for (const engine::DrawItem& item : queue.items()) {
         const engine::RenderBatch& batch = batches[item.batch];
         const engine::Vertex* v = batch.vertices.data() + item.first;
-        Draw d{item.owner, ordinals_[item.owner]++, batch.texture, batch.texture ? batch.texture->serial() : 0,
-               batch.clipped, batch.clip, static_cast<uint32_t>(nowVertices_.size()), item.count, Rect(), false};
+        Draw d{item.owner,
+               ordinals_[item.owner]++,
+               batch.texture,
+               batch.texture ? batch.texture->serial() : 0,
+               batch.clipped,
+               batch.clip,
+               static_cast<uint32_t>(nowVertices_.size()),
+               item.count,
+               Rect(),
+               false};
         d.visible = boundsOf(v, item.count, batch.clipped, batch.clip, d.bounds);
         nowVertices_.insert(nowVertices_.end(), v, v + item.count);
         nowIndex_.emplace(Key{d.owner, d.ordinal}, static_cast<uint32_t>(now_.size()));

@@ -47,7 +47,8 @@ ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Te
             rgba};
     auto it = entries_.find(key);
     if (it == entries_.end() && keep == Keep::Never) return {};
-    if (it == entries_.end() && keep == Keep::Now) it = entries_.emplace(key, Entry{nullptr, false, 0, 0}).first;
+    if (it == entries_.end() && keep == Keep::Now)
+        it = entries_.emplace(key, Entry{nullptr, false, 0, 0}).first;
     if (it == entries_.end()) {
         // Full of passing sizes (things that move by fractions of a pixel):
         // this one is not remembered until the next sweep.
@@ -58,7 +59,8 @@ ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Te
     Entry& e = it->second;
     if (!e.texture) {
         if (keep == Keep::Never) return {};
-        if (keep == Keep::SeenTwice && e.lastFrame == frame_) return {};  // twice in one frame is one sighting
+        if (keep == Keep::SeenTwice && e.lastFrame == frame_)
+            return {};  // twice in one frame is one sighting
         Variant made = make(picture, q, area);
         if (!made.texture) return {};
         e.texture = made.texture;

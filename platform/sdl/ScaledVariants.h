@@ -41,8 +41,8 @@ public:
     // asks, at once (the caller knows the draw stays), or never (it
     // changes every frame).
     enum class Keep { SeenTwice, Now, Never };
-    Variant find(const void* owner, const engine::Texture& picture, const PictureQuad& quad, const SDL_Rect& area,
-                 Keep keep = Keep::SeenTwice);
+    Variant find(const void* owner, const engine::Texture& picture, const PictureQuad& quad,
+                 const SDL_Rect& area, Keep keep = Keep::SeenTwice);
     // Frames are counted to tell sizes that stay from passing ones.
     void nextFrame();
     // Drops every variant of owner (its picture is gone).

@@ -178,7 +178,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shared_(
     if (software_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const std::size_t frames = kScaledBudgetFrames * static_cast<std::size_t>(std::max(0, w)) * std::max(0, h) * 4;
+        const std::size_t frames =
+            kScaledBudgetFrames * static_cast<std::size_t>(std::max(0, w)) * std::max(0, h) * 4;
         shared_->scaled = std::make_unique<ScaledVariants>(renderer_, std::max(kScaledBudgetBytes, frames));
     }
     // Solid-colour triangles and textures both blend straight alpha.
@@ -299,8 +300,8 @@ SDL_Texture* SdlRenderer::scratchTexture(int w, int h) {
     if (scratchTexture_ && scratchW_ >= w && scratchH_ >= h) return scratchTexture_;
     if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
     scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
-    scratchTexture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    scratchTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        scratchW_, scratchH_);
     if (!scratchTexture_) scratchW_ = scratchH_ = 0;
     return scratchTexture_;
 }
@@ -314,7 +315,8 @@ void SdlRenderer::drawPicture(engine::Texture* texture, const PictureQuad& quad,
     const SDL_Rect part = intersect(visible, clip);
     if (empty(visible) || empty(part)) return;
     SDL_RenderSetClipRect(renderer_, &clip);
-    ScaledVariants::Variant v = shared_->scaled->find(texture->rendererHandle(), *texture, quad, visible, keep);
+    ScaledVariants::Variant v =
+        shared_->scaled->find(texture->rendererHandle(), *texture, quad, visible, keep);
     if (v.texture) {
         const SDL_Rect source{part.x - visible.x, part.y - visible.y, part.w, part.h};
         SDL_RenderCopy(renderer_, v.texture, &source, &part);
@@ -345,9 +347,9 @@ void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, 
     std::size_t item = 0;
     auto keepFor = [&](std::size_t batchIndex, std::size_t vertex) {
         if (!items) return ScaledVariants::Keep::SeenTwice;
-        while (item < items->size() && ((*items)[item].batch < batchIndex ||
-                                        ((*items)[item].batch == batchIndex &&
-                                         (*items)[item].first + (*items)[item].count <= vertex)))
+        while (item < items->size() &&
+               ((*items)[item].batch < batchIndex || ((*items)[item].batch == batchIndex &&
+                                                      (*items)[item].first + (*items)[item].count <= vertex)))
             ++item;
         return damage_.unchanged(item) ? ScaledVariants::Keep::Now : ScaledVariants::Keep::Never;
     };
@@ -385,9 +387,9 @@ void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, 
                 PictureQuad picture;
                 const bool isRect = findScreenRect(six, tw, th, rect);
                 const SDL_Color& c = rect.color;
-                if (isRect && (!batch.texture || (rect.target.w == rect.source.w &&
-                                                  rect.target.h == rect.source.h && c.r == 255 &&
-                                                  c.g == 255 && c.b == 255 && c.a == 255))) {
+                if (isRect &&
+                    (!batch.texture || (rect.target.w == rect.source.w && rect.target.h == rect.source.h &&
+                                        c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255))) {
                     // Pending triangles go first so the drawing order holds.
                     flush(curTexture, &curClip);
                     copyRect(batch.texture, rect, curClip);

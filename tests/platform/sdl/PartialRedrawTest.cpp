@@ -134,9 +134,9 @@ TEST(PartialRedraw, GivesTheSamePixelsAsAFullRedrawFrameAfterFrame) {
             int differing = 0;
             for (std::size_t p = 0; p < a.size(); p += 4)
                 if ((a[p] != b[p] || a[p + 1] != b[p + 1] || a[p + 2] != b[p + 2]) && ++differing <= 3)
-                    ADD_FAILURE() << "pixel " << (p / 4) % kW << "," << (p / 4) / kW << ": partial " << int(a[p])
-                                  << "," << int(a[p + 1]) << "," << int(a[p + 2]) << ", full " << int(b[p]) << ","
-                                  << int(b[p + 1]) << "," << int(b[p + 2]);
+                    ADD_FAILURE() << "pixel " << (p / 4) % kW << "," << (p / 4) / kW << ": partial "
+                                  << int(a[p]) << "," << int(a[p + 1]) << "," << int(a[p + 2]) << ", full "
+                                  << int(b[p]) << "," << int(b[p + 1]) << "," << int(b[p + 2]);
             EXPECT_EQ(differing, 0);
             if (i == 0) {
                 EXPECT_EQ(partial.lastRedrawnPixels(), partial.framePixels());

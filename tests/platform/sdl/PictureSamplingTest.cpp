@@ -19,8 +19,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kPicW = 400, kPicH = 300;  // texels
-constexpr int kOutW = 320, kOutH = 240;  // output pixels
+constexpr int kPicW = 400, kPicH = 300;     // texels
+constexpr int kOutW = 320, kOutH = 240;     // output pixels
 const Color4B kBackground{0, 0, 255, 255};  // blue 255: never a texel's
 
 // Each texel says where it is: red and green the low bits of u and v, blue
@@ -47,8 +47,8 @@ RenderBatch place(const Placement& p, engine::Texture* tex) {
     float r = p.degrees * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
     auto at = [&](float a, float b) { return Vec2(p.x + a * c + b * s, p.y - a * s + b * c); };
     const Color4B white{255, 255, 255, 255};
-    engine::Vertex bl{at(0, 0), {0, 1}, white}, br{at(p.w, 0), {1, 1}, white}, tr{at(p.w, p.h), {1, 0}, white},
-        tl{at(0, p.h), {0, 0}, white};
+    engine::Vertex bl{at(0, 0), {0, 1}, white}, br{at(p.w, 0), {1, 1}, white},
+        tr{at(p.w, p.h), {1, 0}, white}, tl{at(0, p.h), {0, 0}, white};
     RenderBatch b;
     b.texture = tex;
     b.vertices = {bl, br, tr, bl, tr, tl};
@@ -146,10 +146,12 @@ TEST(PictureSampling, OpenGLPathShowsTheTexelUnderEachPixelCentre) {
     else
         SDL_setenv("SDL_VIDEODRIVER", "", 1);
     if (!up) GTEST_SKIP() << "no X11 video: " << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("sampling", 0, 0, kOutW, kOutH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("sampling", 0, 0, kOutW, kOutH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Renderer* gl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
-                              : nullptr;
+    SDL_Renderer* gl =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+               : nullptr;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     SDL_RendererInfo info{};
     if (!gl || SDL_GetRendererInfo(gl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) {

@@ -1,5 +1,6 @@
-// Pictures kept scaled and tinted for the software renderer: made on the
-// second frame that asks, dropped with their picture, held to a budget.
+// Pictures kept resampled and tinted for the software renderer: made on the
+// second frame that asks (or at once, or never, as the caller says), dropped
+// with their picture, held to a budget.
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
@@ -9,7 +10,7 @@
 
 using namespace velmora::desktop;
 
-TEST(ScaledVariants, MadeOnTheSecondFrameDroppedWithTheirPictureAndHeldToTheBudget) {
+TEST(ScaledVariants, MadeOnTheSecondFrameOrAsToldDroppedWithTheirPictureAndHeldToTheBudget) {
     std::string error;
     auto canvas = OffscreenCanvas::create(8, 8, error);
     ASSERT_TRUE(canvas) << error;
@@ -38,20 +39,32 @@ TEST(ScaledVariants, MadeOnTheSecondFrameDroppedWithTheirPictureAndHeldToTheBudg
         EXPECT_EQ(v.find(&owner, *tex, quad(plain, 5), {5, 0, 32, 32}).texture, made);
         v.nextFrame();
         EXPECT_EQ(v.find(&owner, *tex, quad(plain), area).texture, made) << "kept";
-        EXPECT_EQ(v.find(&owner, *tex, quad(faded), area).texture, nullptr) << "another colour is another variant";
+        EXPECT_EQ(v.find(&owner, *tex, quad(faded), area).texture, nullptr)
+            << "another colour is another variant";
         EXPECT_EQ(v.bytes(), 32u * 32 * 4);
 
         // A third variant overflows the budget: the least recently used go.
-        v.find(&other, *tex, quad(plain), area).texture;
+        v.find(&other, *tex, quad(plain), area);
         v.nextFrame();
-        v.find(&owner, *tex, quad(faded), area).texture;
-        v.find(&other, *tex, quad(plain), area).texture;
+        v.find(&owner, *tex, quad(faded), area);
+        v.find(&other, *tex, quad(plain), area);
         EXPECT_LE(v.bytes(), 32u * 32 * 4 * 2);
         EXPECT_NE(v.find(&other, *tex, quad(plain), area).texture, nullptr) << "the newest stays";
 
         v.forget(&other);
         v.forget(&owner);
         EXPECT_EQ(v.bytes(), 0u);
+
+        // A draw known to stay is made at once; one known to change never,
+        // and is not even remembered.
+        using Keep = ScaledVariants::Keep;
+        EXPECT_EQ(v.find(&other, *tex, quad(faded), area, Keep::Never).texture, nullptr);
+        v.nextFrame();
+        EXPECT_EQ(v.find(&other, *tex, quad(faded), area).texture, nullptr) << "a first sight after Never";
+        SDL_Texture* now = v.find(&owner, *tex, quad(plain), area, Keep::Now).texture;
+        EXPECT_NE(now, nullptr);
+        EXPECT_EQ(v.find(&owner, *tex, quad(plain), area, Keep::Never).texture, now)
+            << "what is made is used";
     }
     engine::AutoreleasePool::current().drain();
 }
