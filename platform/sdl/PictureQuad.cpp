@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kSlack = 1e-3;  // pixels and texels
 constexpr int kOutside = -1;
+constexpr double kFar = 1e7;  // pixels or texels
 // Texel columns of the unturned case, kept between calls (main thread only).
 thread_local std::vector<int> texelColumns;
 
@@ -47,6 +48,11 @@ bool PictureQuad::axisAligned() const {
 
 bool findPictureQuad(const SDL_Vertex q[6], int textureW, int textureH, PictureQuad& out) {
     if (textureW <= 0 || textureH <= 0 || !isOneColourQuad(q)) return false;
+    // Far beyond any screen or picture (or not a number): left to SDL.
+    for (int k = 0; k < 6; ++k)
+        if (!(std::fabs(q[k].position.x) < kFar && std::fabs(q[k].position.y) < kFar &&
+              std::fabs(q[k].tex_coord.x * textureW) < kFar && std::fabs(q[k].tex_coord.y * textureH) < kFar))
+            return false;
     const SDL_Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[5];
     // c = b + d - a, on the screen and on the picture.
     if (!near(c.position.x, b.position.x + d.position.x - a.position.x) ||

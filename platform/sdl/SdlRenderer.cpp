@@ -118,11 +118,13 @@ bool mayReach(const SDL_Vertex* v, int n, const SDL_Rect& clip) {
 SDL_Rect coveringPixels(const PixelMapping& m, const engine::Rect& r) {
     engine::Vec2 a = m.toPixels({r.minX(), r.maxY()});
     engine::Vec2 b = m.toPixels({r.maxX(), r.minY()});
+    // Far outside the output is as good as its edge.
+    auto bound = [](float v) { return std::clamp(v, -1e7f, 1e7f); };
     // SDL moves triangle vertices to whole pixels: a pixel more each side.
-    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))) - 2;
-    int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))) - 2;
-    int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))) + 2;
-    int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y))) + 2;
+    int x0 = static_cast<int>(std::floor(bound(std::min(a.x, b.x)))) - 2;
+    int y0 = static_cast<int>(std::floor(bound(std::min(a.y, b.y)))) - 2;
+    int x1 = static_cast<int>(std::ceil(bound(std::max(a.x, b.x)))) + 2;
+    int y1 = static_cast<int>(std::ceil(bound(std::max(a.y, b.y)))) + 2;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 

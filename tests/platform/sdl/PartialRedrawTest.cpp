@@ -103,6 +103,12 @@ struct Scene {
                                {{30.0f + f, 70}, {0, 0}, {255, 128, 0, 200}},
                                {{12.0f + f, 95}, {0, 0}, {255, 128, 0, 200}}};
         q.addTriangles(nullptr, tri, 3);
+        // Far off the screen, and not a number: nothing to see, nothing broken.
+        if (f == 3) {
+            q.setOwner(&owners[11]);
+            quad(q, sprite.get(), 3e9f, -2e9f, 4e9f, 1e9f, white);
+            quad(q, sprite.get(), std::nanf(""), 10, 20, 20, white);
+        }
     }
 };
 
