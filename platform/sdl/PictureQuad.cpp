@@ -96,14 +96,25 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
         std::fill(out, out + count, 0u);
         return false;
     }
-    const uint32_t cr = q.color.r, cg = q.color.g, cb = q.color.b, ca = q.color.a;
-    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    const SDL_Color& c = q.color;
+    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    // Each channel times the colour's, over 255, as SDL modulates: looked
+    // up rather than multiplied per pixel.
+    static thread_local uint8_t times[4][256];
+    static thread_local uint32_t timesColor = 0xffffffffu;
+    const uint32_t key = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+    if (!plain && key != timesColor) {
+        const uint32_t by[4] = {c.r, c.g, c.b, c.a};
+        for (int k = 0; k < 4; ++k)
+            for (uint32_t v = 0; v < 256; ++v) times[k][v] = static_cast<uint8_t>(v * by[k] / 255u);
+        timesColor = key;
+    }
     bool opaque = true;
     // Every pixel is worked out from its own centre, never by steps from
     // its neighbour, so it comes out the same whatever area it is drawn in.
     auto texel = [&](const uint8_t* p) {
         uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
-        if (!plain) r = r * cr / 255u, g = g * cg / 255u, b = b * cb / 255u, a = a * ca / 255u;
+        if (!plain) r = times[0][r], g = times[1][g], b = times[2][b], a = times[3][a];
         opaque = opaque && a == 255;
         return a << 24 | r << 16 | g << 8 | b;
     };

@@ -33,15 +33,11 @@ bool boundsOf(const engine::Vertex* v, std::size_t n, bool clipped, const Rect& 
 
 }  // namespace
 
-std::size_t RenderDamage::KeyHash::operator()(const Key& k) const {
-    return std::hash<const void*>()(k.owner) * 31u + k.ordinal;
-}
-
 void RenderDamage::reset() {
     hasLast_ = false;
     last_.clear();
     lastVertices_.clear();
-    lastIndex_.clear();
+    lastSlots_.clear();
 }
 
 bool RenderDamage::sameDraw(const Draw& now, const Draw& before) const {
@@ -61,52 +57,65 @@ void RenderDamage::update(const RenderQueue& queue) {
     rects_.clear();
     now_.clear();
     nowVertices_.clear();
-    nowIndex_.clear();
-    ordinals_.clear();
+    nowSlots_.clear();
     const auto& batches = queue.batches();
     for (const engine::DrawItem& item : queue.items()) {
         const engine::RenderBatch& batch = batches[item.batch];
         const engine::Vertex* v = batch.vertices.data() + item.first;
-        Draw d{item.owner,
-               ordinals_[item.owner]++,
-               batch.texture,
-               batch.texture ? batch.texture->serial() : 0,
-               batch.clipped,
-               batch.clip,
-               static_cast<uint32_t>(nowVertices_.size()),
-               item.count,
-               Rect(),
-               false};
+        Draw d{item.owner,    batch.texture, batch.texture ? batch.texture->serial() : 0,
+               batch.clipped, batch.clip,    static_cast<uint32_t>(nowVertices_.size()),
+               item.count,    Rect(),        false};
         d.visible = boundsOf(v, item.count, batch.clipped, batch.clip, d.bounds);
         nowVertices_.insert(nowVertices_.end(), v, v + item.count);
-        nowIndex_.emplace(Key{d.owner, d.ordinal}, static_cast<uint32_t>(now_.size()));
+        nowSlots_.push_back({item.owner, 0, static_cast<uint32_t>(now_.size())});
         now_.push_back(d);
     }
+    // By node, each node's draws in their order: their place among them.
+    std::sort(nowSlots_.begin(), nowSlots_.end(), [](const Slot& a, const Slot& b) {
+        return a.owner != b.owner ? std::less<const void*>()(a.owner, b.owner) : a.index < b.index;
+    });
+    for (std::size_t i = 1; i < nowSlots_.size(); ++i)
+        if (nowSlots_[i].owner == nowSlots_[i - 1].owner) nowSlots_[i].ordinal = nowSlots_[i - 1].ordinal + 1;
 
     full_ = !hasLast_;
     unchanged_.assign(now_.size(), false);
     if (!full_) {
+        // Each draw's match in the last frame, by node and place: both
+        // lists are in that order.
+        matchOf_.assign(now_.size(), kNone);
         matched_.assign(last_.size(), false);
+        auto before = [](const Slot& a, const Slot& b) {
+            return a.owner != b.owner ? std::less<const void*>()(a.owner, b.owner) : a.ordinal < b.ordinal;
+        };
+        for (std::size_t i = 0, j = 0; i < nowSlots_.size() && j < lastSlots_.size();) {
+            if (before(nowSlots_[i], lastSlots_[j])) {
+                ++i;
+            } else if (before(lastSlots_[j], nowSlots_[i])) {
+                ++j;
+            } else {
+                matchOf_[nowSlots_[i].index] = lastSlots_[j].index;
+                matched_[lastSlots_[j].index] = true;
+                ++i, ++j;
+            }
+        }
         // The last frame's index of the latest matched draw so far: a draw
         // found earlier than that has changed places with one drawn before it.
         long latest = -1;
         for (std::size_t k = 0; k < now_.size(); ++k) {
             const Draw& d = now_[k];
-            auto it = lastIndex_.find(Key{d.owner, d.ordinal});
-            if (it == lastIndex_.end()) {
+            if (matchOf_[k] == kNone) {
                 add(d);
                 continue;
             }
-            const Draw& before = last_[it->second];
-            matched_[it->second] = true;
-            unchanged_[k] = sameDraw(d, before);
+            const Draw& old = last_[matchOf_[k]];
+            unchanged_[k] = sameDraw(d, old);
             if (!unchanged_[k]) {
-                add(before);
+                add(old);
                 add(d);
-            } else if (static_cast<long>(it->second) < latest) {
+            } else if (static_cast<long>(matchOf_[k]) < latest) {
                 add(d);
             }
-            latest = std::max(latest, static_cast<long>(it->second));
+            latest = std::max(latest, static_cast<long>(matchOf_[k]));
         }
         for (std::size_t i = 0; i < last_.size(); ++i)
             if (!matched_[i]) add(last_[i]);
@@ -114,7 +123,7 @@ void RenderDamage::update(const RenderQueue& queue) {
 
     std::swap(last_, now_);
     std::swap(lastVertices_, nowVertices_);
-    std::swap(lastIndex_, nowIndex_);
+    std::swap(lastSlots_, nowSlots_);
     hasLast_ = true;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Geometry.h"
@@ -38,7 +37,6 @@ public:
 private:
     struct Draw {
         const void* owner;
-        uint32_t ordinal;  // among the draws of its owner
         const engine::Texture* texture;
         uint64_t serial;
         bool clipped;
@@ -47,21 +45,20 @@ private:
         Rect bounds;
         bool visible;
     };
-    struct Key {
+    // A draw's node and its place among that node's draws.
+    struct Slot {
         const void* owner;
         uint32_t ordinal;
-        bool operator==(const Key& o) const { return owner == o.owner && ordinal == o.ordinal; }
+        uint32_t index;  // into the frame's draws
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
-    };
+    static constexpr uint32_t kNone = 0xffffffffu;
     bool sameDraw(const Draw& now, const Draw& before) const;
     void add(const Draw& d);
 
     std::vector<Draw> last_, now_;
     std::vector<engine::Vertex> lastVertices_, nowVertices_;
-    std::unordered_map<Key, uint32_t, KeyHash> lastIndex_, nowIndex_;
-    std::unordered_map<const void*, uint32_t> ordinals_;
+    std::vector<Slot> lastSlots_, nowSlots_;
+    std::vector<uint32_t> matchOf_;
     std::vector<bool> matched_;
     std::vector<bool> unchanged_;
     std::vector<Rect> rects_;

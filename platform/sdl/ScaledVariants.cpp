@@ -22,10 +22,15 @@ bool ScaledVariants::Key::operator==(const Key& o) const {
 }
 
 std::size_t ScaledVariants::KeyHash::operator()(const Key& k) const {
-    std::size_t h = std::hash<const void*>()(k.owner);
-    for (double g : k.geometry) h = h * 1000003u ^ std::hash<double>()(g);
-    for (int v : {k.w, k.h, static_cast<int>(k.rgba)}) h = h * 1000003u ^ static_cast<std::size_t>(v);
-    return h;
+    uint64_t h = reinterpret_cast<uintptr_t>(k.owner);
+    for (double g : k.geometry) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &g, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+    }
+    for (uint64_t v : {uint64_t(uint32_t(k.w)), uint64_t(uint32_t(k.h)), uint64_t(k.rgba)})
+        h = (h ^ v) * 0x100000001b3ull;
+    return static_cast<std::size_t>(h ^ h >> 29);
 }
 
 ScaledVariants::ScaledVariants(SDL_Renderer* renderer, std::size_t budgetBytes)
@@ -45,8 +50,9 @@ ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Te
             area.w,
             area.h,
             rgba};
+    // What changes every frame has no variant worth looking for.
+    if (keep == Keep::Never) return {};
     auto it = entries_.find(key);
-    if (it == entries_.end() && keep == Keep::Never) return {};
     if (it == entries_.end() && keep == Keep::Now)
         it = entries_.emplace(key, Entry{nullptr, false, 0, 0}).first;
     if (it == entries_.end()) {
@@ -58,7 +64,6 @@ ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Te
     }
     Entry& e = it->second;
     if (!e.texture) {
-        if (keep == Keep::Never) return {};
         if (keep == Keep::SeenTwice && e.lastFrame == frame_)
             return {};  // twice in one frame is one sighting
         Variant made = make(picture, q, area);

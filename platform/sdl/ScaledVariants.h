@@ -39,7 +39,7 @@ public:
     // variant.
     // keep says when a missing variant is made: on the second frame that
     // asks, at once (the caller knows the draw stays), or never (it
-    // changes every frame).
+    // changes every frame; nothing is looked up either).
     enum class Keep { SeenTwice, Now, Never };
     Variant find(const void* owner, const engine::Texture& picture, const PictureQuad& quad,
                  const SDL_Rect& area, Keep keep = Keep::SeenTwice);

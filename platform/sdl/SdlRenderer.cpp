@@ -34,7 +34,7 @@ constexpr std::size_t kScaledBudgetBytes = 8u << 20;
 constexpr std::size_t kScaledBudgetFrames = 4;
 // What one more pass over the frame's draws for a damaged area costs, in
 // pixels drawn.
-constexpr long kPassPixels = 4096;
+constexpr long kPassPixels = 1024;
 constexpr std::size_t kMostAreas = 16;
 // Past this share of the frame a partial redraw costs as much as a full one.
 constexpr double kFullRedrawShare = 0.7;

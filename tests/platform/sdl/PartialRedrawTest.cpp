@@ -58,13 +58,13 @@ struct Scene {
         quad(q, backdrop.get(), -13.3f, -7.6f, 190.4f, 221.9f, white);
         q.setOwner(&owners[1]);
         quad(q, sprite.get(), 100.2f, 150.7f, 70.5f, 33.3f, white);
-        // Moves by fractions of a pixel at its own size.
+        // Moves by steps with fractions of a pixel, at its own size.
         q.setOwner(&owners[2]);
-        quad(q, sprite.get(), 10 + f * 3.3f, 20 + f * 1.7f, 24, 24, white);
+        quad(q, sprite.get(), 10 + f * 11.3f, 20 + f * 1.7f, 24, 24, white);
         // Comes in frame 2, goes in frame 5.
         if (f >= 2 && f < 5) {
             q.setOwner(&owners[3]);
-            quad(q, solid.get(), 90, 30, 20, 16, white);
+            quad(q, solid.get(), 130, 180, 20, 16, white);
         }
         // A solid colour that changes in frame 3.
         q.setOwner(&owners[4]);

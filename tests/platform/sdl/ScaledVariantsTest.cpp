@@ -63,8 +63,9 @@ TEST(ScaledVariants, MadeOnTheSecondFrameOrAsToldDroppedWithTheirPictureAndHeldT
         EXPECT_EQ(v.find(&other, *tex, quad(faded), area).texture, nullptr) << "a first sight after Never";
         SDL_Texture* now = v.find(&owner, *tex, quad(plain), area, Keep::Now).texture;
         EXPECT_NE(now, nullptr);
-        EXPECT_EQ(v.find(&owner, *tex, quad(plain), area, Keep::Never).texture, now)
-            << "what is made is used";
+        EXPECT_EQ(v.find(&owner, *tex, quad(plain), area).texture, now) << "what is made is used";
+        EXPECT_EQ(v.find(&owner, *tex, quad(plain), area, Keep::Never).texture, nullptr)
+            << "not even looked up";
     }
     engine::AutoreleasePool::current().drain();
 }
