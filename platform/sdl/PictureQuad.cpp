@@ -13,8 +13,7 @@ namespace velmora::desktop {
 namespace {
 
 constexpr double kSlack = 1e-3;  // pixels and texels
-constexpr int kOutside = -1;
-constexpr double kFar = 1e7;  // pixels or texels
+constexpr double kFar = 1e7;     // pixels or texels
 // Texel columns of the unturned case, kept between calls (main thread only).
 thread_local std::vector<int> texelColumns;
 
@@ -119,14 +118,23 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
         return a << 24 | r << 16 | g << 8 | b;
     };
     if (sdy == 0 && tdx == 0 && ut == 0 && vs == 0) {
-        // Unturned: u follows x alone and v follows y alone; the byte
-        // offset of each column's texel is worked out once.
+        // Unturned: u follows x alone and v follows y alone. The columns
+        // inside form one run; the byte offset of each one's texel is
+        // worked out once.
+        int first = area.w, last = 0;
         texelColumns.resize(static_cast<std::size_t>(area.w));
         for (int x = 0; x < area.w; ++x) {
             const double s = sdx * (area.x + x + 0.5 - q.ax);
-            texelColumns[x] =
-                s >= 0 && s < 1 ? std::clamp(floorInt(q.ua + s * us), umin, umax) * 4 : kOutside;
+            if (!(s >= 0 && s < 1)) continue;
+            texelColumns[x] = std::clamp(floorInt(q.ua + s * us), umin, umax) * 4;
+            first = std::min(first, x), last = x + 1;
         }
+        if (first >= last) {
+            std::fill(out, out + count, 0u);
+            return false;
+        }
+        if (first > 0 || last < area.w) opaque = false;
+        uint32_t alphas = 255;  // all the alphas written, anded
         for (int y = 0; y < area.h; ++y) {
             uint32_t* row = out + static_cast<std::size_t>(y) * area.w;
             const double t = tdy * (area.y + y + 0.5 - q.ay);
@@ -137,17 +145,26 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
             }
             const uint8_t* source =
                 px + static_cast<std::size_t>(std::clamp(floorInt(q.va + t * vt), vmin, vmax)) * tw * 4;
-            for (int x = 0; x < area.w; ++x) {
-                const int column = texelColumns[x];
-                if (column == kOutside) {
-                    row[x] = 0;
-                    opaque = false;
-                } else {
-                    row[x] = texel(source + column);
+            std::fill(row, row + first, 0u);
+            std::fill(row + last, row + area.w, 0u);
+            const int* column = texelColumns.data();
+            if (plain) {
+                for (int x = first; x < last; ++x) {
+                    const uint8_t* p = source + column[x];
+                    alphas &= p[3];
+                    row[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                }
+            } else {
+                for (int x = first; x < last; ++x) {
+                    const uint8_t* p = source + column[x];
+                    const uint32_t a = times[3][p[3]];
+                    alphas &= a;
+                    row[x] = a << 24 | uint32_t(times[0][p[0]]) << 16 | uint32_t(times[1][p[1]]) << 8 |
+                             times[2][p[2]];
                 }
             }
         }
-        return opaque;
+        return opaque && alphas == 255;
     }
     for (int y = 0; y < area.h; ++y) {
         uint32_t* row = out + static_cast<std::size_t>(y) * area.w;
