@@ -62,9 +62,16 @@ void RenderDamage::update(const RenderQueue& queue) {
     for (const engine::DrawItem& item : queue.items()) {
         const engine::RenderBatch& batch = batches[item.batch];
         const engine::Vertex* v = batch.vertices.data() + item.first;
-        Draw d{item.owner,    batch.texture, batch.texture ? batch.texture->serial() : 0,
-               batch.clipped, batch.clip,    static_cast<uint32_t>(nowVertices_.size()),
-               item.count,    Rect(),        false};
+        Draw d{item.owner,
+               batch.texture,
+               batch.texture ? batch.texture->serial() : 0,
+               batch.clipped,
+               batch.clip,
+               static_cast<uint32_t>(nowVertices_.size()),
+               item.count,
+               Rect(),
+               false,
+               0};
         d.visible = boundsOf(v, item.count, batch.clipped, batch.clip, d.bounds);
         nowVertices_.insert(nowVertices_.end(), v, v + item.count);
         nowSlots_.push_back({item.owner, 0, static_cast<uint32_t>(now_.size())});
@@ -79,6 +86,8 @@ void RenderDamage::update(const RenderQueue& queue) {
 
     full_ = !hasLast_;
     unchanged_.assign(now_.size(), false);
+    ages_.assign(now_.size(), 0);
+    samePrefix_ = 0;
     if (!full_) {
         // Each draw's match in the last frame, by node and place: both
         // lists are in that order.
@@ -109,6 +118,7 @@ void RenderDamage::update(const RenderQueue& queue) {
             }
             const Draw& old = last_[matchOf_[k]];
             unchanged_[k] = sameDraw(d, old);
+            if (unchanged_[k]) ages_[k] = now_[k].age = old.age + 1;
             if (!unchanged_[k]) {
                 add(old);
                 add(d);
@@ -119,6 +129,8 @@ void RenderDamage::update(const RenderQueue& queue) {
         }
         for (std::size_t i = 0; i < last_.size(); ++i)
             if (!matched_[i]) add(last_[i]);
+        while (samePrefix_ < now_.size() && matchOf_[samePrefix_] == samePrefix_ && unchanged_[samePrefix_])
+            ++samePrefix_;
     }
 
     std::swap(last_, now_);

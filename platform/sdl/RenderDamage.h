@@ -31,6 +31,12 @@ public:
     // Whether the queue's item (index into items()) is drawn exactly as in
     // the last frame: worth keeping what is made for it.
     bool unchanged(std::size_t item) const { return item < unchanged_.size() && unchanged_[item]; }
+    // How many of the first draws are the last frame's first draws, each
+    // unchanged and in its place: what they drew is drawn again the same.
+    std::size_t samePrefix() const { return samePrefix_; }
+    // Frames the item has been drawn unchanged before this one (0: new or
+    // changed).
+    uint32_t age(std::size_t item) const { return item < ages_.size() ? ages_[item] : 0; }
     // Forgets the last frame: the next update is full.
     void reset();
 
@@ -44,6 +50,7 @@ private:
         uint32_t first, count;  // in the vertex copy
         Rect bounds;
         bool visible;
+        uint32_t age;
     };
     // A draw's node and its place among that node's draws.
     struct Slot {
@@ -61,6 +68,8 @@ private:
     std::vector<uint32_t> matchOf_;
     std::vector<bool> matched_;
     std::vector<bool> unchanged_;
+    std::vector<uint32_t> ages_;
+    std::size_t samePrefix_ = 0;
     std::vector<Rect> rects_;
     bool full_ = true;
     bool hasLast_ = false;

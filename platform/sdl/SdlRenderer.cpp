@@ -36,6 +36,10 @@ constexpr std::size_t kScaledBudgetFrames = 4;
 // pixels drawn.
 constexpr long kPassPixels = 1024;
 constexpr std::size_t kMostAreas = 16;
+// Draws unchanged this many frames go into the base, if there are at least
+// kBaseLeastItems of them at the start of the frame's draws.
+constexpr uint32_t kBaseAgeFrames = 30;
+constexpr std::size_t kBaseLeastItems = 1;
 // Past this share of the frame a partial redraw costs as much as a full one.
 constexpr double kFullRedrawShare = 0.7;
 
@@ -198,6 +202,7 @@ SdlRenderer::~SdlRenderer() {
     shared_->uploads.clear();
     shared_->scaled.reset();
     if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+    if (base_) SDL_DestroyTexture(base_);
     shared_->alive = false;
 }
 
@@ -344,23 +349,29 @@ void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
 }
 
 void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit,
-                               const std::vector<engine::DrawItem>* items) {
-    // Items run in the order of the batches and their vertices.
+                               const std::vector<engine::DrawItem>* items, std::size_t fromItem,
+                               std::size_t toItem) {
+    // Items run in the order of the batches and their vertices: the item
+    // holding a batch's vertex, found by walking on.
     std::size_t item = 0;
-    auto keepFor = [&](std::size_t batchIndex, std::size_t vertex) {
-        if (!items) return ScaledVariants::Keep::SeenTwice;
+    auto itemAt = [&](std::size_t batchIndex, std::size_t vertex) {
         while (item < items->size() &&
                ((*items)[item].batch < batchIndex || ((*items)[item].batch == batchIndex &&
                                                       (*items)[item].first + (*items)[item].count <= vertex)))
             ++item;
-        return damage_.unchanged(item) ? ScaledVariants::Keep::Now : ScaledVariants::Keep::Never;
+        return item;
+    };
+    auto keepFor = [&](std::size_t k) {
+        if (!items) return ScaledVariants::Keep::SeenTwice;
+        return damage_.unchanged(k) ? ScaledVariants::Keep::Now : ScaledVariants::Keep::Never;
     };
     engine::Texture* curTexture = nullptr;
     SDL_Rect curClip = limit;
     bool started = false;
     scratch_.clear();
     const bool ours = software_ && fast_;
-    for (std::size_t b = 0; b < batches.size(); ++b) {
+    bool done = false;
+    for (std::size_t b = 0; b < batches.size() && !done; ++b) {
         const engine::RenderBatch& batch = batches[b];
         if (batch.vertices.empty()) continue;
         // Nothing spills outside the frame into the bars of an emulated phone.
@@ -374,7 +385,18 @@ void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, 
         const int tw = batch.texture ? batch.texture->pixelWidth() : 0;
         const int th = batch.texture ? batch.texture->pixelHeight() : 0;
         for (std::size_t i = 0; i < n; i += 3) {
-            if (ours && i + 6 <= n) {
+            std::size_t k = 0;
+            bool wholeQuad = true;  // the next six vertices are one draw's
+            if (items) {
+                k = itemAt(b, i);
+                if (k >= toItem) {
+                    done = true;
+                    break;
+                }
+                if (k < fromItem) continue;
+                wholeQuad = k < items->size() && (*items)[k].first + (*items)[k].count >= i + 6;
+            }
+            if (ours && i + 6 <= n && wholeQuad) {
                 SDL_Vertex six[6];
                 for (int k = 0; k < 6; ++k) six[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
                 bool invisible = true;
@@ -400,7 +422,7 @@ void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, 
                 }
                 if (batch.texture && findPictureQuad(six, tw, th, picture)) {
                     flush(curTexture, &curClip);
-                    drawPicture(batch.texture, picture, curClip, keepFor(b, i));
+                    drawPicture(batch.texture, picture, curClip, keepFor(k));
                     i += 3;
                     continue;
                 }
@@ -449,26 +471,62 @@ void SdlRenderer::drawFrame(const engine::RenderQueue& queue, engine::Color4B ba
         mergeAreas(areas_);
         for (const SDL_Rect& a : areas_) area += pixelsOf(a);
     }
-    if (damage_.full() || area > kFullRedrawShare * framePixels()) {
-        beginFrame(background);
-        drawCalls_ = 0;
-        shared_->scaled->nextFrame();
-        renderWithin(queue.batches(), frame, &queue.items());
-        redrawnPixels_ = framePixels();
-        return;
-    }
     drawCalls_ = 0;
-    redrawnPixels_ = area;
-    if (areas_.empty()) return;
     shared_->scaled->nextFrame();
+    updateBase(queue, background);
+    if (damage_.full() || area > kFullRedrawShare * framePixels()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        areas_.assign(1, frame);
+        area = framePixels();
+    }
+    redrawnPixels_ = area;
     for (const SDL_Rect& a : areas_) {
         SDL_RenderSetClipRect(renderer_, &a);
-        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &a);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        renderWithin(queue.batches(), a, &queue.items());
+        if (baseItems_ > 0) {
+            // What lies under every change, drawn once and kept.
+            SDL_RenderCopy(renderer_, base_, &a, &a);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &a);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        renderWithin(queue.batches(), a, &queue.items(), baseItems_);
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::updateBase(const engine::RenderQueue& queue, engine::Color4B background) {
+    // The base holds the first draws as they were when it was made; it
+    // serves while they stay exactly so.
+    if (baseItems_ > damage_.samePrefix()) baseItems_ = 0;
+    if (baseItems_ > 0 || damage_.full()) return;
+    // The first draws that have not changed for a while: what is under
+    // the play (backdrop, board), not what just stopped for a moment.
+    std::size_t settled = 0;
+    while (settled < damage_.samePrefix() && damage_.age(settled) >= kBaseAgeFrames) ++settled;
+    if (settled < kBaseLeastItems) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!base_ || baseW_ != w || baseH_ != h) {
+        if (base_) SDL_DestroyTexture(base_);
+        base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        baseW_ = w, baseH_ = h;
+        if (!base_) return;
+        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, base_) != 0) return;
+    const SDL_Rect frame = frameRectPixels(mapping_);
+    SDL_RenderSetClipRect(renderer_, &frame);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &frame);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    renderWithin(queue.batches(), frame, &queue.items(), 0, settled);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    baseItems_ = settled;
 }
 
 void SdlRenderer::present() {

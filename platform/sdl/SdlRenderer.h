@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
     void drawFrame(const engine::RenderQueue& queue, engine::Color4B background = {0, 0, 0, 255});
     // The next drawFrame draws everything (the output was exposed, resized
     // or drawn on by someone else).
-    void invalidate() { damage_.reset(); }
+    void invalidate() {
+        damage_.reset();
+        baseItems_ = 0;
+    }
     // Output pixels drawn by the last drawFrame (sums of its areas), and
     // the pixels of the frame.
     long lastRedrawnPixels() const { return redrawnPixels_; }
@@ -71,14 +75,18 @@ private:
     void flush(engine::Texture* texture, const SDL_Rect* clip);
     // Draws the batches with everything cut to limit (inside the frame).
     // With items (the queue's, which damage_ has just compared), what is
-    // made for a draw is kept exactly when the draw is unchanged.
+    // made for a draw is kept exactly when the draw is unchanged, and only
+    // the items from fromItem up to (not including) toItem are drawn.
     void renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit,
-                      const std::vector<engine::DrawItem>* items = nullptr);
+                      const std::vector<engine::DrawItem>* items = nullptr, std::size_t fromItem = 0,
+                      std::size_t toItem = SIZE_MAX);
     // Copies (or fills, without a texture) one unturned rectangle.
     void copyRect(engine::Texture* texture, const ScreenRect& rect, const SDL_Rect& clip);
     // Draws a textured quad resampled by us, cut to clip.
     void drawPicture(engine::Texture* texture, const PictureQuad& quad, const SDL_Rect& clip,
                      ScaledVariants::Keep keep);
+    // Keeps base_ holding the first draws that have settled, or none.
+    void updateBase(const engine::RenderQueue& queue, engine::Color4B background);
     // A streaming texture of at least w x h for pictures resampled this frame.
     SDL_Texture* scratchTexture(int w, int h);
 
@@ -96,6 +104,11 @@ private:
     PixelMapping damageMapping_;
     engine::Color4B damageBackground_;
     long redrawnPixels_ = 0;
+    // The output as the first baseItems_ draws of the frame leave it (0:
+    // none kept).
+    SDL_Texture* base_ = nullptr;
+    int baseW_ = 0, baseH_ = 0;
+    std::size_t baseItems_ = 0;
     bool software_ = false;
     bool fast_ = true;
 };

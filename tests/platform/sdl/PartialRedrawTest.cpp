@@ -48,8 +48,9 @@ struct Scene {
     engine::RefPtr<engine::Texture> solid = picture(20, 16, true);
     int owners[12] = {};
 
-    // What frame f shows.
-    void build(engine::RenderQueue& q, int f) {
+    // What frame f shows, with the translucent picture moved by lift and
+    // the moving sprite by slide.
+    void build(engine::RenderQueue& q, int f, float lift = 0, float slide = 0) {
         const Color4B white{255, 255, 255, 255};
         q.clear();
         // A backdrop scaled unevenly and overhanging the frame, and a
@@ -57,10 +58,10 @@ struct Scene {
         q.setOwner(&owners[0]);
         quad(q, backdrop.get(), -13.3f, -7.6f, 190.4f, 221.9f, white);
         q.setOwner(&owners[1]);
-        quad(q, sprite.get(), 100.2f, 150.7f, 70.5f, 33.3f, white);
+        quad(q, sprite.get(), 100.2f, 150.7f + lift, 70.5f, 33.3f, white);
         // Moves by steps with fractions of a pixel, at its own size.
         q.setOwner(&owners[2]);
-        quad(q, sprite.get(), 10 + f * 11.3f, 20 + f * 1.7f, 24, 24, white);
+        quad(q, sprite.get(), 10 + f * 11.3f + slide, 20 + f * 1.7f, 24, 24, white);
         // Comes in frame 2, goes in frame 5.
         if (f >= 2 && f < 5) {
             q.setOwner(&owners[3]);
@@ -152,6 +153,18 @@ TEST(PartialRedraw, GivesTheSamePixelsAsAFullRedrawFrameAfterFrame) {
                 EXPECT_GT(partial.lastRedrawnPixels(), 0);
                 EXPECT_LT(partial.lastRedrawnPixels(), partial.framePixels() / 2);
             }
+        }
+        // Then only the sprite moves, long enough for what lies under it to
+        // be kept drawn (the first two draws), until the second of them
+        // moves too, and again.
+        for (int step = 0; step < 100; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            scene.build(queue, 8, step < 40 ? 0 : step < 70 ? 3.5f : -2.0f, (step % 30) * 1.5f);
+            partial.drawFrame(queue, kBackground);
+            full.beginFrame(kBackground);
+            full.render(queue);
+            EXPECT_EQ(partialCanvas->pixels(), fullCanvas->pixels());
+            EXPECT_LT(partial.lastRedrawnPixels(), partial.framePixels());
         }
         // After invalidate (the window was exposed) everything is drawn again.
         partial.invalidate();
