@@ -512,7 +512,13 @@ void SdlRenderer::updateBase(const engine::RenderQueue& queue, engine::Color4B b
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!base_ || baseW_ != w || baseH_ != h) {
         if (base_) SDL_DestroyTexture(base_);
-        base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // In the output's own format: SDL blends into it with the same
+        // arithmetic as into the output, so the base's pixels are the ones
+        // drawing straight onto the output would give.
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        base_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
         baseW_ = w, baseH_ = h;
         if (!base_) return;
         SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
