@@ -14,6 +14,9 @@ PACKAGES=(
   tiled
   default-jdk-headless
   xvfb xdotool python3 jq
+  # The browser build and its test: emscripten (which needs node-acorn),
+  # apt-get source's unpacker, tclsh for SQLite's one-file source, Chromium.
+  emscripten node-acorn dpkg-dev tcl chromium
 )
 
 missing=()
@@ -22,10 +25,31 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# Debian's emscripten finds acorn through NODE_PATH; a compiler that cannot
+# build a trivial program is reported here rather than deep in a build.
+check_emcc() {
+  command -v emcc >/dev/null || return 0
+  local dir
+  dir=$(mktemp -d)
+  echo 'int main(void) { return 0; }' >"$dir/t.c"
+  if ! NODE_PATH=${NODE_PATH:-/usr/share/nodejs} emcc "$dir/t.c" -o "$dir/t.js" >"$dir/log" 2>&1; then
+    echo "deps: emcc cannot build a trivial program (NODE_PATH=${NODE_PATH:-/usr/share/nodejs}):" >&2
+    tail -5 "$dir/log" >&2
+    rm -rf "$dir"
+    return 1
+  fi
+  rm -rf "$dir"
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  check_emcc
+  exit 0
+fi
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 echo "Installing: ${missing[*]}"
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+check_emcc

@@ -123,7 +123,21 @@ def read_png(path):
     return Picture(width, height, bytes(out))
 
 
-class Screen:
+class FitScreen:
+    """width x height pixels showing the design area with the show-all fit: scaled to fit, centred."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.scale = min(self.width / DESIGN_W, self.height / DESIGN_H)
+        self.offset_x = (self.width - DESIGN_W * self.scale) / 2
+        self.offset_y = (self.height - DESIGN_H * self.scale) / 2
+
+    def pixel(self, x, y):
+        """Design units (y up) to window pixels (y down)."""
+        return (int(round(self.offset_x + x * self.scale)), int(round(self.offset_y + (DESIGN_H - y) * self.scale)))
+
+
+class Screen(FitScreen):
     """The game's window: captures and mouse drags in design units."""
 
     def __init__(self, window):
@@ -141,15 +155,7 @@ class Screen:
         geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)], check=True,
                                   capture_output=True, text=True).stdout
         values = dict(line.split("=", 1) for line in geometry.split())
-        self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
-        # The show-all fit: the design area scaled to fit the window, centred.
-        self.scale = min(self.width / DESIGN_W, self.height / DESIGN_H)
-        self.offset_x = (self.width - DESIGN_W * self.scale) / 2
-        self.offset_y = (self.height - DESIGN_H * self.scale) / 2
-
-    def pixel(self, x, y):
-        """Design units (y up) to window pixels (y down)."""
-        return (int(round(self.offset_x + x * self.scale)), int(round(self.offset_y + (DESIGN_H - y) * self.scale)))
+        FitScreen.__init__(self, int(values["WIDTH"]), int(values["HEIGHT"]))
 
     def capture(self):
         img = self.x11.XGetImage(self.display, self.window, 0, 0, self.width, self.height, 0xFFFFFFFF, 2)
@@ -348,6 +354,86 @@ def store_value(db, key):
         return None
 
 
+def play_level_one(screen, sim, won, stored, shot, most_moves=40, drag=None):
+    """Plays level 1 on screen to its won dialog, presses Next and checks level 2.
+
+    won() tells whether the game has logged the win; stored(key) reads the
+    store; shot(name) keeps a picture; drag(points, step) moves the finger
+    (screen.drag by default; step counts the drags from 0).
+    """
+    layout = Layout(sim, 1)
+    log("screen %dx%d, design scale %.2f" % (screen.width, screen.height, screen.scale))
+    drags = [0]
+
+    def move(points):
+        (drag or (lambda p, k: screen.drag(p)))(points, drags[0])
+        drags[0] += 1
+
+    # The tutorial: each step's help picture is closed by its next button, then its cells are drawn.
+    steps = []
+    for k, cells in enumerate(layout.help_cells):
+        helper = Landmark(layout, "next", steps, "help picture %d" % (k + 1))
+        if not helper.wait(screen, 15):
+            shot("0-no-help-%d" % (k + 1))
+            raise SystemExit("desktop_play: the %s did not show" % helper.what)
+        if k == 0:
+            shot("1-help")
+        log("%s shown; pressing its next button" % helper.what)
+        screen.tap(*helper.point)
+        time.sleep(0.6)
+        log("tutorial step %d: dragging %s" % (k + 1, " ".join("%d,%d" % tuple(c) for c in cells)))
+        move([layout.cell_centre(*c) for c in cells])
+        settle(screen, layout)
+        steps += ["--drag", " ".join("%d,%d" % tuple(c) for c in cells)]
+    shot("2-after-tutorial")
+
+    # Then the longest chain in sight, turn after turn, until the game says the level is won.
+    moves = 0
+    tried = set()
+    board = read_board(screen, layout, screen.capture())
+    while not won():
+        if moves >= most_moves:
+            raise SystemExit("desktop_play: no win after %d chains" % moves)
+        options = [c for c in chains(board) if (tuple(sorted(board.items())), tuple(c)) not in tried]
+        if not options:
+            raise SystemExit("desktop_play: no chain in sight on the board")
+        chain = options[0]
+        tried.add((tuple(sorted(board.items())), tuple(chain)))
+        log("chain of %d: %s" % (len(chain), " ".join("%d,%d" % c for c in chain)))
+        move([layout.cell_centre(*c) for c in chain])
+        moves += 1
+        board = settle(screen, layout)
+    log("the game logged the win after %d chains; waiting for the won dialog" % moves)
+
+    # The won dialog opens after the bonus flights, and stores the result as
+    # it opens; until then a fruit on the board can have the colour of its
+    # Next button. Its buttons pop in one after another for about a second.
+    until = time.time() + 40
+    while (stored("VelmoraXing001Current") or 0) <= 0 and time.time() < until:
+        time.sleep(0.25)
+    next_button = Landmark(layout, "btNext", ["--autoplay", "--policy", "target", "--advance", "2"], "won dialog")
+    if not next_button.wait(screen, 10):
+        shot("3-no-won-dialog")
+        raise SystemExit("desktop_play: the won dialog did not show")
+    time.sleep(1.5)
+    shot("3-won-dialog")
+    log("won dialog shown (level 1 stored with %s stars, score %s); pressing Next" %
+        (stored("VelmoraXing001Current"), stored("VelmoraScore001")))
+    screen.tap(*next_button.point)
+
+    level_two = Landmark(Layout(sim, 2), "next", [], "level 2's help picture")
+    if not level_two.wait(screen, 20):
+        shot("4-no-level-2")
+        raise SystemExit("desktop_play: level 2 did not come up")
+    shot("4-level-2")
+    current = stored("VelmoraCurrentLevel")
+    unlocked = stored("VelmoraXing002Current")
+    log("level 2 is up with its help picture (VelmoraCurrentLevel %s, level 2 unlocked: %s)" %
+        (current, unlocked == 0))
+    if current != 2 or unlocked != 0:
+        raise SystemExit("desktop_play: the store does not hold level 2 as current and open")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--window", type=int, required=True)
@@ -359,69 +445,12 @@ def main():
     a = ap.parse_args()
 
     screen = Screen(a.window)
-    layout = Layout(a.sim, 1)
-    log("window %dx%d, design scale %.2f" % (screen.width, screen.height, screen.scale))
 
     def shot(name):
         if a.shots:
             screen.capture().save_png(os.path.join(a.shots, name + ".png"))
 
-    # The tutorial: each step's help picture is closed by its next button, then its cells are drawn.
-    steps = []
-    for k, cells in enumerate(layout.help_cells):
-        helper = Landmark(layout, "next", steps, "help picture %d" % (k + 1))
-        if not helper.wait(screen, 15):
-            raise SystemExit("desktop_play: the %s did not show" % helper.what)
-        if k == 0:
-            shot("1-help")
-        log("%s shown; pressing its next button" % helper.what)
-        screen.tap(*helper.point)
-        time.sleep(0.6)
-        log("tutorial step %d: dragging %s" % (k + 1, " ".join("%d,%d" % tuple(c) for c in cells)))
-        screen.drag([layout.cell_centre(*c) for c in cells])
-        settle(screen, layout)
-        steps += ["--drag", " ".join("%d,%d" % tuple(c) for c in cells)]
-    shot("2-after-tutorial")
-
-    # Then the longest chain in sight, turn after turn, until the game says the level is won.
-    moves = 0
-    tried = set()
-    board = read_board(screen, layout, screen.capture())
-    while not won(a.log):
-        if moves >= a.most_moves:
-            raise SystemExit("desktop_play: no win after %d chains" % moves)
-        options = [c for c in chains(board) if (tuple(sorted(board.items())), tuple(c)) not in tried]
-        if not options:
-            raise SystemExit("desktop_play: no chain in sight on the board")
-        chain = options[0]
-        tried.add((tuple(sorted(board.items())), tuple(chain)))
-        log("chain of %d: %s" % (len(chain), " ".join("%d,%d" % c for c in chain)))
-        screen.drag([layout.cell_centre(*c) for c in chain])
-        moves += 1
-        board = settle(screen, layout)
-    log("the game logged the win after %d chains; waiting for the won dialog" % moves)
-
-    next_button = Landmark(layout, "btNext", ["--autoplay", "--policy", "target", "--advance", "2"], "won dialog")
-    if not next_button.wait(screen, 40):
-        shot("3-no-won-dialog")
-        raise SystemExit("desktop_play: the won dialog did not show")
-    shot("3-won-dialog")
-    stars = store_value(a.store, "VelmoraXing001Current")
-    log("won dialog shown (level 1 stored with %s stars, score %s); pressing Next" %
-        (stars, store_value(a.store, "VelmoraScore001")))
-    screen.tap(*next_button.point)
-
-    level_two = Landmark(Layout(a.sim, 2), "next", [], "level 2's help picture")
-    if not level_two.wait(screen, 20):
-        shot("4-no-level-2")
-        raise SystemExit("desktop_play: level 2 did not come up")
-    shot("4-level-2")
-    current = store_value(a.store, "VelmoraCurrentLevel")
-    unlocked = store_value(a.store, "VelmoraXing002Current")
-    log("level 2 is up with its help picture (VelmoraCurrentLevel %s, level 2 unlocked: %s)" %
-        (current, unlocked == 0))
-    if current != 2 or unlocked != 0:
-        raise SystemExit("desktop_play: the store does not hold level 2 as current and open")
+    play_level_one(screen, a.sim, lambda: won(a.log), lambda key: store_value(a.store, key), shot, a.most_moves)
     log("done")
 
 

@@ -12,7 +12,8 @@ private_xvfb_cleanup() {
 }
 trap private_xvfb_cleanup EXIT
 
-# Starts Xvfb (1280x1024, 24-bit: tall enough for the 480x800 window at 1:1)
+# Starts Xvfb (1280x1024, 24-bit: tall enough for the 480x800 window at 1:1;
+# $2 may name another screen, such as 1600x1440x24 for a 720x1280 window)
 # on the first display from :91 nobody uses and exports DISPLAY. $1 names the
 # calling script in the message when no display is free.
 start_private_xvfb() {
@@ -21,7 +22,7 @@ start_private_xvfb() {
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
   done
   [ -n "$display" ] || { echo "$1: no free X display" >&2; exit 1; }
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 "${2:-1280x1024x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
   export DISPLAY="$display"

@@ -2,12 +2,18 @@
 // first request to the last arrival, against bare single-threaded decoding
 // of the same files; and the launch to the main menu's first frame, less
 // the screen's fixed waits (the 1.2 s bar and the wait for the next 0.2 s
-// tick). Frames run on real time, drawn each time: once as fast as the work
-// allows, once paced at 60 a second as the desktop runs them while anything
-// moves (arrivals then wait for the next frame). Medians of 7 rounds.
+// tick). Frames run on real time: once as fast as the work allows, drawn
+// each time; once paced at 60 a second, drawn each time (arrivals wait for
+// the next frame); once as the desktop's window loop runs them: drawn only
+// when something shown changed, 60 a second while anything moves, and on a
+// still screen asleep until its next timed work or until a task from
+// another thread (an arrival) wakes it. Medians of 7 rounds.
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +42,7 @@ namespace {
 
 constexpr int kRounds = 7;
 constexpr double kBarSeconds = 1.2;
+constexpr double kFrameSeconds = 1.0 / 60;
 
 struct Round {
     double pictures = 0;     // first request to last arrival
@@ -66,8 +73,22 @@ void freshWorld() {
     Tarn_AdSDK::setBackend(nullptr);
 }
 
-Round launchRound(bool paced) {
+enum class Frames { Fast, Paced, Desktop };
+
+Round launchRound(Frames how) {
     freshWorld();
+    // The desktop loop's wake-up: a task posted from another thread.
+    std::mutex wakeMutex;
+    std::condition_variable wakeSignal;
+    bool woken = false;
+    if (how == Frames::Desktop)
+        engine::MainQueue::instance().setWakeHandler([&] {
+            {
+                std::lock_guard<std::mutex> lock(wakeMutex);
+                woken = true;
+            }
+            wakeSignal.notify_one();
+        });
     Round r;
     Clock::time_point firstRequest, lastArrival, tick;
     std::size_t asked = 0, arrived = 0;
@@ -95,11 +116,30 @@ Round launchRound(bool paced) {
     auto frame = Clock::now();
     bool ticked = false;
     const auto interval = std::chrono::microseconds(16667);
+    const bool desktop = how == Frames::Desktop;
     while (!screen<Menu_Scene>()) {
+        // The window loop's sleep: nothing due and nothing to draw.
+        const double idle =
+            desktop && !director.needsRedraw() ? std::min(0.25, director.secondsUntilWork()) : 0;
+        if (idle > 0) {
+            std::unique_lock<std::mutex> lock(wakeMutex);
+            wakeSignal.wait_for(lock, std::chrono::duration<double>(idle), [&] { return woken; });
+            woken = false;
+        }
         const auto now = Clock::now();
-        director.mainLoop(static_cast<float>(std::chrono::duration<double>(now - frame).count()));
+        double dt = std::chrono::duration<double>(now - frame).count();
+        if (idle > 0 && dt > kFrameSeconds) {
+            // The window loop steps over a sleep first, then runs a frame.
+            director.mainLoop(static_cast<float>(dt - kFrameSeconds));
+            dt = kFrameSeconds;
+        }
+        director.mainLoop(static_cast<float>(dt));
         frame = now;
-        director.drawScene(queue);
+        const bool draw = !desktop || director.needsRedraw();
+        if (draw) {
+            director.drawScene(queue);
+            director.markDrawn();
+        }
         if (Load_Scene* load = screen<Load_Scene>()) {
             if (!ticked && load->getProgressBar()->getNumberOfRunningActions() > 0) {
                 tick = Clock::now();
@@ -110,9 +150,14 @@ Round launchRound(bool paced) {
             std::fprintf(stderr, "bench: no menu after 30 s\n");
             return r;
         }
-        if (paced)
+        if (how == Frames::Paced || (desktop && draw)) {
             std::this_thread::sleep_until(now + interval);
-        else if (arrived < total)
+        } else if (desktop && idle <= 0) {
+            // Nothing drawn: the next task may end the wait for the slot.
+            std::unique_lock<std::mutex> lock(wakeMutex);
+            wakeSignal.wait_until(lock, now + interval, [&] { return woken; });
+            woken = false;
+        } else if (how == Frames::Fast && arrived < total)
             // A frame that found nothing to do yields the core to the loaders.
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -122,6 +167,7 @@ Round launchRound(bool paced) {
     r.tickWait = std::chrono::duration<double>(tick - lastArrival).count();
     r.beyondWaits = r.toMenu - kBarSeconds - r.tickWait;
     Load_Scene::setPictureRequest(nullptr);
+    engine::MainQueue::instance().setWakeHandler(nullptr);
     return r;
 }
 
@@ -155,12 +201,13 @@ int main() {
     const std::vector<std::string> paths = preloadPicturePaths();
     bareDecode(paths);  // warm the page cache
     std::vector<double> bare;
-    std::vector<Round> fast, paced;
+    std::vector<Round> fast, paced, desktop;
     for (int i = 0; i < kRounds; ++i) {
         useAssetFolders(VELMORA_ASSET_ROOT);
         bare.push_back(bareDecode(paths).seconds);
-        fast.push_back(launchRound(false));
-        paced.push_back(launchRound(true));
+        fast.push_back(launchRound(Frames::Fast));
+        paced.push_back(launchRound(Frames::Paced));
+        desktop.push_back(launchRound(Frames::Desktop));
     }
     engine::Director::reset();
     engine::TextureCache::reset();
@@ -172,5 +219,9 @@ int main() {
     std::printf("  bare single-threaded decoding            %7.1f ms\n", 1000 * b);
     report("frames as fast as the work allows:", b, fast);
     report("frames at 60 a second:", b, paced);
+    report(
+        "frames as the desktop runs them (60 a second while anything moves, a still screen woken by "
+        "arrivals):",
+        b, desktop);
     return 0;
 }

@@ -38,6 +38,10 @@ void ActionInterval::startWithTarget(Node* target) {
     elapsed_ = 0;
 }
 
+double ActionInterval::secondsLeft() const {
+    return done_ ? 0.0 : std::max(0.0, static_cast<double>(duration_) - elapsed_);
+}
+
 bool ActionInterval::step(float& dt) {
     if (done_) return true;
     elapsed_ += dt;

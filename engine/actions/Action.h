@@ -20,6 +20,11 @@ public:
     // leaves in dt the part of it that was not needed (to be given to
     // whatever comes next); returns false and sets dt to 0 otherwise.
     virtual bool step(float& dt) = 0;
+    // Seconds from now until a step may change what the target shows, or
+    // end the action: 0 when the next step may (the default), the time left
+    // while it only waits, infinity while it waits for something other than
+    // time. A frame loop may sleep that long.
+    virtual double secondsUntilChange() const { return 0; }
     // Whether the last step finished the action.
     bool isDone() const { return done_; }
     // The node it runs on; null before it starts and once stopped.
@@ -63,6 +68,8 @@ public:
     virtual void update(float t) = 0;
     // Seconds run so far.
     float getElapsed() const { return static_cast<float>(elapsed_); }
+    // Seconds left until the end.
+    double secondsLeft() const;
 
 protected:
     bool initWithDuration(float duration);

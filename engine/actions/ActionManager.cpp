@@ -2,10 +2,10 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Redraw.h"
 
 namespace engine {
 
@@ -163,7 +163,8 @@ void ActionManager::update(float dt) {
             RefPtr<Action> a = e->actions[i];
             if (!a) continue;
             float left = dt;
-            Redraw::request();
+            // What a step changes asks for its own redraw (the node's
+            // setters): a waiting action draws nothing.
             if (a->step(left) && e->actions[i] == a) dropSlot(e, i);
         }
     }
@@ -178,6 +179,19 @@ bool ActionManager::hasRunningActions() const {
             if (a) return true;
     }
     return false;
+}
+
+double ActionManager::secondsUntilChange() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& e : elements_) {
+        if (e->paused || e->dead) continue;
+        for (const auto& a : e->actions) {
+            if (!a) continue;
+            soonest = std::min(soonest, a->secondsUntilChange());
+            if (soonest <= 0) return 0;
+        }
+    }
+    return soonest;
 }
 
 }  // namespace engine

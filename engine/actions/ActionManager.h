@@ -52,6 +52,10 @@ public:
     void update(float dt);
     // Whether the next update has any action to step.
     bool hasRunningActions() const;
+    // Seconds until stepping may change something shown: the soonest
+    // answer of the unpaused actions (Action::secondsUntilChange), infinity
+    // with none.
+    double secondsUntilChange() const;
 
 private:
     struct Element {

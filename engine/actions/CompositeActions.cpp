@@ -2,6 +2,7 @@
 #include "engine/actions/CompositeActions.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Node.h"
 
@@ -50,6 +51,12 @@ bool Sequence::step(float& dt) {
     }
     done_ = true;
     return true;
+}
+
+double Sequence::secondsUntilChange() const {
+    // A step not begun yet starts with the next frame, taking its start values.
+    if (done_ || !currentStarted_ || current_ >= actions_.size()) return 0;
+    return actions_[current_]->secondsUntilChange();
 }
 
 // --- Spawn ---
@@ -112,6 +119,14 @@ bool Spawn::step(float& dt) {
     return true;
 }
 
+double Spawn::secondsUntilChange() const {
+    if (done_ || !started_) return 0;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (!finished_[i]) soonest = std::min(soonest, actions_[i]->secondsUntilChange());
+    return soonest;
+}
+
 // --- Repeat ---
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
@@ -151,6 +166,10 @@ bool Repeat::step(float& dt) {
     }
     done_ = true;
     return true;
+}
+
+double Repeat::secondsUntilChange() const {
+    return done_ || !innerStarted_ ? 0 : inner_->secondsUntilChange();
 }
 
 // --- RepeatForever ---
@@ -193,6 +212,10 @@ bool RepeatForever::step(float& dt) {
             return false;
         }
     }
+}
+
+double RepeatForever::secondsUntilChange() const {
+    return innerStarted_ && target_ ? inner_->secondsUntilChange() : 0;
 }
 
 }  // namespace engine

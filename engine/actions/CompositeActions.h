@@ -30,6 +30,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool step(float& dt) override;
+    double secondsUntilChange() const override;
 
 private:
     Sequence() = default;
@@ -50,6 +51,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool step(float& dt) override;
+    double secondsUntilChange() const override;
 
 private:
     Spawn() = default;
@@ -67,6 +69,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool step(float& dt) override;
+    double secondsUntilChange() const override;
 
 private:
     Repeat() = default;
@@ -86,6 +89,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool step(float& dt) override;
+    double secondsUntilChange() const override;
 
 private:
     RepeatForever() = default;

@@ -25,6 +25,10 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
+double ActionEase::secondsUntilChange() const {
+    return inner_->secondsUntilChange() > 0 ? secondsLeft() : 0.0;
+}
+
 void ActionEase::update(float t) {
     inner_->update(ease(t));
 }

@@ -14,6 +14,9 @@ public:
     void update(float t) override;
     // The eased fraction for t in 0..1.
     virtual float ease(float t) const = 0;
+    // Easing moves a change in time but keeps a wait a wait: an eased wait
+    // lasts to the end of the wrapper.
+    double secondsUntilChange() const override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 protected:

@@ -116,6 +116,8 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     void update(float) override {}
+    // Nothing shows until it ends.
+    double secondsUntilChange() const override { return secondsLeft(); }
 
 private:
     DelayTime() = default;

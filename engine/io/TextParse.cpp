@@ -1,9 +1,12 @@
 // Number parsing through std::from_chars, which ignores the C locale.
 #include "engine/io/TextParse.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -32,8 +35,21 @@ bool parseFinite(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     double v = 0;
+#ifdef __EMSCRIPTEN__
+    // Its C++ library has no floating-point from_chars; its C library knows
+    // only the "C" locale, so strtod reads the same numbers, once the forms
+    // from_chars refuses (space, hexadecimal) are kept out.
+    if (std::isspace(static_cast<unsigned char>(s.front())) ||
+        s.find_first_of("xXpP") != std::string_view::npos)
+        return false;
+    const std::string text(s);
+    char* end = nullptr;
+    v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+#endif
     out = v;
     return true;
 }

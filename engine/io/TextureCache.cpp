@@ -14,6 +14,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/FoundNames.h"
 #include "engine/io/Image.h"
+#include "engine/io/Scramble.h"
 #include "engine/io/Texture.h"
 
 namespace engine {
@@ -71,6 +72,16 @@ const std::string& cacheKey(const std::string& name, const std::string& path) {
     return path.empty() ? name : path;
 }
 
+// Decodes the picture file at path, undoing the packer's scrambling first
+// when it is stored that way.
+bool decodeFile(const std::string& path, TextureCache::Coding coding, Image& image) {
+    if (coding == TextureCache::Coding::Plain) return image.loadFile(path);
+    auto data = FileUtils::readFile(path);
+    if (!data) return image.loadFile(path);  // fails and says why, as for a plain file
+    unscramble(*data);
+    return image.loadData(*data);
+}
+
 }  // namespace
 
 std::unique_ptr<TextureCache>& TextureCache::slot() {
@@ -101,18 +112,22 @@ TextureCache::~TextureCache() {
         if (w.joinable()) w.join();
 }
 
-unsigned TextureCache::defaultLoaderThreads() {
-    // The cores this process may run on (a container or taskset may allow
-    // fewer than the machine has).
+unsigned TextureCache::loaderThreadsFor(unsigned cores) {
+    // Measured on two cores: four loaders beat two by a fifth.
+    return std::max(1u, std::min(2 * std::max(cores, 1u), 4u));
+}
+
+unsigned TextureCache::usableCores() {
     unsigned cores = std::thread::hardware_concurrency();
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
 #endif
-    // Two per core: a loader also waits for its file and for the main
-    // thread, which shares the cores (measured: on two cores four loaders
-    // beat two by a fifth). More than four mostly fight over memory.
-    return std::max(1u, std::min(2 * std::max(cores, 1u), 4u));
+    return std::max(cores, 1u);
+}
+
+unsigned TextureCache::defaultLoaderThreads() {
+    return loaderThreadsFor(usableCores());
 }
 
 void TextureCache::setLoaderThreads(unsigned count) {
@@ -120,7 +135,7 @@ void TextureCache::setLoaderThreads(unsigned count) {
     if (workers_.empty()) threadCount_ = std::max(1u, count);
 }
 
-Texture* TextureCache::addImage(const std::string& name) {
+Texture* TextureCache::addImage(const std::string& name, Coding coding) {
     FileUtils& files = FileUtils::instance();
     // Read first: a change of the paths during the search below leaves a
     // generation that no longer matches, so nothing stale is remembered.
@@ -139,7 +154,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         VLOG("TextureCache: cannot find \"%s\"", name.c_str());
     } else {
         Image image;
-        if (image.loadFile(path)) {
+        if (decodeFile(path, coding, image)) {
             const int w = image.width(), h = image.height();
             texture = Texture::createWithPixels(w, h, image.takePixels(), path);
         } else {
@@ -152,8 +167,9 @@ Texture* TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
-void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
-    Request req{name, FileUtils::instance().fullPathForFilename(name), std::move(callback), 0};
+void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback,
+                                 Coding coding) {
+    Request req{name, FileUtils::instance().fullPathForFilename(name), std::move(callback), 0, coding};
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         req.sequence = nextSequence_++;
@@ -183,7 +199,7 @@ void TextureCache::workerLoop() {
         if (!req.path.empty() && !state_->contains(key)) {
             decoded->attempted = true;
             Image image;
-            if (image.loadFile(req.path)) {
+            if (decodeFile(req.path, req.coding, image)) {
                 decoded->ok = true;
                 decoded->width = image.width();
                 decoded->height = image.height();
@@ -203,7 +219,7 @@ void TextureCache::workerLoop() {
             if (!texture) {
                 if (!decoded->attempted && !shared->path.empty()) {
                     // Cached when the loader looked but removed since: load it here.
-                    texture = TextureCache::instance().addImage(shared->name);
+                    texture = TextureCache::instance().addImage(shared->name, shared->coding);
                 } else {
                     if (decoded->ok) {
                         texture = Texture::createWithPixels(decoded->width, decoded->height,

@@ -29,16 +29,21 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // How a picture file is stored: as it is, or scrambled by the asset
+    // packer (engine/io/Scramble.h), which loading undoes.
+    enum class Coding { Plain, Scrambled };
+
     // The texture for a picture name, loaded now if not cached. Never null:
     // a missing or undecodable picture is logged and gives a placeholder,
     // which is cached as well. Main thread only.
-    Texture* addImage(const std::string& name);
+    Texture* addImage(const std::string& name, Coding coding = Coding::Plain);
     // Decodes the picture on a loader thread and then calls callback on
     // the main thread (through MainQueue) with the cached texture, or the
     // placeholder; the texture itself is made on the main thread.
     // Call-backs run in the order of the requests, also for pictures that
     // are cached already and when later ones decode first. Main thread only.
-    void addImageAsync(const std::string& name, std::function<void(Texture*)> callback);
+    void addImageAsync(const std::string& name, std::function<void(Texture*)> callback,
+                       Coding coding = Coding::Plain);
 
     // The cached texture for a picture name or full path, or null.
     Texture* getTextureForKey(const std::string& key) const;
@@ -56,8 +61,16 @@ public:
     // posted; the call-backs still run at the next MainQueue drain.
     void waitForQuiet();
 
-    // Loader threads: two per core this process may use, at most 4; started on the
-    // first request. Set before the first request (tests, benchmarks).
+    // Loader threads for cores the process may use: two per core (a loader
+    // also waits for its file and for the main thread, which shares the
+    // cores), at most four (more mostly fight over memory); at least one.
+    static unsigned loaderThreadsFor(unsigned cores);
+    // The cores the calling thread may run on (its affinity, which taskset
+    // or a container may narrow below the machine's count).
+    static unsigned usableCores();
+    // loaderThreadsFor(usableCores()): the count the loader starts with on
+    // the first request. Set another before the first request (tests,
+    // benchmarks).
     static unsigned defaultLoaderThreads();
     void setLoaderThreads(unsigned count);
     unsigned loaderThreads() const { return threadCount_; }
@@ -69,6 +82,7 @@ private:
         std::string path;  // empty when the picture was not found
         std::function<void(Texture*)> callback;
         unsigned long sequence = 0;
+        Coding coding = Coding::Plain;
     };
     TextureCache();
     void workerLoop();

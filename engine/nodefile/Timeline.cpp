@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/nodefile/TimelineEval.h"
 #include "engine/scene/Node.h"
@@ -195,6 +196,10 @@ bool Timeline::advanceOneFrame(bool showNow) {
     }
     if (showNow) show(frame_);
     return true;
+}
+
+double Timeline::secondsUntilChange() const {
+    return target_ && !playing_ ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 bool Timeline::step(float& dt) {

@@ -46,6 +46,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool step(float& dt) override;
+    // A paused timeline shows the same frame until resumed.
+    double secondsUntilChange() const override;
 
     Timeline() = default;
     bool init(std::shared_ptr<const NodeFileData> file);

@@ -40,6 +40,11 @@ public:
     // Why the latest launch returned false, for the platform's message;
     // empty when it gave no reason.
     const std::string& startFailure() const { return startFailure_; }
+    // Why the running program cannot go on (a screen it must show cannot
+    // be built); empty while it can. The platform ends the program with
+    // this line and a non-zero status.
+    const std::string& runFailure() const { return runFailure_; }
+    void stopRunning(const std::string& why) { runFailure_ = why; }
 
 protected:
     void setStartFailure(const std::string& why) { startFailure_ = why; }
@@ -47,6 +52,7 @@ protected:
 private:
     LaunchSettings launchSettings_;
     std::string startFailure_;
+    std::string runFailure_;
 };
 
 }  // namespace engine

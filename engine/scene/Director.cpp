@@ -1,6 +1,7 @@
 // The director and the frame loop.
 #include "engine/scene/Director.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/actions/ActionManager.h"
@@ -111,7 +112,9 @@ void Director::switchScene() {
 void Director::mainLoop(float dt) {
     if (!animating_) return;
     ++frames_;
-    if (MainQueue::instance().drain() > 0) Redraw::request();
+    // Tasks from other threads change what shows through the setters, like
+    // everything else; a picture arriving in the cache draws nothing.
+    MainQueue::instance().drain();
     if (next_) {
         switchScene();
         Redraw::request();
@@ -146,8 +149,8 @@ double Director::secondsUntilWork() const {
     if (next_ || MainQueue::instance().pending() > 0) return 0;
     // Paused, nothing moves by itself.
     if (paused_) return std::numeric_limits<double>::infinity();
-    if (actionManager_->hasRunningActions()) return 0;
-    return scheduler_->secondsUntilNextCall();
+    // A waiting action (a delay, a paused timeline) lets the loop sleep.
+    return std::min(actionManager_->secondsUntilChange(), scheduler_->secondsUntilNextCall());
 }
 
 void Director::setClock(std::shared_ptr<Clock> clock) {

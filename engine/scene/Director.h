@@ -75,15 +75,17 @@ public:
 
     // --- drawing only what changed ---
     // Whether anything shown may have changed since the last markDrawn():
-    // a node property, an action, a call-back, input, a main-thread task or
-    // a scene switch (engine/scene/Redraw.h).
+    // a node property (set by code, an action or a task from another
+    // thread), a scheduled call-back, input or a scene switch
+    // (engine/scene/Redraw.h). An action that only waits asks for nothing.
     bool needsRedraw() const;
     // The platform has presented the current state.
     void markDrawn();
     // Seconds until a frame could change something by itself: 0 while an
-    // action, a per-frame schedule, a main-thread task or a scene switch is
-    // waiting; the time to the next interval call-back otherwise; infinity
-    // when only input can (also while paused or stopped).
+    // action moves something, a per-frame schedule, a main-thread task or a
+    // scene switch is waiting; else the sooner of the end of the waiting
+    // actions' waits (Action::secondsUntilChange) and the next interval
+    // call-back; infinity when only input can (also while paused or stopped).
     double secondsUntilWork() const;
 
     // --- time ---

@@ -46,8 +46,11 @@ void ProgressTimer::setBarChangeRate(const Vec2& r) {
 }
 
 void ProgressTimer::setPercentage(float percent) {
-    Redraw::request();
+    const float before = percent_;
     percent_ = percent == percent ? std::clamp(percent, 0.0f, 100.0f) : 0.0f;
+    // A hidden bar (one that only times a screen) shows nothing; showing
+    // it asks for its own redraw.
+    if (percent_ != before && isVisible()) Redraw::request();
 }
 
 Rect ProgressTimer::visibleFraction() const {

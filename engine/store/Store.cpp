@@ -101,23 +101,42 @@ bool Store::prepareStatements() {
 int Store::getInteger(const std::string& key, int defaultValue) const {
     auto waiting = pending_.find(key);
     if (waiting != pending_.end()) return waiting->second.value_or(defaultValue);
-    if (!get_) return defaultValue;
+    if (!get_) {
+        unreadable_ = unreadable_ || persistent_;
+        return defaultValue;
+    }
     StatementUse use{get_};
     bindKey(get_, key);
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_DONE) return defaultValue;
     int value = defaultValue;
     if (rc != SQLITE_ROW) {
+        unreadable_ = true;
         VLOG("Store: read of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
     } else if (!readInteger(get_, 0, &value)) {
-        VLOG("Store: \"%s\" does not hold a 32-bit integer", key.c_str());
+        reportNotInteger(key);
         value = defaultValue;
     }
     return value;
 }
 
+void Store::noteWrite(const std::string& key) {
+    if (unreadable_) blindWrites_.insert(key);
+}
+
 bool Store::setInteger(const std::string& key, int value) {
     pending_[key] = value;
+    noteWrite(key);
+    return flushPending();
+}
+
+bool Store::setIntegers(const std::vector<std::pair<std::string, int>>& values) {
+    // Pending writes are always committed as one set (commitPending), so the
+    // batch goes in with them.
+    for (const auto& [key, value] : values) {
+        pending_[key] = value;
+        noteWrite(key);
+    }
     return flushPending();
 }
 
@@ -139,23 +158,39 @@ bool Store::flushPending() {
         failure_.clear();
     }
     pending_.clear();
+    blindWrites_.clear();
+    unreadable_ = false;
     return true;
+}
+
+std::optional<int> Store::storedValue(const std::string& key) {
+    StatementUse use{get_};
+    bindKey(get_, key);
+    int value = 0;
+    if (sqlite3_step(get_) != SQLITE_ROW || !readInteger(get_, 0, &value)) return std::nullopt;
+    return value;
 }
 
 // One write commits by itself; several go in one transaction, so the file
 // takes all of them or none.
 bool Store::commitPending(std::string* why) {
-    const bool batch = pending_.size() > 1;
+    const bool merge = mergeRule_ && !blindWrites_.empty();
+    // The file's values a merge reads are read in the same transaction.
+    const bool batch = pending_.size() > 1 || merge;
     if (batch && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         *why = storefile::describeFailure(db_, path_);
         return false;
     }
     bool ok = true;
     for (const auto& [key, value] : pending_) {
-        sqlite3_stmt* stmt = value ? set_ : erase_;
+        std::optional<int> kept = value;
+        if (merge && kept && blindWrites_.count(key)) {
+            if (std::optional<int> stored = storedValue(key)) kept = mergeRule_(key, *kept, *stored);
+        }
+        sqlite3_stmt* stmt = kept ? set_ : erase_;
         StatementUse use{stmt};
         bindKey(stmt, key);
-        if (value) sqlite3_bind_int64(stmt, 2, *value);
+        if (kept) sqlite3_bind_int64(stmt, 2, *kept);
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             ok = false;
             break;
@@ -178,6 +213,11 @@ void Store::noteFailure(const std::string& why) {
         path_.empty() ? "the in-memory store" : path_.c_str(), why.c_str(), pending_.size());
 }
 
+void Store::reportNotInteger(const std::string& key) const {
+    if (!reportedKeys_.insert(key).second) return;
+    VLOG("Store: \"%s\" does not hold a 32-bit integer", key.c_str());
+}
+
 std::vector<std::pair<std::string, int>> Store::entries() const {
     std::vector<std::pair<std::string, int>> out;
     auto waiting = pending_.begin();
@@ -186,6 +226,7 @@ std::vector<std::pair<std::string, int>> Store::entries() const {
         for (; waiting != pending_.end() && (!key || waiting->first < *key); ++waiting)
             if (waiting->second) out.emplace_back(waiting->first, *waiting->second);
     };
+    if (!all_) unreadable_ = unreadable_ || persistent_;
     if (all_) {
         StatementUse use{all_};
         int rc;
@@ -199,10 +240,13 @@ std::vector<std::pair<std::string, int>> Store::entries() const {
             if (readInteger(all_, 1, &value)) {
                 out.emplace_back(std::move(key), value);
             } else {
-                VLOG("Store: \"%s\" does not hold a 32-bit integer", key.c_str());
+                reportNotInteger(key);
             }
         }
-        if (rc != SQLITE_DONE) VLOG("Store: listing failed: %s", sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) {
+            unreadable_ = true;
+            VLOG("Store: listing failed: %s", sqlite3_errmsg(db_));
+        }
     }
     addPendingBefore(nullptr);
     return out;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,10 +62,22 @@ public:
     // write) is committed to the file when this returns; false when it is
     // pending, to be retried as described above.
     bool setInteger(const std::string& key, int value);
+    // Writes every value under its key (a later entry for the same key
+    // wins), all in one transaction: the file takes all of them or none.
+    // The result means what setInteger()'s does; pending ones are retried
+    // together in the same way.
+    bool setIntegers(const std::vector<std::pair<std::string, int>>& values);
     // Removes `key`, with the same meaning of the result as setInteger().
     bool erase(const std::string& key);
     // Commits the pending writes now; true when none are left.
     bool flushPending();
+    // How a write made while the file could not be read (its reads gave
+    // defaults, so the value written may rest on them) meets the value the
+    // file holds when the write is finally committed: given the key, the
+    // value written and the value in the file, it returns the value to keep.
+    // Without a rule, or for a key the file does not hold, the write wins.
+    using MergeRule = std::function<int(const std::string& key, int written, int stored)>;
+    void setMergeRule(MergeRule rule) { mergeRule_ = std::move(rule); }
     // The number of keys whose latest write is not in the file yet.
     std::size_t pendingCount() const { return pending_.size(); }
     // Every key and its value, pending writes included, sorted by key (byte
@@ -84,6 +98,9 @@ private:
     bool reconnect();
     bool commitPending(std::string* why);
     void noteFailure(const std::string& why);
+    void reportNotInteger(const std::string& key) const;
+    void noteWrite(const std::string& key);
+    std::optional<int> storedValue(const std::string& key);
 
     sqlite3* db_ = nullptr;  // may be read-only, or null when the file cannot be read
     bool writable_ = false;
@@ -98,6 +115,14 @@ private:
     std::string path_;
     std::string failure_;  // why the last commit failed; empty while writes go through
     bool persistent_ = false;
+    // Reads could not see the file (no connection to read it through, or a
+    // read failed) since the last commit.
+    mutable bool unreadable_ = false;
+    // Pending writes made while unreadable_: the merge rule decides them.
+    std::set<std::string> blindWrites_;
+    MergeRule mergeRule_;
+    // Keys already reported as holding no 32-bit integer, so each is logged once.
+    mutable std::set<std::string> reportedKeys_;
 };
 
 }  // namespace engine

@@ -152,12 +152,19 @@ std::string fileUri(const std::string& path, const char* query) {
     return uri + "?" + query;
 }
 
+// True when a regular file with content is at `side`, a log SQLite reads.
+bool holdsLog(const std::string& side) {
+    struct stat st;
+    return lstat(side.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 // A read-only connection through `name` that passes the checks and holds a
 // store table; null otherwise.
-sqlite3* readOnlyConnection(const std::string& name, int flags, const std::string& path, int writeWaitMs) {
+sqlite3* readOnlyConnection(const std::string& name, int flags, const std::string& path, int checkWaitMs,
+                            int writeWaitMs) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kOpenWaitMs);
+        sqlite3_busy_timeout(db, checkWaitMs);
         Check c = verify(db, path, true);
         if (c.problem == Problem::None && !c.empty) {
             sqlite3_busy_timeout(db, writeWaitMs);
@@ -207,8 +214,15 @@ std::string describeFailure(sqlite3* db, const std::string& path) {
     }
 }
 
-Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs) {
+Connection connect(const std::string& path, bool checkIntegrity, int checkWaitMs, int writeWaitMs) {
     Connection out;
+    // SQLite would fail on such a path with a bare "unable to open"; the
+    // file itself may be fine and is read alone (openForReading).
+    out.reason = logPathProblem(path);
+    if (!out.reason.empty()) {
+        out.problem = Problem::Unwritable;
+        return out;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -227,7 +241,7 @@ Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs
         out.reason = "the file is read-only";
         return out;
     }
-    sqlite3_busy_timeout(db, kOpenWaitMs);
+    sqlite3_busy_timeout(db, checkWaitMs);
     Check c = verify(db, path, checkIntegrity);
     sqlite3_busy_timeout(db, writeWaitMs);
     if (c.problem == Problem::None) {
@@ -246,6 +260,8 @@ Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs
         }
     }
     if (c.problem != Problem::None) {
+        const int primary = sqlite3_extended_errcode(db) & 0xff;
+        out.locked = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
         closeUntouched(db);
         out.problem = c.problem;
         out.reason = c.reason;
@@ -255,15 +271,27 @@ Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs
     return out;
 }
 
-sqlite3* openForReading(const std::string& path, int writeWaitMs) {
-    // With no log beside it (or an empty one, as a full disk may leave) the
-    // file alone holds every value, and reading it as fixed creates nothing:
-    // a WAL reader would need a shared-memory file, which a folder that
-    // cannot be written or a full disk does not allow.
-    struct stat wal;
-    if (lstat((path + "-wal").c_str(), &wal) != 0 || (S_ISREG(wal.st_mode) && wal.st_size == 0))
-        return readOnlyConnection(fileUri(path, "immutable=1"), SQLITE_OPEN_URI, path, writeWaitMs);
-    return readOnlyConnection(path, 0, path, writeWaitMs);
+sqlite3* openForReading(const std::string& path, int checkWaitMs, int writeWaitMs) {
+    // With no log beside it (none, an empty one as a full disk may leave,
+    // or something that is no file at all) the file alone holds every
+    // value, and reading it as fixed creates nothing: a WAL reader would need
+    // a shared-memory file, which a folder that cannot be written or a full
+    // disk does not allow. A log with content (a rollback journal too: a
+    // transaction in progress) must be read through SQLite's locks.
+    if (!holdsLog(path + "-wal") && !holdsLog(path + "-journal"))
+        return readOnlyConnection(fileUri(path, "immutable=1"), SQLITE_OPEN_URI, path, checkWaitMs,
+                                  writeWaitMs);
+    return readOnlyConnection(path, 0, path, checkWaitMs, writeWaitMs);
+}
+
+std::string logPathProblem(const std::string& path) {
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::string side = path + suffix;
+        struct stat st;
+        if (lstat(side.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        return side + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file") + ", not a log file";
+    }
+    return "";
 }
 
 bool prepareMemory(sqlite3* db) {

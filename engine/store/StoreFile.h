@@ -25,16 +25,28 @@ struct Connection {
     sqlite3* db = nullptr;  // only when there is no problem
     Problem problem = Problem::None;
     std::string reason;
+    // The checks gave up waiting for another process's lock.
+    bool locked = false;
 };
 
 // Opens the file for reading and writing, creating it (and its table) when
-// absent or empty. `checkIntegrity` runs SQLite's full check first;
-// `writeWaitMs` is the busy timeout left on the connection.
-Connection connect(const std::string& path, bool checkIntegrity, int writeWaitMs);
+// absent or empty. `checkIntegrity` runs SQLite's full check first, and
+// the checks wait up to `checkWaitMs` for a lock (kOpenWaitMs at launch; a
+// retry in mid-run waits no longer than a write may); `writeWaitMs` is the
+// busy timeout left on the connection.
+Connection connect(const std::string& path, bool checkIntegrity, int checkWaitMs, int writeWaitMs);
 
-// A read-only connection that passes the checks, for a file that cannot be
-// written; null when even reading fails.
-sqlite3* openForReading(const std::string& path, int writeWaitMs);
+// A read-only connection that passes the checks (waiting up to
+// `checkWaitMs` for a lock), for a file that cannot be written; null when
+// even reading fails. With no log holding anything beside it (no "-wal" or
+// "-journal" file with content; a folder or other non-file there holds
+// none) the file is read alone, as fixed.
+sqlite3* openForReading(const std::string& path, int checkWaitMs, int writeWaitMs);
+
+// "<path>-wal is a folder, not a log file" when something other than a
+// regular file is at one of the paths SQLite keeps its logs at; empty
+// otherwise.
+std::string logPathProblem(const std::string& path);
 
 // Makes a fresh in-memory database a store; false when SQLite cannot.
 bool prepareMemory(sqlite3* db);

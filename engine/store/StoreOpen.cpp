@@ -29,7 +29,7 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             path.c_str());
         return openInMemory();
     }
-    storefile::Connection file = storefile::connect(path, true, kWriteWaitMs);
+    storefile::Connection file = storefile::connect(path, true, storefile::kOpenWaitMs, kWriteWaitMs);
     if (file.problem == Problem::Damaged) {
         std::string movedTo;
         if (!storefile::moveAside(path, &movedTo)) {
@@ -40,7 +40,7 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             return openInMemory();
         }
         VLOG("Store: %s moved aside to %s: %s", path.c_str(), movedTo.c_str(), file.reason.c_str());
-        file = storefile::connect(path, true, kWriteWaitMs);
+        file = storefile::connect(path, true, storefile::kOpenWaitMs, kWriteWaitMs);
         if (file.problem == Problem::Damaged) {
             VLOG("Store: a fresh %s cannot be used: %s; this run keeps its values in memory only",
                  path.c_str(), file.reason.c_str());
@@ -57,7 +57,11 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         return store;
     }
     // The file stays as it is; its values are read where SQLite can.
-    sqlite3* reader = storefile::openForReading(path, kWriteWaitMs);
+    // A lock that outlasted the wait keeps readers out as well (a WAL
+    // file's writer does not): waiting for it again would only double the
+    // launch's wait.
+    sqlite3* reader =
+        storefile::openForReading(path, file.locked ? kWriteWaitMs : storefile::kOpenWaitMs, kWriteWaitMs);
     store->checked_ = reader != nullptr;
     if (reader) store->useDatabase(reader, false);
     store->failure_ = file.reason;
@@ -81,7 +85,10 @@ void Store::useDatabase(sqlite3* db, bool writable) {
 // writes keep waiting and the next launch decides.
 bool Store::reconnect() {
     if (path_.empty()) return false;
-    storefile::Connection file = storefile::connect(path_, !checked_, writeWaitMs_);
+    // Called from a write: the checks wait no longer for a lock than the
+    // write itself may, so a file held by another process costs a frame a
+    // few milliseconds, not the launch's wait.
+    storefile::Connection file = storefile::connect(path_, !checked_, writeWaitMs_, writeWaitMs_);
     if (file.problem != storefile::Problem::None) {
         noteFailure(file.reason);
         return false;

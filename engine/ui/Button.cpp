@@ -1,6 +1,7 @@
 // Buttons.
 #include "engine/ui/Button.h"
 
+#include "engine/scene/Redraw.h"
 #include "engine/sprite/Quad.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 void Button::loadTextureNormal(const std::string& name) {
+    Redraw::request();
     normal_ = Picture::load(name);
     if (!customSize_) {
         sizing_ = true;
@@ -47,10 +49,12 @@ void Button::loadTextureNormal(const std::string& name) {
 }
 
 void Button::loadTexturePressed(const std::string& name) {
+    Redraw::request();
     pressed_ = Picture::load(name);
 }
 
 void Button::loadTextureDisabled(const std::string& name) {
+    Redraw::request();
     disabled_ = Picture::load(name);
 }
 

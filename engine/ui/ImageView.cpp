@@ -1,6 +1,7 @@
 // Picture widgets.
 #include "engine/ui/ImageView.h"
 
+#include "engine/scene/Redraw.h"
 #include "engine/sprite/Quad.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ bool ImageView::init(const std::string& name) {
 }
 
 void ImageView::loadTexture(const std::string& name) {
+    Redraw::request();
     name_ = name;
     picture_ = Picture::load(name);
     if (!customSize_) {

@@ -30,6 +30,7 @@ bool LoadingBar::init(const std::string& picture, float percent) {
 }
 
 void LoadingBar::loadTexture(const std::string& name) {
+    Redraw::request();
     picture_ = Picture::load(name);
     if (!customSize_) {
         sizing_ = true;
@@ -39,9 +40,11 @@ void LoadingBar::loadTexture(const std::string& name) {
 }
 
 void LoadingBar::setPercent(float percent) {
-    Redraw::request();
+    const float before = percent_;
     // NaN would otherwise survive the clamp.
     percent_ = percent == percent ? std::clamp(percent, 0.0f, 100.0f) : 0.0f;
+    // Hidden, it shows nothing; showing it asks for its own redraw.
+    if (percent_ != before && isVisible()) Redraw::request();
 }
 
 void LoadingBar::setContentSize(const Size& size) {

@@ -53,22 +53,8 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-engine::Size frameFor(const Settings& s, int fallbackW, int fallbackH) {
-    if (s.emulatesFrame()) return {static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight)};
-    return {static_cast<float>(fallbackW), static_cast<float>(fallbackH)};
-}
-
-// Files, store folder and launch settings; the same in both modes.
-void prepare(engine::Application& app, const Settings& settings) {
-    auto& files = engine::FileUtils::instance();
-    files.setAssetRoot(settings.assetRoot);
-    files.setWritablePath(settings.dataDir);
-    engine::LaunchSettings launch;
-    launch.level = settings.level;
-    launch.dataDir = settings.dataDir;
-    launch.assetRoot = settings.assetRoot;
-    launch.bridge = settings.bridge;
-    app.setLaunchSettings(launch);
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 void applySurfaceAttributes(const engine::SurfaceAttributes& a) {
@@ -79,6 +65,27 @@ void applySurfaceAttributes(const engine::SurfaceAttributes& a) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+}
+
+// SDL's own reason why the display the environment names cannot be used,
+// once SDL has fallen back to an invisible driver; SDL keeps no reason of
+// its own after a fallback, so the named driver is tried once more.
+std::string displayFailure(const std::string& fallback) {
+    const struct {
+        const char* variable;
+        const char* driver;
+    } named[] = {{"WAYLAND_DISPLAY", "wayland"}, {"DISPLAY", "x11"}};
+    std::string reasons;
+    for (const auto& n : named) {
+        if (!SDL_getenv(n.variable)) continue;
+        SDL_VideoQuit();
+        SDL_ClearError();
+        if (SDL_VideoInit(n.driver) == 0) continue;
+        const std::string why = SDL_GetError();
+        reasons += (reasons.empty() ? "" : "; ") + std::string(n.variable) + "=" + SDL_getenv(n.variable) +
+                   ": " + (why.empty() ? "cannot be opened" : why);
+    }
+    return reasons.empty() ? "SDL fell back to its " + fallback + " driver" : reasons;
 }
 
 // The line to stop with when the launch fails.
@@ -130,7 +137,7 @@ int runOffscreen(engine::Application& app, const Settings& settings, std::string
     director.setClock(clock);
     engine::Size frame = frameFor(settings, kDesignWidth, kDesignHeight);
     if (!director.getView()) director.setView(engine::View::create("Velmora", frame));
-    prepare(app, settings);
+    prepareLaunch(app, settings);
     if (!app.applicationDidFinishLaunching()) {
         error = launchFailure(app);
         return 1;
@@ -143,6 +150,10 @@ int runOffscreen(engine::Application& app, const Settings& settings, std::string
         engine::TextureCache::instance().waitForQuiet();
         clock->advance(kFrameSeconds);
         director.mainLoop(kFrameSeconds);
+        if (!app.runFailure().empty()) {
+            error = app.runFailure();
+            return 1;
+        }
     }
 
     return saveScreenshot(settings.screenshotPath, error) ? 0 : 1;
@@ -159,10 +170,16 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" + hint;
         return 1;
     }
-    // Asked before SDL opens this process's display connection.
-    std::string probedGl;
-    if (settings.renderer == RendererMode::Auto && !SDL_getenv("SDL_RENDER_DRIVER"))
-        probedGl = probeOpenGLRenderer();
+    // Auto: what OpenGL the display offers, as an earlier launch found it;
+    // else asked beside the start (the probe's child is made before SDL
+    // opens this process's display connection) while the software renderer
+    // shows the first frames.
+    const bool autoChoice = settings.renderer == RendererMode::Auto && !SDL_getenv("SDL_RENDER_DRIVER");
+    const std::string probeKey = autoChoice ? probeCacheKey([](const char* n) { return SDL_getenv(n); }) : "";
+    std::string knownGl;
+    const bool known = autoChoice && readProbeAnswer(settings.dataDir, probeKey, knownGl);
+    OpenGLProbe probe;
+    if (autoChoice && !known) probe.start();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display found (") + SDL_GetError() + ")" + hint;
         return 1;
@@ -172,8 +189,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        const std::string reason = displayFailure(driver);
         SDL_Quit();
-        error = "no display found" + hint;
+        error = "no display found (" + reason + ")" + hint;
         return 1;
     }
     engine::SurfaceAttributes attributes;
@@ -191,7 +209,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* sdl = createWindowRenderer(window, settings.renderer, probedGl);
+    SDL_Renderer* sdl = probe.started()
+                            ? createSoftwareRenderer(window, "auto: software until the OpenGL probe answers")
+                            : createWindowRenderer(window, settings.renderer, knownGl);
     if (!sdl) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -214,11 +234,11 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
     SDL_GetRendererOutputSize(sdl, &outW, &outH);
     if (!director.getView())
         director.setView(engine::View::create("Velmora", frameFor(settings, outW, outH)));
-    prepare(app, settings);
+    prepareLaunch(app, settings);
 
     int result = 0;
     {
-        SdlRenderer renderer(sdl);
+        auto renderer = std::make_unique<SdlRenderer>(sdl);
         InputTranslator input;
         // Mapping for the current window; refit re-runs the fit rule on a
         // new frame (a resized window without an emulated phone).
@@ -235,7 +255,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                                               engine::ResolutionPolicy::SHOW_ALL);
             }
             PixelMapping m = PixelMapping::forView(*view, static_cast<float>(outW), static_cast<float>(outH));
-            renderer.setMapping(m);
+            renderer->setMapping(m);
             input.setMapping(m, winW > 0 ? float(outW) / winW : 1, winH > 0 ? float(outH) / winH : 1);
         };
         bool resync = false;
@@ -278,7 +298,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     redraw = true;
                     // The window's pixels may be gone: no partial redraw.
-                    renderer.invalidate();
+                    renderer->invalidate();
                 }
             }
             lifecycle.handle(e);
@@ -289,13 +309,13 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             SDL_Event e;
             while (SDL_PollEvent(&e)) handle(e);
         };
-        auto drawQueue = [&] { renderer.drawFrame(queue); };
+        auto drawQueue = [&] { renderer->drawFrame(queue); };
         FrameLoop frames(
             [&] {
                 director.drawScene(queue);
                 drawQueue();
             },
-            [&] { renderer.present(); }, [] { return steadySeconds(); });
+            [&] { renderer->present(); }, [] { return steadySeconds(); });
         FrameStats stats;
         // Work handed over from other threads (pictures loaded in the
         // background, the Java side) wakes a loop that sleeps for input.
@@ -306,7 +326,34 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 e.type = wakeEvent;
                 SDL_PushEvent(&e);
             });
-        while (running && !quitRequested) {
+        // The probe asks once the first frame is up; an OpenGL that is not a
+        // software rasteriser then takes over from the software renderer.
+        auto followProbe = [&] {
+            if (!probe.started() || probe.done()) return;
+            if (frames.framesDrawn() > 0) probe.release();
+            if (!probe.poll()) return;
+            const std::string gl = probe.answer();
+            if (!gl.empty()) storeProbeAnswer(settings.dataDir, probeKey, gl);
+            if (isSoftwareRasteriser(gl)) {
+                VLOG("renderer: software kept (the only OpenGL is %s, a software rasteriser)", gl.c_str());
+                return;
+            }
+            renderer.reset();  // its uploads go with the SDL renderer
+            SDL_DestroyRenderer(sdl);
+            sdl = createWindowRenderer(window, RendererMode::Auto, gl);
+            if (!sdl) {
+                error = std::string("cannot create a renderer: ") + SDL_GetError();
+                result = 1;
+                running = false;
+                return;
+            }
+            renderer = std::make_unique<SdlRenderer>(sdl);
+            updateMapping(false);
+            redraw = true;
+        };
+        while (running && !quitRequested && app.runFailure().empty()) {
+            followProbe();
+            if (!running) break;
             if (!director.isAnimating()) {
                 // A stopped loop sleeps until something happens.
                 wasAnimating = false;
@@ -315,7 +362,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 pollAll();
                 if (running && redraw) {
                     drawQueue();
-                    renderer.present();
+                    renderer->present();
                     redraw = false;
                 }
                 continue;
@@ -334,29 +381,44 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             wasAnimating = true;
             // Input comes after the step: whatever it starts moves from the
             // next frame on, with that frame's time, even after a long sleep.
-            FrameWork work = frames.runFrame(static_cast<float>(dt), pollAll, redraw);
+            FrameWork work =
+                idle > 0 ? frames.runFrameAfterSleep(dt, static_cast<float>(interval), pollAll, redraw)
+                         : frames.runFrame(static_cast<float>(dt), pollAll, redraw);
             if (!running) break;
             if (work.drew) redraw = false;
+            if (settings.stats && work.drew && frames.framesDrawn() == 1)
+                // On the wall clock, for whoever times the start from outside.
+                std::fprintf(stderr, "stats: first frame presented at %.6f s\n", wallSeconds());
             if (settings.stats) {
                 double t = steadySeconds();
-                stats.add(t, work, renderer.lastDrawCalls(), idle > 0,
-                          renderer.framePixels() > 0
-                              ? double(renderer.lastRedrawnPixels()) / double(renderer.framePixels())
+                // A pass that drew nothing ends a run of moving frames too.
+                stats.add(t, work, renderer->lastDrawCalls(), idle > 0 || !work.drew,
+                          renderer->framePixels() > 0
+                              ? double(renderer->lastRedrawnPixels()) / double(renderer->framePixels())
                               : 0.0);
                 std::string line = stats.reportIfDue(t, residentMiB());
                 if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
             }
             if (!work.drew && idle > 0) continue;
             // Vsync may already have waited; otherwise sleep to the next slot.
+            // A pass that drew nothing (a task such as a loaded picture, an
+            // action that changed nothing) may be woken early by the next
+            // task or input: it has no frame rate to keep.
             deadline += interval;
             double ahead = deadline - clock.nowSeconds();
-            if (ahead > 0.001)
+            if (ahead > 0.001 && work.drew)
                 SDL_Delay(static_cast<Uint32>(ahead * 1000));
+            else if (ahead > 0.001)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(ahead * 1000));
             else if (ahead < -interval)
                 deadline = clock.nowSeconds();  // far behind: no catching up
         }
         engine::MainQueue::instance().setWakeHandler(nullptr);
         input.cancelTouch();
+        if (!app.runFailure().empty()) {
+            error = app.runFailure();
+            result = 1;
+        }
     }
     // Sound and renderer go before SDL itself.
     engine::Audio::instance().setBackend(nullptr);

@@ -31,6 +31,19 @@ FrameWork FrameLoop::runFrame(float dt, const std::function<void()>& input, bool
     return work;
 }
 
+FrameWork FrameLoop::runFrameAfterSleep(double elapsed, float frameSeconds,
+                                        const std::function<void()>& input, bool force) {
+    if (elapsed > frameSeconds) {
+        double t0 = now_();
+        engine::Director::getInstance().mainLoop(static_cast<float>(elapsed - frameSeconds));
+        double asleep = now_() - t0;
+        FrameWork work = runFrame(frameSeconds, input, force);
+        work.update += asleep;
+        return work;
+    }
+    return runFrame(static_cast<float>(elapsed), input, force);
+}
+
 double FrameLoop::idleSeconds(double limit) {
     auto& director = engine::Director::getInstance();
     if (director.needsRedraw()) return 0;

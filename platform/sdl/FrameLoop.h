@@ -24,6 +24,13 @@ public:
     // when anything shown changed since the last frame drawn, or when force
     // is set (an exposed or resized window).
     FrameWork runFrame(float dt, const std::function<void()>& input, bool force);
+    // The same after the loop slept: the time slept, less one frame, passes
+    // first in a director step of its own (nothing falls due in it: the loop
+    // slept until the first thing due), and then a frame of frameSeconds
+    // runs, so what falls due at the wake-up (a call-back starting an
+    // animation) starts with one frame's time, as when every frame runs.
+    FrameWork runFrameAfterSleep(double elapsed, float frameSeconds, const std::function<void()>& input,
+                                 bool force);
 
     // How long the loop may wait for input before the next pass: 0 while
     // anything moves or a change waits to be drawn, else the time to the

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/io/FileUtils.h"
+
 namespace velmora::desktop {
 
 namespace {
@@ -164,6 +166,23 @@ std::string usageText() {
            "  --screenshot FILE.png render off-screen, write the picture and exit\n"
            "  --after SECONDS       with --screenshot: game time to run first (frames of 1/60 s)\n"
            "  --help                show this text\n";
+}
+
+engine::Size frameFor(const Settings& s, int fallbackWidth, int fallbackHeight) {
+    if (s.emulatesFrame()) return {static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight)};
+    return {static_cast<float>(fallbackWidth), static_cast<float>(fallbackHeight)};
+}
+
+void prepareLaunch(engine::Application& app, const Settings& settings) {
+    auto& files = engine::FileUtils::instance();
+    files.setAssetRoot(settings.assetRoot);
+    files.setWritablePath(settings.dataDir);
+    engine::LaunchSettings launch;
+    launch.level = settings.level;
+    launch.dataDir = settings.dataDir;
+    launch.assetRoot = settings.assetRoot;
+    launch.bridge = settings.bridge;
+    app.setLaunchSettings(launch);
 }
 
 }  // namespace velmora::desktop

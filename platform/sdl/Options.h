@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Geometry.h"
+#include "engine/scene/Application.h"
 #include "platform/sdl/RendererChoice.h"
 
 namespace velmora::desktop {
@@ -52,6 +54,13 @@ struct AssetRootChoice {
 };
 AssetRootChoice chooseAssetRoot(const std::string& explicitRoot, const std::vector<std::string>& candidates,
                                 const std::function<bool(const std::string&)>& isDirectory);
+
+// The frame the view gets: the emulated phone's, else the fallback size.
+engine::Size frameFor(const Settings& settings, int fallbackWidth, int fallbackHeight);
+
+// Points the engine's files at the asset and data folders and hands the
+// launch settings to app; every front end does this before the launch.
+void prepareLaunch(engine::Application& app, const Settings& settings);
 
 // The text of --help.
 std::string usageText();

@@ -1,14 +1,20 @@
 // Renderer choice for the desktop window.
 #include "platform/sdl/RendererChoice.h"
 
-#include <poll.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/base/Log.h"
 
@@ -68,6 +74,22 @@ void logChoice(SDL_Renderer* r, const std::string& reason) {
     VLOG("renderer: %s (%s)", r ? rendererName(r).c_str() : "none", reason.c_str());
 }
 
+long long steadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The stored answer sits on lines of its own.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return text;
+}
+
+std::string probeFile(const std::string& folder) {
+    return (std::filesystem::path(folder) / "renderer-probe.txt").string();
+}
+
 }  // namespace
 
 bool parseRendererMode(const std::string& text, RendererMode& out) {
@@ -96,41 +118,157 @@ const char* rendererModeName(RendererMode mode) {
 bool isSoftwareRasteriser(const std::string& glRenderer) {
     std::string s = glRenderer;
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
         if (s.find(name) != std::string::npos) return true;
     return false;
 }
 
-std::string probeOpenGLRenderer(int timeoutMs) {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
+OpenGLProbe::~OpenGLProbe() {
+    finish();
+}
+
+bool OpenGLProbe::start() {
+    if (started()) return true;
+    // A socket for the go-ahead: sending to a child that died must not
+    // raise SIGPIPE here.
+    int go[2], out[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, go) != 0) return false;
+    if (pipe(out) != 0) {
+        close(go[0]);
+        close(go[1]);
+        return false;
+    }
     pid_t child = fork();
     if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return "";
+        for (int fd : {go[0], go[1], out[0], out[1]}) close(fd);
+        return false;
     }
     if (child == 0) {
-        close(fds[0]);
+        close(go[1]);
+        close(out[0]);
+        char byte = 0;
+        // The go-ahead, or the parent gone (nobody wants the answer then).
+        if (read(go[0], &byte, 1) != 1) _exit(0);
         std::string name = childGlRenderer();
-        ssize_t ignored = write(fds[1], name.data(), name.size());
+        ssize_t ignored = write(out[1], name.data(), name.size());
         (void)ignored;
         // No clean-up: nothing of this process is worth the time.
         _exit(0);
     }
-    close(fds[1]);
-    std::string name;
+    close(go[0]);
+    close(out[1]);
+    fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
+    child_ = child;
+    goFd_ = go[1];
+    answerFd_ = out[0];
+    return true;
+}
+
+void OpenGLProbe::release(int timeoutMs) {
+    if (goFd_ < 0) return;
+    const char byte = 1;
+    ssize_t ignored = send(goFd_, &byte, 1, MSG_NOSIGNAL);
+    (void)ignored;
+    close(goFd_);
+    goFd_ = -1;
+    deadlineMs_ = steadyMilliseconds() + timeoutMs;
+}
+
+bool OpenGLProbe::poll() {
+    if (done_) return true;
+    if (child_ <= 0 || goFd_ >= 0) return false;  // not started, or not let go yet
     char buffer[256];
-    pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, timeoutMs) > 0) {
-        ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        name.append(buffer, static_cast<std::size_t>(n));
+    for (;;) {
+        ssize_t n = read(answerFd_, buffer, sizeof buffer);
+        if (n > 0) {
+            answer_.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0) {  // the child is through
+            finish();
+            return true;
+        }
+        if (errno == EINTR) continue;
+        break;  // nothing more yet
     }
-    close(fds[0]);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return name;
+    if (steadyMilliseconds() < deadlineMs_) return false;
+    answer_.clear();
+    finish();
+    return true;
+}
+
+void OpenGLProbe::finish() {
+    for (int* fd : {&goFd_, &answerFd_})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+    if (child_ > 0) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+    done_ = true;
+}
+
+std::string probeCacheKey(const std::function<const char*(const char*)>& env,
+                          const std::string& libraryCache) {
+    SDL_version v;
+    SDL_GetVersion(&v);
+    std::string key =
+        "sdl=" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_FORCE_EGL", "LIBGL_ALWAYS_SOFTWARE",
+          "LIBGL_DRIVERS_PATH", "GALLIUM_DRIVER", "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME",
+          "__EGL_VENDOR_LIBRARY_FILENAMES", "LD_LIBRARY_PATH", "LD_PRELOAD"}) {
+        const char* value = env(name);
+        key += std::string(" ") + name + "=" + (value ? value : "");
+    }
+    struct stat st;
+    if (stat(libraryCache.c_str(), &st) == 0)
+        key += " libraries=" + std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec);
+    return oneLine(key);
+}
+
+bool readProbeAnswer(const std::string& folder, const std::string& key, std::string& answer) {
+    std::ifstream in(probeFile(folder));
+    std::string storedKey, storedAnswer;
+    if (!std::getline(in, storedKey) || !std::getline(in, storedAnswer)) return false;
+    if (storedKey != oneLine(key)) return false;
+    answer = storedAnswer;
+    return true;
+}
+
+bool storeProbeAnswer(const std::string& folder, const std::string& key, const std::string& answer) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = probeFile(folder), part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << oneLine(key) << "\n" << oneLine(answer) << "\n";
+        out.close();
+        if (!out) {
+            VLOG("renderer: cannot store the OpenGL probe's answer in %s", folder.c_str());
+            std::filesystem::remove(part, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        VLOG("renderer: cannot store the OpenGL probe's answer in %s: %s", folder.c_str(),
+             ec.message().c_str());
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window, const std::string& reason) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Renderer* r = software(window);
+    logChoice(r, reason);
+    return r;
 }
 
 SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererMode mode, const std::string& probedGl) {

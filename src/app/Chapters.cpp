@@ -2,10 +2,12 @@
 #include "app/Chapters.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/GameStore.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/base/Log.h"
+#include "level/LevelRows.h"
 
 int chapterOfLevel(int level) {
     if (level < 1) return 1;
@@ -31,4 +33,18 @@ int storedChapterOfLevel(int level) {
     // to a chapter that does not exist.
     VLOG("chapter %d does not hold level %d, using chapter %d", stored, level, own);
     return own;
+}
+
+std::string chapterLevelText(int level) {
+    const int chapter = storedChapterOfLevel(level);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%d", chapter, level - Tarn_AdSDK::BigLevelCount * (chapter - 1));
+    return text;
+}
+
+int storedCurrentLevel() {
+    const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
+    if (level == 0 || levelRowIndex(level) >= 0) return level;
+    VLOG("\"%s\" holds %d, which is no level; using 0", GameKeys::kCurrentLevel, level);
+    return 0;
 }

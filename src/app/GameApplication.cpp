@@ -101,6 +101,7 @@ bool GameApplication::openLevel(int level) {
 
 bool GameApplication::applicationDidFinishLaunching() {
     setStartFailure("");
+    stopRunning("");
     Tarn_AdSDK::on_ShowFullScreen();
 
     auto& director = engine::Director::getInstance();
@@ -121,6 +122,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // the simulator) is kept as it is.
     if (!launchSettings().dataDir.empty() && engine::Store::shared().path().empty())
         engine::Store::setShared(engine::Store::open(files.getWritablePath() + kStoreFile));
+    GameStore::useProgressMerge();
 
     GameStore::setInt(GameKeys::kBackgroundMusic, 1);
     // Tests may have put their own in.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Every value the game keeps is an int under a "Velmora..." key in the
 // shared engine store; each write is committed by the store itself.
@@ -18,9 +20,44 @@ public:
     // getInt / setInt of levelKey(pattern, level).
     static int getLevelInt(const std::string& pattern, int level, int def);
     static void setLevelInt(const std::string& pattern, int level, int value);
+    // getInt / getLevelInt kept within [lo, hi]. A store can be edited or
+    // damaged: a value outside is logged (once per key and value) and
+    // clamped, so no arithmetic on it can overflow.
+    static int getBoundedInt(const std::string& key, int def, int lo, int hi);
+    static int getBoundedLevelInt(const std::string& pattern, int level, int def, int lo, int hi);
+    // A running count (default 0): never negative, and below the largest
+    // int, so adding one to it cannot overflow.
+    static int getCount(const std::string& key);
+    static int getLevelCount(const std::string& pattern, int level);
     // A switch ("VelmoraSound", "VelmoraMusic"): 1 becomes 0, anything else
     // (the default 1 included when absent) becomes 1. Returns the new value.
     static int toggle(const std::string& key);
+
+    // True when key is levelKey(pattern, L) for some level L.
+    static bool isLevelKey(const std::string& pattern, const std::string& key);
+    // The store's merge rule (engine::Store::setMergeRule) for a write made
+    // while the file could not be read, so on a default: it never lowers the
+    // progress the file holds (best scores, star states, failure and video
+    // counts), which a later launch would otherwise find lost.
+    static int keepProgress(const std::string& key, int written, int stored);
+    // Installs keepProgress on the shared store.
+    static void useProgressMerge();
+
+    // While a Batch lives, writes are held back (reads see them) and are
+    // committed together, in one store transaction, when the outermost
+    // Batch ends: a result and its counters are kept all or not at all.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+private:
+    // Writes held back by the open batches, in order; empty without one.
+    static std::vector<std::pair<std::string, int>>& heldWrites();
+    static int& openBatches();
 };
 
 // The key names, so a typo fails to compile instead of reading a default.

@@ -8,6 +8,7 @@
 #include "app/PreloadPictures.h"
 #include "app/PreloadSounds.h"
 #include "app/SceneFlow.h"
+#include "app/ScrambledPictures.h"
 #include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -20,7 +21,6 @@
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "game/GameScene_Jelly.h"
 
 using namespace engine;
 
@@ -41,7 +41,11 @@ void requestPicture(const std::string& name, std::function<void(Texture*)> arriv
     if (pictureRequest())
         pictureRequest()(name, std::move(arrived));
     else
-        TextureCache::instance().addImageAsync(name, std::move(arrived));
+        // The background is stored scrambled: preloaded as it is, it would
+        // not decode.
+        TextureCache::instance().addImageAsync(
+            name, std::move(arrived),
+            isScrambledPicture(name) ? TextureCache::Coding::Scrambled : TextureCache::Coding::Plain);
 }
 
 }  // namespace
@@ -194,10 +198,7 @@ void Load_Scene::finish() {
         return;
     }
     // The stored level (level 1 when it names none); a level that cannot be
-    // set up sends the player back to the choice instead of leaving this
-    // screen up for good.
-    if (!GameApplication::openLevel(0)) {
-        VLOG("loading: %s", GameScene_Jelly::setupFailure().c_str());
-        showLevelSelection();
-    }
+    // set up (its set-up has said why) sends the player back to the choice
+    // instead of leaving this screen up for good.
+    if (!GameApplication::openLevel(0)) showLevelSelection();
 }

@@ -1,6 +1,7 @@
 // Where the dialogs and menus send the player.
 #include "app/SceneFlow.h"
 
+#include "app/GameApplication.h"
 #include "app/Load_Scene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -22,10 +23,15 @@ void showChapterList() {
 }
 
 void showMainMenu() {
-    if (Scene* scene = Menu_Scene::createScene())
+    if (Scene* scene = Menu_Scene::createScene()) {
         Director::getInstance().replaceScene(scene);
-    else
-        VLOG("no main menu to show");
+        return;
+    }
+    // Every other screen is reached from the menu: without it the player
+    // would wait on the loading screen for good.
+    const std::string why = "the main menu cannot be built: " + Menu_Scene::buildFailure();
+    VLOG("%s", why.c_str());
+    GameApplication::startNative().stopRunning(why);
 }
 
 void playCurrentLevel() {

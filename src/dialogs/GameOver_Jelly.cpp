@@ -2,6 +2,7 @@
 #include "dialogs/GameOver_Jelly.h"
 
 #include "app/ButtonClick.h"
+#include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
@@ -33,9 +34,9 @@ bool GameOver_Jelly::init() {
 }
 
 void GameOver_Jelly::recordFailure() {
-    const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
+    const int level = storedCurrentLevel();
     GameStore::setLevelInt(GameKeys::kScoreOverCount, level,
-                           GameStore::getLevelInt(GameKeys::kScoreOverCount, level, 0) + 1);
+                           GameStore::getLevelCount(GameKeys::kScoreOverCount, level) + 1);
     keepBestScore(level);
     Tarn_AdSDK::setUmeng(level, 0);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/ButtonClick.h"
+#include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/My_Class.h"
 #include "app/Tarn_AdSDK.h"
@@ -35,6 +36,11 @@ void show(Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
 
+// The name plate of each gift kind (1 to 4), shown under the revealed prop.
+const char* const kPropNames[kGiftKinds] = {"gif_prop_row.png", "gif_prop_column.png", "gif_prop_area.png",
+                                            "gif_prop_colour.png"};
+constexpr float kPropNameY = -78;
+
 // The looping look of a line or area prop; none for the colour prop.
 const char* idleEffectOf(int kind) {
     switch (kind) {
@@ -57,8 +63,6 @@ GifLayer* GifLayer::create() {
 
 bool GifLayer::init() {
     if (!DialogFrame_Jelly::init()) return false;
-    const int chapter = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);
-    const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
     // Nothing is won until the box opens.
     GameStore::setInt(GameKeys::kGifCurrentDJ, 0);
 
@@ -90,11 +94,8 @@ bool GifLayer::init() {
     addChild(node, 5);
     dialogNode_ = node;
 
-    if (auto* label = dynamic_cast<Text*>(findNodeInFile(node, "lbLevel"))) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d-%d", chapter, level - (chapter - 1) * Tarn_AdSDK::BigLevelCount);
-        label->setString(text);
-    }
+    if (auto* label = dynamic_cast<Text*>(findNodeInFile(node, "lbLevel")))
+        label->setString(chapterLevelText(storedCurrentLevel()));
 
     box_->setAnimation(1, kArrive, false);
     box_->setPosition(0, -70);
@@ -142,9 +143,18 @@ void GifLayer::reveal() {
     GameStore::setInt(GameKeys::kGifCurrentDJ, kind);
     Tarn_AdSDK::playGifAd();
 
+    if (Sprite* name = Sprite::create(kPropNames[kind - 1])) {
+        name->setPosition(Vec2(0, kPropNameY));
+        nodeGif->addChild(name, 2);
+    }
+    // The prop is shown on the fruit of the piece it will land on, as it will look there.
+    auto* game = dynamic_cast<GameScene_Jelly*>(getParent());
+    JellyMode* receiver = game ? game->ChooseGifReceiver() : nullptr;
+    const int fruit = receiver && receiver->GetType() >= 1 && receiver->GetType() <= kFruitPictures
+                          ? static_cast<int>(receiver->GetType())
+                          : static_cast<int>(lrand48() % kFruitPictures) + 1;
     char picture[32];
-    std::snprintf(picture, sizeof picture, "fruit%d_jelly.png",
-                  static_cast<int>(lrand48() % kFruitPictures) + 1);
+    std::snprintf(picture, sizeof picture, "fruit%d_jelly.png", fruit);
     if (Sprite* fruit = Sprite::create(picture)) {
         fruit->setScale(1.2f);
         nodeGif->addChild(fruit, 1);

@@ -1,10 +1,8 @@
 // What the result dialogs share: the best score of the level played and its chapter-level label.
 #include "dialogs/LevelResult.h"
 
-#include <cstdio>
-
+#include "app/Chapters.h"
 #include "app/GameStore.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/ui/Text.h"
 
@@ -15,12 +13,14 @@ int keepBestScore(int level) {
     return score;
 }
 
+void recordWonLevel(int level) {
+    keepBestScore(level);
+    if (GameStore::getLevelInt(GameKeys::kXingCurrent, level + 1, -1) == -1)
+        GameStore::setLevelInt(GameKeys::kXingCurrent, level + 1, 0);
+}
+
 void showChapterLevel(engine::Node* root) {
     auto* label = dynamic_cast<engine::Text*>(engine::findNodeInFile(root, "lbLevel"));
     if (!label) return;
-    const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
-    const int chapter = GameStore::getInt(GameKeys::kCurrentBigLevel, 1);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%d", chapter, level - Tarn_AdSDK::BigLevelCount * (chapter - 1));
-    label->setString(text);
+    label->setString(chapterLevelText(storedCurrentLevel()));
 }

@@ -72,7 +72,10 @@ bool PauseLayer_Jelly::addUI_Jelly() {
             dim->setPosition(w / 2, h / 2 - kLift);
         }
     }
-    Node* node = loadDialogNode("pauseNode.csb", "pauseNodeAd.csb", 2, true, 50);
+    // Back from the background the player sees no advertisement: the plain
+    // dialog, without asking for a native slot.
+    Node* node = foreground_ ? loadDialogNodeAs("pauseNode.csb", false, 2, true, 50)
+                             : loadDialogNode("pauseNode.csb", "pauseNodeAd.csb", 2, true, 50);
     if (!node) return false;
 
     Button* resume = bindButton(node, "btResume", [this](Ref* s) { jixu_Jelly(s); });

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/Chapters.h"
 #include "app/GameStore.h"
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
@@ -60,20 +61,19 @@ bool WinLayer_Jelly::RateDue(int level, int stars, int rated, int offers) {
 }
 
 void WinLayer_Jelly::recordWin(int level) {
-    keepBestScore(level);
-    if (GameStore::getLevelInt(GameKeys::kXingCurrent, level + 1, -1) == -1)
-        GameStore::setLevelInt(GameKeys::kXingCurrent, level + 1, 0);
+    recordWonLevel(level);
     Tarn_AdSDK::setUmeng(level, 1);
 }
 
 bool WinLayer_Jelly::add_UI() {
-    const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
+    const int level = storedCurrentLevel();
     const int score = GameStore::getLevelInt(GameKeys::kScore, level, 0);
     XingCount = GameStore::getLevelInt(GameKeys::kXingCurrent, level, 0);
     recordWin(level);
     bool advertisement = Tarn_AdSDK::hasNative(kAdKind) == 1;
 
-    const int offers = GameStore::getInt(GameKeys::kRateShowCount, 1);
+    // Past the last level that offers it, any count means no more offers.
+    const int offers = GameStore::getBoundedInt(GameKeys::kRateShowCount, 1, 0, kRateLastLevel);
     if (RateDue(level, XingCount, GameStore::getInt(GameKeys::kRate, 0), offers)) {
         GameStore::setInt(GameKeys::kRateShowCount, offers + 1);
         if (RateLayer* rate = RateLayer::create()) addChild(rate, kRateZ);
@@ -169,7 +169,7 @@ void WinLayer_Jelly::leave(Leave where) {
             showLevelSelection();
             break;
         case Leave::Next: {
-            const int level = GameStore::getInt(GameKeys::kCurrentLevel, 0);
+            const int level = storedCurrentLevel();
             GameStore::setInt(GameKeys::kCurrentLevel, level + 1);
             if (endsChapter(level))
                 showChapterList();

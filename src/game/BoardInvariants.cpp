@@ -20,16 +20,27 @@ bool valueFits(int v, const JellyMode* piece) {
     return v == static_cast<int>(piece->GetType());
 }
 
-// A straight supplier above, or an entry, that should have filled the empty cell.
+// A piece the wake-up of a vacated cell may set moving.
+bool movable(const GameScene_Jelly& g, int x, int y) {
+    const int v = g.FruitMap[x][y];
+    return g.ModeMap[x][y] && ((v >= 0 && v <= 15) || v == FT_DjMao);
+}
+
+// A piece straight above, or a piece beside it that slides down into the
+// capped column, or an entry, that should have filled the empty cell.
 bool fillable(GameScene_Jelly& g, int x, int y) {
     if (y == g.MaxRow || g.Test_CreateNewFruit(static_cast<float>(x), static_cast<float>(y))) return true;
     for (int k = y + 1; k <= g.MaxRow; ++k) {
         const int v = g.FruitMap[x][k];
-        if (v == 101 || !g.CellsLinked(x, k - 1, x, k)) return false;
+        if (v == 101 || !g.CellsLinked(x, k - 1, x, k)) break;
         if (v == -10) continue;
         // From-mode pieces (22) move only when a pass reaches them, so a hole may stay under one.
-        return g.ModeMap[x][k] && ((v >= 0 && v <= 15) || v == FT_DjMao);
+        return movable(g, x, k);
     }
+    if (!g.ColumnCappedAbove(x, y)) return false;
+    for (const int sx : {x - 1, x + 1})
+        if (sx >= g.MinCol && sx <= g.MaxCol && movable(g, sx, y + 1) && g.CellsLinked(sx, y + 1, x, y))
+            return true;
     return false;
 }
 

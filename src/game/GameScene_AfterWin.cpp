@@ -109,13 +109,15 @@ bool GameScene_Jelly::StartBonusFlights() {
 
 void GameScene_Jelly::OpenWonDialog() {
     blWonShown = true;
-    GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
-    GameStore::setLevelInt(GameKeys::kXingCurrent, CurLevel, StarCount);
+    // The final score and stars, the video count and the dialog's own
+    // records go to the store in one transaction.
+    GameStore::Batch batch;
+    SaveWonLevel();
     blPause = true;
     Audio::instance().playEffect("win_jelly.mp3");
     ShowDlgBk();
     if (blVideo)
-        GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getInt(GameKeys::kOverCountVideo, 0) + 1);
+        GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getCount(GameKeys::kOverCountVideo) + 1);
     if (WinLayer_Jelly* dialog = WinLayer_Jelly::create()) {
         addChild(dialog, 100);
         return;

@@ -182,6 +182,7 @@ void GameScene_Jelly::Remove_SelFruits() {
     }
 
     blGuaiWuDone = false;
+    blTurnPending = true;
     ProcessFruitCount_Jelly(true);
     if (!blWin && blMoveMode) {
         MoveCount -= 1;
@@ -207,6 +208,9 @@ void GameScene_Jelly::Remove_SelFruits() {
             ClearDJTempAndNewDaoJu(p);
         }
     }
+    // A chain whose pieces all kept a count (and fired no prop) started no
+    // animation whose end would pass the turn on: pass it on here.
+    if (ActionCount < 1) TianKongHang_Jelly();
 }
 
 void GameScene_Jelly::RunClearFruitsAction(JellyMode* piece, float index) {

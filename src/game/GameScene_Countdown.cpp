@@ -14,6 +14,8 @@ void GameScene_Jelly::UpdateCountdown(float) {
         Audio::instance().stopAllEffects();
         Audio::instance().playEffect("timeover3_jelly.mp3");
     }
-    // A chain held or clearing: the end of the turn decides once the board has settled.
-    if (MoveCount < 1 && vecSelFruits.empty() && vecDJFruits.empty()) OnBudgetSpent();
+    // A chain held, or a turn not yet through its end-of-turn series (the
+    // refill empties the chain lists while pieces still fall): the series
+    // decides, and a last chain that met every target wins.
+    if (MoveCount < 1 && vecSelFruits.empty() && vecDJFruits.empty() && !blTurnPending) OnBudgetSpent();
 }

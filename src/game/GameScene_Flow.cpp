@@ -4,6 +4,7 @@
 #include "app/SceneFlow.h"
 #include "app/Tarn_AdSDK.h"
 #include "dialogs/GameOver_Jelly.h"
+#include "dialogs/LevelResult.h"
 #include "dialogs/PlayVideo_Layer.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -28,14 +29,21 @@ void GameScene_Jelly::Test_Win() {
         if (!target->IsWin()) return;
     if (TargetScore >= 1 && Score < TargetScore) return;
     VLOG("you win!!");
-    if (!blWin) {
-        MovesLeftAtWin = MoveCount;
-        Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 1);
-    }
+    if (blWin) return;
     blWin = true;
+    MovesLeftAtWin = MoveCount;
+    // A kill during the bonus (seconds long) must not lose the win.
+    SaveWonLevel();
+    Tarn_AdSDK::setUmeng(CurLevel, MoveCount, Score, 1);
+}
+void GameScene_Jelly::SaveWonLevel() {
+    GameStore::Batch batch;
+    GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
+    GameStore::setLevelInt(GameKeys::kXingCurrent, CurLevel, StarCount);
+    recordWonLevel(CurLevel);
 }
 bool GameScene_Jelly::IsShowVideo() {
-    const int failures = GameStore::getInt(GameKeys::kOverCountVideo, 0);
+    const int failures = GameStore::getCount(GameKeys::kOverCountVideo);
     const bool ready = Tarn_AdSDK::hasVideo() != 0;
     if (blVideo) return false;
     if ((failures + 1) % kVideoEvery != 0 || !ready) return false;
@@ -43,6 +51,8 @@ bool GameScene_Jelly::IsShowVideo() {
     return true;
 }
 void GameScene_Jelly::OnBudgetSpent() {
+    // A won level spends its budget on the bonus: it is never failed.
+    if (blWin) return;
     GameStore::setLevelInt(GameKeys::kScore, CurLevel, Score);
     blPause = true;
     if (!IsShowVideo()) {
@@ -68,7 +78,10 @@ void GameScene_Jelly::on_ShowGameOver(int extra) {
         return;
     }
     blPause = true;
-    GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getInt(GameKeys::kOverCountVideo, 0) + 1);
+    // The failure's counters and the failed dialog's own records go to the
+    // store in one transaction.
+    GameStore::Batch batch;
+    GameStore::setInt(GameKeys::kOverCountVideo, GameStore::getCount(GameKeys::kOverCountVideo) + 1);
     Audio::instance().playEffect("gameover_jelly.mp3");
     ShowDlgBk();
     if (GameOver_Jelly* dialog = GameOver_Jelly::create()) {

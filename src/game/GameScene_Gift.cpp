@@ -2,6 +2,7 @@
 #include "app/GameStore.h"
 #include "dialogs/GifLayer.h"
 #include "engine/base/Log.h"
+#include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
 
 bool GameScene_Jelly::OpenGifLayer() {
@@ -18,12 +19,31 @@ void GameScene_Jelly::on_GifLayerOver() {
     if (blShowGif) PlaceGifProp();
 }
 
+JellyMode* GameScene_Jelly::ChooseGifReceiver() {
+    gifReceiver = GetDaoJuVec();
+    return gifReceiver.get();
+}
+
+namespace {
+
+// The chosen piece still stands on the board, plain, and may take a prop.
+bool stillTakesGift(const GameScene_Jelly& g, JellyMode* piece) {
+    if (!piece || !board::onGrid(piece->GetX(), piece->GetY())) return false;
+    return g.ModeMap[piece->GetX()][piece->GetY()] == piece && piece->GetDJType() == DJ_None &&
+           piece->GetMaxCount() < 1;
+}
+
+}  // namespace
+
 void GameScene_Jelly::PlaceGifProp() {
     const int kind = GameStore::getInt(GameKeys::kGifCurrentDJ, 0);
+    JellyMode* chosen = gifReceiver.get();
+    engine::RefPtr<JellyMode> keep(chosen);
+    gifReceiver = nullptr;
     if (kind < 1) return;
     // Only the box's four kinds are gifts; anything else in the store is not ours to place.
     if (kind <= DJ_TongSe) {
-        if (JellyMode* piece = GetDaoJuVec())
+        if (JellyMode* piece = stillTakesGift(*this, chosen) ? chosen : GetDaoJuVec())
             piece->SetDaoJu_Jelly(static_cast<FruitDJ_Jelly>(kind), blWin, nullptr);
         else
             VLOG("no piece takes the gift prop %d", kind);

@@ -21,7 +21,6 @@ Text* textChild(Node* parent, const char* name) {
 
 void GameScene_Jelly::getNode() {
     if (!nodeDing) return;
-    const int chapter = storedChapterOfLevel(CurLevel);
 
     if (auto* pause = dynamic_cast<Button*>(nodeDing->getChildByName("btPause"))) {
         pause->setPressedActionEnabled(true);
@@ -40,12 +39,7 @@ void GameScene_Jelly::getNode() {
     lbScore = textChild(nodeDing, "lbScore");
     if (lbScore) lbScore->setString(std::to_string(Score));
 
-    if (Text* level = textChild(nodeDing, "lbLevel")) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d-%d", chapter,
-                      CurLevel - Tarn_AdSDK::BigLevelCount * (chapter - 1));
-        level->setString(text);
-    }
+    if (Text* level = textChild(nodeDing, "lbLevel")) level->setString(chapterLevelText(CurLevel));
 
     barStar = dynamic_cast<LoadingBar*>(nodeDing->getChildByName("LoadingBar_1"));
     if (barStar) {

@@ -54,7 +54,9 @@ public:
     GameScene_Jelly();
     ~GameScene_Jelly() override;
     // The set-up of a level; false (logged) when its map is missing or
-    // unusable, since the board would be played without its fences.
+    // unusable, since the board would be played without its fences, or when
+    // its HUD gameDing.csb cannot be built or lacks lbMove, lbScore or
+    // LoadingBar_1, which every turn writes.
     bool init() override;
 
     // --- shared across instances ---
@@ -64,7 +66,7 @@ public:
     static bool blVideo;
 
     // --- set-up, HUD, border and targets ---
-    // Binds the HUD children of nodeDing.
+    // Binds the HUD children of nodeDing; any of them may be missing.
     void getNode();
     // Bottom centre of cell (x, y) in board-node coordinates.
     engine::Vec2 getPostionByVec2(int x, int y) const;
@@ -88,6 +90,9 @@ public:
     // Reads the level's map into LevelMap; false (reason logged and kept for
     // setupFailure()) when it is missing, does not parse or lacks a fence layer.
     bool loadLevelMap();
+    // Keeps "level N cannot be set up: why" for setupFailure(), logs it and
+    // returns false.
+    bool refuseLevel(const std::string& why);
     // Fills the board grids and sprites from the layout row and LevelMap
     // (read by loadLevelMap when it is not there yet), then drops the map.
     void add_Fruits();
@@ -335,6 +340,13 @@ public:
     // --- gravity: level end ---
     // Argument of the first on_ShowGameOver call; -1 while the level has not ended.
     int GameOverArg = -1;
+    // A released chain's turn runs until its end-of-turn series has been
+    // through: meanwhile the end of the time is left to the series, which
+    // may still find the level won.
+    bool blTurnPending = false;
+    // Keeps the won play at once (score, best score, stars, the next level
+    // open) in one store transaction, before the after-win bonus runs.
+    void SaveWonLevel();
     // Moves or seconds are spent: keeps the score, then offers the video or ends the level.
     void OnBudgetSpent();
 
@@ -376,8 +388,13 @@ public:
     // --- gift: opening dialog and start of play ---
     // Play starts after the opening dialog: unpaused, the first help picture, a playable board.
     void StartPlay();
-    // Puts the prop won in the gift dialog on a random piece and forgets it.
+    // Puts the prop won in the gift dialog on the piece the dialog showed it on (a random piece
+    // when that one can no longer take it) and forgets it.
     void PlaceGifProp();
+    // Picks the piece the gift prop will land on, when the box opens, so the dialog can show the
+    // prop on that piece's fruit; null when no piece can take it.
+    JellyMode* ChooseGifReceiver();
+    engine::RefPtr<JellyMode> gifReceiver;
     // Opens the gift dialog in place of the target dialog; false when it cannot be built.
     bool OpenGifLayer();
 

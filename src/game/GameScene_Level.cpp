@@ -23,6 +23,8 @@ int numberAt(const std::vector<std::string>& pieces, std::size_t i) {
 }
 
 constexpr int kMaxColours = 6;
+// More failures of one level than any player makes.
+constexpr int kMostFailures = 1000;
 
 }  // namespace
 
@@ -116,7 +118,10 @@ void GameScene_Jelly::Load_Level() {
     }
 
     // Players who keep failing a level get a little more budget.
-    int failures = GameStore::getLevelInt(GameKeys::kScoreOverCount, CurLevel, 0);
+    // A negative count, or one above kMostFailures, comes from a damaged
+    // store and would make the budget huge.
+    const int failures =
+        GameStore::getBoundedLevelInt(GameKeys::kScoreOverCount, CurLevel, 0, 0, kMostFailures);
     if (failures > 4) {
         MoveCount += failures - 2;
         if (!blMoveMode) MoveCount += failures - 2;

@@ -123,12 +123,14 @@ bool GameScene_Jelly::TestIsAdd(JellyMode* p) {
     JellyMode* prev = n >= 2 ? vecSelFruits[n - 2] : nullptr;
 
     if (p->GetType() == FT_DjMao) return false;
+    // A from-mode piece only heads a chain: its walk clears the pieces after
+    // it, so one behind a link prop would walk over the chain a second time.
+    if (p->GetType() == FT_FromMode && p != first) return false;
     if (p->GetDJType() == DJ_TongSe || p->GetDJType() == DJ_LianJie) return true;
     if (last->GetDJType() == DJ_LianJie) return true;
     if (last->GetType() == p->GetType() && last->GetDJType() != DJ_TongSe && p->GetType() != FT_FromMode)
         return true;
     if (first->GetType() == FT_FromMode) {
-        if (p->GetType() == FT_FromMode && p != first) return false;
         if (n == 1 || p == first || p->GetType() == FT_FromToMode || p == prev) return true;
     }
     if (prev && last->GetDJType() == DJ_TongSe) {
@@ -169,8 +171,11 @@ void GameScene_Jelly::DrawSelFruits() {
         const JellyMode* from = vecSelFruits[i];
         const JellyMode* to = vecSelFruits[i + 1];
         const int dx = to->GetX() - from->GetX(), dy = to->GetY() - from->GetY();
-        Node* segment = My_Class::RunCsbAction(nodeBoard, kSegmentFile, from->getPosition(), true, 0, 1, 24,
-                                               0, nullptr, nullptr);
+        // From the centre of the piece's cell: a from-mode piece is held by
+        // its centre, so its raised getPosition would start half a cell high.
+        const Vec2 start = getPostionByVec2(from->GetX(), from->GetY()) + Vec2(0, CellHeight / 2);
+        Node* segment =
+            My_Class::RunCsbAction(nodeBoard, kSegmentFile, start, true, 0, 1, 24, 0, nullptr, nullptr);
         segment->setRotation(segmentRotation(dx, dy));
         segment->setScaleX(dx == 0 || dy == 0 ? 0.7f : 1.0f);
         vecLinkLines.pushBack(segment);

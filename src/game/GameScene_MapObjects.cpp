@@ -6,6 +6,7 @@
 #include "engine/io/TmxMap.h"
 #include "engine/sprite/Sprite.h"
 #include "game/GameScene_Jelly.h"
+#include "game/TutorialStep.h"
 
 using namespace engine;
 
@@ -156,7 +157,8 @@ void GameScene_Jelly::GetVec_FromTmxObj(const TmxMap& map) {
             auto file = object.properties.find("HelpFileName");
             std::string name = file == object.properties.end() ? std::string() : file->second;
             vecHelpFiles.push_back(name);
-            Sprite* picture = Sprite::create(name);
+            Sprite* picture =
+                Sprite::create(board::helpPictureFor(name, LevelColors.empty() ? 1 : LevelColors[0]));
             if (!picture) picture = Sprite::create();
             picture->setPosition(-200, -200);
             nodeBoard->addChild(picture, 40);

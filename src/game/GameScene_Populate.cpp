@@ -211,14 +211,15 @@ void GameScene_Jelly::populateCell(int x, int y) {
         return 1;
     };
 
-    // Land under the piece.
-    if (between(c, 103, 104) || between(c, 107, 110) || between(c, 113, 116) || between(c, 145, 148)) {
+    // Land under the piece; 149 is land under a piece of the first colour (a tutorial chain on land).
+    if (between(c, 103, 104) || between(c, 107, 110) || between(c, 113, 116) || between(c, 145, 148) ||
+        c == 149) {
         DiBlockMap[x][y] = addBlock(FT_Land, c % 2 ? 1 : 2, 14);
         count(FT_Land);
     }
 
     // A fruit piece.
-    if (between(c, 102, 116) || c >= 1000 || between(c, 142, 144)) {
+    if (between(c, 102, 116) || c >= 1000 || between(c, 142, 144) || c == 149) {
         int colour;
         if (c >= 1000)
             colour = colourAt(c - 1000);
@@ -227,6 +228,7 @@ void GameScene_Jelly::populateCell(int x, int y) {
         // Fixed-colour cells still take their draw, so the rest of the board
         // drawn from a seed does not depend on them.
         if (between(c, 142, 144)) colour = colourAt(c - 142);
+        if (c == 149) colour = colourAt(0);
         addPiece(static_cast<FruitType_Jelly>(colour), true);
         if (c != 105 && c != 106 && c != 111 && c != 112) FruitMap[x][y] = colour;
         if (hidden) DiBlockMap[x][y] = addBlock(FT_HideImg, 1, 14);

@@ -79,6 +79,9 @@ bool GameScene_Jelly::Test_HaveLink() {
     }
 
     VLOG("Have Line NO");
+    // After the win the bonus plays on by itself: its board is neither
+    // reshuffled under the firing props nor ended as failed.
+    if (blWin) return false;
     ++NoLinkCount;
     if (NoLinkCount < 4)
         ChongXinBuJu();

@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/TmxMap.h"
 #include "engine/label/Label.h"
+#include "engine/label/LabelAtlas.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "game/BoardNode.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelSource.h"
 
@@ -57,6 +59,10 @@ bool GameScene_Jelly::loadLevelMap() {
             LevelMap.reset();
         }
     if (LevelMap) return true;
+    return refuseLevel(why);
+}
+
+bool GameScene_Jelly::refuseLevel(const std::string& why) {
     lastFailure() = "level " + std::to_string(CurLevel) + " cannot be set up: " + why;
     VLOG("%s", lastFailure().c_str());
     return false;
@@ -115,18 +121,34 @@ bool GameScene_Jelly::init() {
         My_Class::ScaleSpriteXY(back);
     }
 
+    // Every turn writes the moves and the score on the HUD: no level plays without it.
     nodeDing = NodeReader::createNode("gameDing.csb");
-    if (nodeDing) {
-        nodeDing->setContentSize(Size(w, 160));
-        nodeDing->setPosition(w / 2, h - 160 / 2);
-        addChild(nodeDing);
-        Layout::applyLayout(nodeDing, Size(w, 160));
-        My_Class::ScaleSpriteX(nodeDing);
-    } else {
-        VLOG("gameDing.csb missing: %s", NodeReader::getLastError().c_str());
-    }
+    if (!nodeDing) return refuseLevel("its HUD gameDing.csb cannot be built: " + NodeReader::getLastError());
+    nodeDing->setContentSize(Size(w, 160));
+    nodeDing->setPosition(w / 2, h - 160 / 2);
+    addChild(nodeDing);
+    Layout::applyLayout(nodeDing, Size(w, 160));
+    My_Class::ScaleSpriteX(nodeDing);
 
-    nodeBoard = Node::create();
+    BoardNode* board = BoardNode::create();
+    // The board's window of cells and its frame; pieces of the top row reach 6 units above their
+    // cells, the frame 5 units beyond the cells.
+    board->setClipBox([this] {
+        constexpr float margin = 6;
+        const float x0 = OriginX + (MinCol - 0.5f) * CellWidth - margin;
+        const float y0 = OriginY + (MinRow - 0.5f) * CellHeight - margin;
+        return Rect(x0, y0, (MaxCol - MinCol + 1) * CellWidth + 2 * margin,
+                    (MaxRow - MinRow + 1) * CellHeight + 2 * margin);
+    });
+    // What lies on the board (frame, floor, pieces at rest and falling in, blocks, masks) and the
+    // blasts of props stay inside it; the score pop-ups, the finger's bubble, the chain's hints
+    // and the tutorial hand may reach past it.
+    board->setCutRule([](const Node& n) {
+        constexpr int kOverBoard = 20, kBlasts = 30;
+        const int z = n.getLocalZOrder();
+        return z < kOverBoard || (z == kBlasts && !dynamic_cast<const LabelAtlas*>(&n));
+    });
+    nodeBoard = board;
     nodeBoard->setAnchorPoint(Vec2(0.5f, 0.5f));
     nodeBoard->setScale(BoardScale);
     nodeBoard->setPosition((w - 0.98f * w) / 2, (h - 0.98f * h) / 2);
@@ -156,6 +178,10 @@ bool GameScene_Jelly::init() {
     }
 
     getNode();
+    const std::pair<const char*, const Node*> needed[] = {
+        {"lbMove", lbMove}, {"lbScore", lbScore}, {"LoadingBar_1", barStar}};
+    for (const auto& [name, node] : needed)
+        if (!node) return refuseLevel(std::string("its HUD gameDing.csb has no ") + name);
 
     KeyListener = EventListenerKeyboard::create();
     KeyListener->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };

@@ -38,6 +38,7 @@ void GameScene_Jelly::RunAllDownActionOver_Jelly() {
 
     if (!blWin) {
         if (MoveCount < 1 && !blPause) {
+            blTurnPending = false;
             OnBudgetSpent();
             return;
         }
@@ -56,9 +57,13 @@ void GameScene_Jelly::RunAllDownActionOver_Jelly() {
         }
         MapMoveUp();
     }
+    blTurnPending = false;
 
     // After the win the remaining props fire; the won dialog and the bonus
-    // flights belong to the level flow.
+    // flights belong to the level flow. A call while a pass of it still runs
+    // (a monster's hop ending after the win) starts nothing: that pass ends
+    // in a refill, which comes back here.
+    if (blWin && (ActionCount > 0 || DownCount > 0)) return;
     if (blWin && WinHouFengKuang()) return;
 
     const int made = MoveTotal - MoveCount;

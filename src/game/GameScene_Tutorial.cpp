@@ -76,8 +76,21 @@ Vec2 GameScene_Jelly::HandPointOf(const Vec2& cell) const {
 void GameScene_Jelly::ShowHelpPicture(int step) {
     if (step < 0 || static_cast<std::size_t>(step) >= vecHelpFiles.size()) return;
     blHelpShown = true;
-    if (HintScene* hint = HintScene::create(vecHelpFiles[static_cast<std::size_t>(step)]))
-        addChild(hint, kDialogZ);
+    // The step's chain is of one fruit (it may start on a from-mode piece): the first fruit on its cells.
+    int kind = LevelColors.empty() ? 1 : LevelColors[0];
+    if (static_cast<std::size_t>(step) < vecHelpCells.size()) {
+        for (const Vec2& cell : vecHelpCells[static_cast<std::size_t>(step)]) {
+            const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
+            if (x < 0 || x >= kCols || y < 0 || y >= kRows || !ModeMap[x][y]) continue;
+            const int type = ModeMap[x][y]->GetType();
+            if (type >= 1 && type <= 10) {
+                kind = type;
+                break;
+            }
+        }
+    }
+    const std::string file = board::helpPictureFor(vecHelpFiles[static_cast<std::size_t>(step)], kind);
+    if (HintScene* hint = HintScene::create(file)) addChild(hint, kDialogZ);
 }
 
 void GameScene_Jelly::ShowStartHelp() {

@@ -1,6 +1,7 @@
 // The chapter list: five chapters in a vertical scroll list, with locks and star sums.
 #include "menus/LevelBigScrollScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/ButtonClick.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "menus/LevelScene.h"
 #include "menus/MenuInput.h"
 #include "menus/MenuScene.h"
 
@@ -28,9 +30,10 @@ namespace {
 
 // A finger that moved further than this between down and its last move scrolled.
 constexpr float kTapSlop = 2;
-// With more chapters open than this the list opens scrolled down.
+// With more chapters open than this the list opens scrolled down a little
+// from its top, so the first chapter stays in sight.
 constexpr int kShiftAfter = 3;
-constexpr float kShiftedY = -30;
+constexpr float kShiftDown = 30;
 
 void show(Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -41,15 +44,14 @@ void show(Node* node, bool visible) {
 bool isChapterUnlocked(int chapter) {
     const int first = chapterFirstLevel(chapter);
     if (first < 1 || chapter > kChapterCount) return false;
-    const int stars = GameStore::getLevelInt(GameKeys::kXingCurrent, first, -1);
-    return stars >= 0 || (stars == -1 && first == 1);
+    return levelStarState(first) >= 0;
 }
 
 int chapterStarSum(int chapter) {
     int sum = 0;
     for (int level = chapterFirstLevel(chapter); level < chapterFirstLevel(chapter) + chapterSize(chapter);
          ++level)
-        sum += GameStore::getLevelInt(GameKeys::kXingCurrent, level, 0);
+        sum += GameStore::getBoundedLevelInt(GameKeys::kXingCurrent, level, 0, 0, 3);
     return sum;
 }
 
@@ -74,8 +76,11 @@ bool LevelBigScrollScene::init() {
 
     for (int c = 1; c <= kChapterCount; ++c)
         if (addChapterItem(c)) ++unlocked_;
-    if (unlocked_ > kShiftAfter)
-        scrollView_->setInnerContainerPosition(Vec2(scrollView_->getInnerContainerPosition().x, kShiftedY));
+    if (unlocked_ > kShiftAfter) {
+        const float top = scrollView_->getContentSize().height - scrollView_->getInnerContainerSize().height;
+        scrollView_->setInnerContainerPosition(
+            Vec2(scrollView_->getInnerContainerPosition().x, std::min(top + kShiftDown, 0.0f)));
+    }
 
     touchListener_ = addMenuTouchListener(
         this, [this](Touch* t, Event* e) { return onTouch(t, e); },

@@ -52,7 +52,8 @@ private:
     int unlocked_ = 0;
 };
 
-// The star state of the first level decides: 0 or more, or chapter 1.
+// The star state of the first level decides (levelStarState): 0 or more,
+// which chapter 1 always has.
 bool isChapterUnlocked(int chapter);
-// Stars won over every level of chapter.
+// Stars won over every level of chapter, each level counting 0 to 3.
 int chapterStarSum(int chapter);

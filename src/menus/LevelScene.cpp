@@ -44,7 +44,11 @@ constexpr int kButtonZ = 10;
 
 int levelStarState(int level) {
     const int stars = GameStore::getLevelInt(GameKeys::kXingCurrent, level, -1);
-    if (stars == -1 && level == 1) return 0;
+    if (level == 1 && stars < 0) {
+        // However damaged the store, one level stays playable.
+        if (stars < -1) VLOG("level 1 holds star state %d; it counts as open", stars);
+        return 0;
+    }
     return stars;
 }
 

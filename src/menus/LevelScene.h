@@ -68,7 +68,7 @@ private:
 };
 
 // The shown state of an absolute level: -1 locked, 0 open, 1 to 3 stars
-// (level 1 is open while its key is absent).
+// (level 1 is open while its key is absent or holds no valid state).
 int levelStarState(int level);
 // The picture of a level button in that state.
 std::string levelButtonPicture(int state);

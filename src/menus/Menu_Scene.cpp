@@ -61,7 +61,16 @@ Action* jellyWobble() {
         ScaleTo::create(0.18f, 1.03f, 0.97f), ScaleTo::create(0.18f, 1, 1)));
 }
 
+std::string& lastBuildFailure() {
+    static std::string why;
+    return why;
+}
+
 }  // namespace
+
+const std::string& Menu_Scene::buildFailure() {
+    return lastBuildFailure();
+}
 
 Scene* Menu_Scene::createScene() {
     Menu_Scene* layer = create();
@@ -82,9 +91,11 @@ Menu_Scene::~Menu_Scene() {
 bool Menu_Scene::init() {
     if (!Layer::init()) return false;
     const Size visible = Director::getInstance().getVisibleSize();
+    lastBuildFailure().clear();
     root_ = NodeReader::createNode(kNodeFile);
     if (!root_) {
-        VLOG("%s missing: %s", kNodeFile, NodeReader::getLastError().c_str());
+        lastBuildFailure() = std::string(kNodeFile) + " cannot be built: " + NodeReader::getLastError();
+        VLOG("%s", lastBuildFailure().c_str());
         return false;
     }
     root_->setContentSize(visible);
@@ -122,7 +133,7 @@ bool Menu_Scene::init() {
 
     if (Tarn_AdSDK::hasMore() == 1) {
         show(more, true);
-        if (My_Class::getLocationTime() - GameStore::getInt(GameKeys::kMoreAdTime, 0) > 0) show(redDot, true);
+        if (My_Class::getLocationTime() > GameStore::getInt(GameKeys::kMoreAdTime, 0)) show(redDot, true);
     } else if (play) {
         play->setPositionY(play->getPositionY() - kPlayDropWithoutMore);
     }

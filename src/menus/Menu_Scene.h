@@ -1,6 +1,8 @@
 // The main menu: play, rate, rank, more games, the two switches and the back key.
 #pragma once
 
+#include <string>
+
 #include "engine/base/Ref.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
@@ -17,6 +19,9 @@ public:
     static engine::Scene* createScene();
     // The layer alone; null when "Layer.csb" cannot be loaded.
     static Menu_Scene* create();
+    // Why the latest build failed ("Layer.csb cannot be built: ..."); empty
+    // after one that did not fail for its node file.
+    static const std::string& buildFailure();
     bool init() override;
     ~Menu_Scene() override;
 

@@ -225,7 +225,15 @@ std::map<std::string, std::string> contentReferences(const fs::path& root) {
         if (const auto* help = map->objectGroup("objhelp"))
             for (const auto& o : help->objects) {
                 auto it = o.properties.find("HelpFileName");
-                if (it != o.properties.end()) add(it->second, from);
+                if (it == o.properties.end()) continue;
+                // "%d" stands for the fruit of the step's chain, any of the six level colours.
+                const std::size_t at = it->second.find("%d");
+                if (at == std::string::npos) {
+                    add(it->second, from);
+                    continue;
+                }
+                for (int kind = 1; kind <= 6; ++kind)
+                    add(it->second.substr(0, at) + std::to_string(kind) + it->second.substr(at + 2), from);
             }
     }
     return refs;

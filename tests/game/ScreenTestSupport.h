@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Load_Scene.h"
+#include "app/ScrambledPictures.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/Texture.h"
 #include "engine/io/TextureCache.h"
@@ -52,9 +53,11 @@ protected:
     void deliver(std::size_t n, const std::function<bool(std::size_t)>& blank = nullptr) {
         for (std::size_t i = 0; i < n && delivered_ < requests_.size(); ++i, ++delivered_) {
             const PictureRequest& r = requests_[delivered_];
+            const auto coding = isScrambledPicture(r.name) ? engine::TextureCache::Coding::Scrambled
+                                                           : engine::TextureCache::Coding::Plain;
             engine::Texture* t = blank && blank(delivered_)
                                      ? engine::Texture::createPlaceholder(r.name)
-                                     : engine::TextureCache::instance().addImage(r.name);
+                                     : engine::TextureCache::instance().addImage(r.name, coding);
             r.arrived(t);
         }
     }

@@ -30,10 +30,10 @@ const std::map<std::string, std::vector<const char*>>& groups() {
           "kongge_jelly.png", "loading*_jelly.png", "fruitnumber_jelly.png"}},
         {"dialogs",
          {"win*.png", "gameover*.png", "pause*.png", "target*.png", "video*.png", "rate*.png", "gif*.png",
-          "bt*.png", "back*_jelly.png", "lihe.png", "level0*_help*_jelly.png", "button_next*.png",
-          "adBanner*", "ui_nativebk.png", "dlgbk_jelly.png"}},
+          "bt*.png", "back*_jelly.png", "lihe.png", "level[0-9][0-9][0-9]_help[0-9]_1_jelly.png",
+          "button_next*.png", "adBanner*", "ui_nativebk.png", "dlgbk_jelly.png"}},
         {"menus",
-         {"title_jelly.png", "biglevel*.png", "level*.png", "leveltitle*.png", "xing*.png", "suo.png",
+         {"title_jelly.png", "biglevel*.png", "levelselect.png", "leveltitle*.png", "xing*.png", "suo.png",
           "dot*_jelly.png", "icontui*.png"}},
         {"effects", {"fx_*.png", "efx_*.png", "effect.png", "lihe.png"}},
     };

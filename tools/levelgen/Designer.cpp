@@ -23,7 +23,8 @@ enum Special {
     kFromMode = 21,
     kFromTo = 22,
     kCountDown = 36,
-    kFixed = 42
+    kFixed = 42,
+    kFixedOnLand = 49
 };
 
 int round5(double v) {
@@ -125,6 +126,8 @@ private:
     int place(int count, bool grow, const std::function<bool(int, int)>& pred,
               const std::function<void(int, int, int)>& apply, double secondLayer);
     bool placeHelp(std::string* error);
+    bool placeShown(std::string* error);
+    bool shownSurvived(std::string* error) const;
     bool placePortals();
     bool placeFromMode(std::string* error);
     bool placeMao(std::string* error);
@@ -225,6 +228,70 @@ bool Designer::placeHelp(std::string* error) {
     return true;
 }
 
+// Puts what the tutorial steps show on the cells the plan names, before anything is placed at random.
+bool Designer::placeShown(std::string* error) {
+    for (const ShowFeature& f : e_.show) {
+        for (const Cell& c : f.cells) {
+            const std::string at = f.what + " at " + std::to_string(c.x) + "," + std::to_string(c.y);
+            const bool helpCell = playable(c.x, c.y) && special_[c.x][c.y] == kFixed;
+            if (f.what == "land" || f.what == "countdown" || f.what == "frommode") {
+                // On a tutorial cell: the step's chain runs over the land or through the piece.
+                if (!helpCell) {
+                    *error = at + " is not a tutorial cell";
+                    return false;
+                }
+                special_[c.x][c.y] = f.what == "land"        ? kFixedOnLand
+                                     : f.what == "countdown" ? kCountDown
+                                                             : kFromMode;
+                if (f.what == "countdown") ++countDowns_;
+                if (f.what == "frommode") ++fromModes_;
+                continue;
+            }
+            if (f.what == "fence1" || f.what == "fence99") {
+                if (!playable(c.x, c.y) || !playable(c.x, c.y + 1)) {
+                    *error = at + " is not between two playable cells";
+                    return false;
+                }
+                Fence fence;
+                fence.cell = c;
+                fence.horizontal = true;
+                fence.value = f.what == "fence1" ? 1 : 99;
+                out_->fences.push_back(fence);
+                continue;
+            }
+            if (!plainFree(c.x, c.y) || entry(c.x, c.y)) {
+                *error = at + " is not a free cell below the entries";
+                return false;
+            }
+            reserved_[c.x][c.y] = true;
+            if (f.what == "ice") ice_[c.x][c.y] = 1;
+            if (f.what == "mud") mud_[c.x][c.y] = 1;
+            if (f.what == "monster") {
+                special_[c.x][c.y] = kMonster;
+                ++monsters_;
+            }
+        }
+    }
+    return true;
+}
+
+// A shown block taken off again to keep the board fed would leave its step teaching nothing.
+bool Designer::shownSurvived(std::string* error) const {
+    for (const ShowFeature& f : e_.show)
+        for (const Cell& c : f.cells) {
+            const bool kept = f.what == "ice"       ? ice_[c.x][c.y] > 0
+                              : f.what == "mud"     ? mud_[c.x][c.y] > 0
+                              : f.what == "monster" ? special_[c.x][c.y] == kMonster
+                                                    : true;
+            if (!kept) {
+                *error = f.what + " at " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                         " had to go to keep the board fed";
+                return false;
+            }
+        }
+    return true;
+}
+
 bool Designer::placePortals() {
     for (char l = 'a'; l <= 'd'; ++l) {
         Cell in{-1, -1}, outCell{-1, -1};
@@ -256,10 +323,12 @@ bool Designer::placeFromMode(std::string* error) {
     });
     Cell to = bottom[0];
     special_[to.x][to.y] = kFromTo;
-    fromModes_ = 1 + (d_ > 0.6 ? 1 : 0);
-    int placed = place(
-        fromModes_, false, [&](int x, int y) { return y >= top_ - 1 && plainFree(x, y); },
-        [&](int x, int y, int) { special_[x][y] = kFromMode; }, 0);
+    // A tutorial step may have put one already.
+    const int want = 1 + (d_ > 0.6 ? 1 : 0);
+    int placed = fromModes_ + place(
+                                  want - fromModes_, false,
+                                  [&](int x, int y) { return y >= top_ - 1 && plainFree(x, y); },
+                                  [&](int x, int y, int) { special_[x][y] = kFromMode; }, 0);
     fromModes_ = placed;
     if (placed == 0) {
         *error = "no room for from-mode pieces";
@@ -688,6 +757,7 @@ bool Designer::run(std::string* error) {
         return false;
     }
     if (!placeHelp(error)) return false;
+    if (!placeShown(error)) return false;
     if (givenTiles_ && e_.has("path")) {
         // A given board cannot be recoloured; a conveyor path is painted in one colour, so each
         // tutorial step runs along a path of its own cells to be a chain the player can draw.
@@ -723,8 +793,8 @@ bool Designer::run(std::string* error) {
         if (e_.has("hide") && !placeHidden(1 + (d_ > 0.45) + (d_ > 0.8), error)) return false;
         if (e_.has("countdown") || e_.has("countdown-auto")) {
             int want = std::min(colors_, 1 + (d_ > 0.4) + (d_ > 0.75));
-            countDowns_ = place(
-                want, false,
+            countDowns_ += place(
+                want - countDowns_, false,
                 [&](int x, int y) {
                     return y < top_ && plainFree(x, y) && !noLand_[x][y] &&
                            !(cell(x - 1, y) && special_[x - 1][y] == kCountDown) &&
@@ -738,7 +808,7 @@ bool Designer::run(std::string* error) {
             }
         }
         if (e_.has("monster")) {
-            monsters_ = place(
+            monsters_ += place(
                 1 + static_cast<int>(std::lround(2.5 * d_)), false,
                 [&](int x, int y) {
                     return y < top_ && plainFree(x, y) && !noLand_[x][y] && keepsFed(x, y, kMonster);
@@ -785,6 +855,7 @@ bool Designer::run(std::string* error) {
         if (e_.has("fence99")) placeFences(99, 3 + static_cast<int>(std::lround(5 * d_)));
     }
     compose();
+    if (!shownSurvived(error)) return false;
     writeTileRow();
     if (!buildTargets(error)) return false;
     out_->colors = colors_;

@@ -51,19 +51,25 @@ std::string stripComment(const std::string& line) {
     return s;
 }
 
-// "file@x,y;x,y;..." -> help step
-bool parseHelp(const std::string& value, HelpStep* step) {
+// "name@x,y;x,y;..." -> name and cells
+bool parseNamedCells(const std::string& value, std::string* name, std::vector<Cell>* cells) {
     size_t at = value.find('@');
     if (at == std::string::npos || at == 0) return false;
-    step->file = value.substr(0, at);
+    *name = value.substr(0, at);
     for (const std::string& c : splitFields(value.substr(at + 1), ';')) {
         std::vector<std::string> xy = splitFields(c, ',');
         Cell cell;
         if (xy.size() != 2 || !readInt(xy[0], &cell.x) || !readInt(xy[1], &cell.y)) return false;
         if (cell.x < 0 || cell.x >= kCols || cell.y < 0 || cell.y >= kRows) return false;
-        step->cells.push_back(cell);
+        cells->push_back(cell);
     }
-    return !step->cells.empty();
+    return !cells->empty();
+}
+
+bool knownShowFeature(const std::string& what) {
+    for (const char* k : {"land", "countdown", "frommode", "ice", "mud", "monster", "fence1", "fence99"})
+        if (what == k) return true;
+    return false;
 }
 
 }  // namespace
@@ -214,11 +220,20 @@ bool parseChapter(const std::string& text, const std::string& fileName, Plan* pl
                 e.shape = value;
             } else if (key == "help") {
                 HelpStep step;
-                if (!parseHelp(value, &step)) {
+                if (!parseNamedCells(value, &step.file, &step.cells)) {
                     *error = fail(fileName, lineNo, "help must be <picture>@x,y;x,y;...");
                     return false;
                 }
                 e.help.push_back(step);
+            } else if (key == "show") {
+                ShowFeature f;
+                if (!parseNamedCells(value, &f.what, &f.cells) || !knownShowFeature(f.what)) {
+                    *error = fail(
+                        fileName, lineNo,
+                        "show must be land|countdown|frommode|ice|mud|monster|fence1|fence99@x,y;x,y;...");
+                    return false;
+                }
+                e.show.push_back(f);
             } else if (key == "row") {
                 e.row = value;
             } else if (key == "tiles") {

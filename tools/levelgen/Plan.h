@@ -31,6 +31,14 @@ struct HelpStep {
     std::vector<Cell> cells;
 };
 
+// What a tutorial step shows in or beside its chain: "land" under the step's cells given,
+// "countdown" or "frommode" pieces on them; "ice", "mud" or "monster" on the other cells given,
+// "fence1" or "fence99" on their top edges.
+struct ShowFeature {
+    std::string what;
+    std::vector<Cell> cells;
+};
+
 // One line of a chapter plan.
 struct PlanEntry {
     int level = 0;
@@ -40,6 +48,7 @@ struct PlanEntry {
     int colors = 0;     // 0: chosen from the difficulty
     std::string shape;  // empty: chosen automatically
     std::vector<HelpStep> help;
+    std::vector<ShowFeature> show;
     std::string row;    // given LevelData row, used verbatim
     std::string tiles;  // given LevelTileData row, used verbatim
     bool has(const std::string& m) const;

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "src/app/ScrambledPictures.h"
+
 namespace pack {
 
 // Bare names; the packer finds each under the asset root's search-path folders.
 inline const std::vector<std::string>& scrambledPictures() {
-    static const std::vector<std::string> names = {"menuBk.jpg"};
-    return names;
+    return ::scrambledPictures();
 }
 
 }  // namespace pack

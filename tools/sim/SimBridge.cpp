@@ -1,11 +1,13 @@
 // velmora-sim's Java side: --bridge none|simulated and the --bridge-answers file.
 #include "tools/sim/SimBridge.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "engine/io/FileUtils.h"
 #include "tools/sim/SimOptions.h"
 
 namespace velmora::sim {
@@ -14,6 +16,8 @@ namespace {
 
 constexpr const char* kQueries[] = {"hasVideo", "hasGif", "hasNative", "hasIcon", "hasMore"};
 constexpr int kFirstKind = 1, kLastKind = 4;  // loading, pause, won, failed
+// A few dozen short lines make a full answers file; this leaves ample room.
+constexpr long long kMostAnswerBytes = 64 * 1024;
 
 bool wholeNumber(const std::string& text, int& out) {
     if (text.empty()) return false;
@@ -98,14 +102,30 @@ bool parseBridgeAnswers(const std::string& text, BridgeAnswersFile& out, std::st
 }
 
 bool loadBridgeAnswers(const std::string& path, BridgeAnswersFile& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Checked before reading: a FIFO would wait for a writer, a device such
+    // as /dev/zero never ends, and a folder reads as nothing at all.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parseBridgeAnswers(text.str(), out, error)) {
+    if (!S_ISREG(st.st_mode)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    if (st.st_size > kMostAnswerBytes) {
+        error = path + ": " + std::to_string(st.st_size) + " bytes, larger than any answers file (at most " +
+                std::to_string(kMostAnswerBytes) + ")";
+        return false;
+    }
+    // The reader itself takes only a regular file, should the name change hands.
+    auto bytes = engine::FileUtils::readFile(path);
+    if (!bytes || bytes->size() > static_cast<std::size_t>(kMostAnswerBytes)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    const std::string text(bytes->begin(), bytes->end());
+    if (!parseBridgeAnswers(text, out, error)) {
         error = path + ":" + error;
         return false;
     }

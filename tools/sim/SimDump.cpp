@@ -147,6 +147,8 @@ void addTurnState(Json& out, const GameScene_Jelly& g) {
     out["blModeCountPending"] = g.blModeCountPending;
     out["blPathPending"] = g.blPathPending;
     out["blNeedMao"] = g.blNeedMao;
+    out["blTurnPending"] = g.blTurnPending;
+    out["blWonShown"] = g.blWonShown;
 }
 
 }  // namespace

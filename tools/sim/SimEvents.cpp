@@ -14,6 +14,7 @@ void SimEventLog::music(const std::string& file, bool loop) {
 }
 
 void SimEventLog::bridge(const std::string& method, const std::vector<BridgeArg>& args) {
+    if (method == "SetUmengWin" && args.size() == 4) results_.push_back(args[3].i);
     if (!keep_) return;
     Json values = Json::array();
     for (const BridgeArg& a : args) {

@@ -21,9 +21,14 @@ public:
     void bridge(const std::string& method, const std::vector<BridgeArg>& args);
     // Every event so far (format in docs/sim.md).
     const Json& events() const { return events_; }
+    // The level result reports so far (the fourth argument of each
+    // four-argument "SetUmengWin": 1 won, 0 failed), kept even by a log that
+    // keeps nothing else.
+    const std::vector<int>& resultReports() const { return results_; }
 
 private:
     bool keep_;
+    std::vector<int> results_;
     Json events_ = Json::array();
 };
 

@@ -115,6 +115,9 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
                 return fail("--advance wants seconds of game time from 0 to 3600, not '" + v + "'");
             o.advanceSeconds += step.seconds;
             o.steps.push_back(std::move(step));
+        } else if (a == "--kill-after-win") {
+            if (!value(v) || !parseSimSeconds(v, o.killAfterWinSeconds))
+                return fail("--kill-after-win wants seconds of game time from 0 to 3600, not '" + v + "'");
         } else if (a == "--bridge") {
             if (!value(v) || (v != "none" && v != "simulated"))
                 return fail("--bridge wants none or simulated, not '" + v + "'");
@@ -229,7 +232,7 @@ std::string simUsage() {
     return "usage: velmora-sim (--level N | --launch) [--seed S] [--store FILE] [--size WxH] [--no-advance]\n"
            "                   [--drag \"x,y x,y ...\"]... [--hold | --no-settle]\n"
            "                   [--press NAME]... [--key back]... [--background] [--foreground]\n"
-           "                   [--tap X,Y]... [--swipe X1,Y1 X2,Y2]...\n"
+           "                   [--tap X,Y]... [--swipe X1,Y1 X2,Y2]... [--kill-after-win SECONDS]\n"
            "                   [--advance SECONDS]... [--bridge none|simulated] [--bridge-answers FILE]\n"
            "                   [--screenshot FILE.png] --dump\n"
            "       velmora-sim --all [--seed S] [--size WxH]\n"
@@ -275,7 +278,8 @@ std::string simUsage() {
            "                 after each; the first fault, crash or stuck board stops it with exit 1\n"
            "                 and leaves the replay of that play (see docs/sim.md)\n"
            "  --levels LEVELS  the soak's levels, e.g. 1-350, 35,97 or 1-10,35 (default: all)\n"
-           "  --out FILE     with --soak, the replay file (default velmora-soak.replay, kept only on a fault)\n"
+           "  --out FILE     with --soak, the replay file (default velmora-soak.replay, kept only on a "
+           "fault)\n"
            "  --replay FILE  play a replay back through the same handlers and print the state\n" +
            botUsage() +
            "dump fields (all in docs/sim.md) include:\n"

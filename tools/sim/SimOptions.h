@@ -36,7 +36,10 @@ struct SimOptions {
     bool launch = false;    // start as the application does, from the loading screen
     int64_t seed = 1;       // wall-clock milliseconds at set-up (seeds srand48)
     std::string storePath;  // empty: a store in memory, forgotten at exit
-    int frameWidth = 480;   // the emulated phone frame, in pixels
+    // The process kills itself (SIGKILL) this much game time after the
+    // frame in which the win was first seen; negative: never.
+    double killAfterWinSeconds = -1;
+    int frameWidth = 480;  // the emulated phone frame, in pixels
     int frameHeight = 800;
     std::string assetRoot;       // empty: the build's generated assets
     bool dump = false;           // print the state as one JSON object

@@ -1,6 +1,9 @@
 // One headless run of a level: engine services, launch, stepping.
 #include "tools/sim/SimSession.h"
 
+#include <csignal>
+#include <cstdio>
+
 #include "app/BridgeTimer.h"
 #include "app/GameApplication.h"
 #include "app/Tarn_AdSDK.h"
@@ -41,6 +44,8 @@ SimSession::~SimSession() {
 bool SimSession::start(const SimOptions& options, int level, std::string& error) {
     level_ = level;
     seed_ = options.seed;
+    killAfterWin_ = options.killAfterWinSeconds;
+    wonFor_ = -1;
     engine::TextureCache::instance().waitForQuiet();
     engine::MainQueue::instance().clear();
     engine::Director::reset();
@@ -94,6 +99,16 @@ void SimSession::stepBy(double seconds) {
     clock_->advance(dt);
     engine::Director::getInstance().mainLoop(dt);
     bridgeTimer_->runDue();
+    if (killAfterWin_ >= 0) killIfWonLongEnough(seconds);
+}
+
+void SimSession::killIfWonLongEnough(double frameSeconds) {
+    const GameScene_Jelly* g = game();
+    if (!g || !g->blWin) return;
+    wonFor_ = wonFor_ < 0 ? 0 : wonFor_ + frameSeconds;
+    if (wonFor_ + 1e-9 < killAfterWin_) return;
+    std::fflush(nullptr);
+    std::raise(SIGKILL);
 }
 
 int SimSession::advanceUntilPlay(double maxSeconds, double frameSeconds) {

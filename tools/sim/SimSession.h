@@ -38,7 +38,10 @@ public:
     int advanceUntilPlay(double maxSeconds = 5.0, double frameSeconds = 1.0 / 60.0);
     // Steps n frames of 1/60 s; after each, the Java side's late answers
     // (videoOK) whose moment has come are sent from another thread, and
-    // pictures loading in the background arrive by the next frame.
+    // pictures loading in the background arrive by the next frame. With
+    // --kill-after-win, a frame that ends that long after the win was first
+    // seen kills the process (SIGKILL: no clean-up, as a phone's system ends
+    // an app).
     void step(int frames);
     // Steps one frame of that many seconds (the bot's coarse frames).
     void stepBy(double seconds);
@@ -54,12 +57,15 @@ public:
     FingerObserver* fingerObserver() const { return fingerObserver_; }
 
 private:
+    void killIfWonLongEnough(double frameSeconds);
     std::shared_ptr<SimEventLog> events_ = std::make_shared<SimEventLog>();
     std::shared_ptr<engine::ManualClock> clock_;
     std::shared_ptr<SteppedBridgeTimer> bridgeTimer_;
     int level_ = 0;
     int64_t seed_ = 0;
     FingerObserver* fingerObserver_ = nullptr;
+    double killAfterWin_ = -1;  // --kill-after-win
+    double wonFor_ = -1;        // game time since the frame the win was first seen in; -1 before
 };
 
 // The asset folder: the one given, else the build's own.

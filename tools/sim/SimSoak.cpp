@@ -8,6 +8,7 @@
 #include "tools/sim/SimHelp.h"
 #include "tools/sim/SimMoves.h"
 #include "tools/sim/SimReplay.h"
+#include "tools/sim/SimResultCheck.h"
 #include "tools/sim/SimSession.h"
 
 namespace velmora::sim {
@@ -46,7 +47,9 @@ MoveResult playTutorialStep(SimSession& session, int step) {
         result.chain.emplace_back(static_cast<int>(cell.x), static_cast<int>(cell.y));
     sendDrag(session, result.chain, false);
     g = session.game();
-    result.played = g && board::currentHelpStep(*g) != step;
+    // A timed level counts seconds, not moves: its step ends with the clock, and a chain it
+    // took is still clearing (holding ActionCount) when the drag ends.
+    result.played = g && (board::currentHelpStep(*g) != step || (!g->blMoveMode && g->ActionCount > 0));
     return result;
 }
 
@@ -127,6 +130,9 @@ SoakTurn playSoakTurn(SimSession& session, std::mt19937& rng, ReplayWriter* repl
     g = session.game();
     if (!g) return fault("the level's game layer has gone" + after, played.chain);
     if (g->blWin) {
+        // The win is stored and reported as it is seen, before the bonus.
+        const std::string wrong = describeResultFaults(session);
+        if (!wrong.empty()) return fault(wrong + after, played.chain);
         // A won level spends what is left of its budget on bonus props
         // (about a second a move) before the won dialog: longer than a turn.
         turn.end = SoakTurn::End::Played;
@@ -188,7 +194,12 @@ SoakResult SoakRun::run() {
         if (!startPlay(level, result)) break;
         int emptyPlays = 0;
         while (result.turns < blockEnd) {
-            const SoakTurn turn = playSoakTurn(*session_, rng_, replay_);
+            SoakTurn turn = playSoakTurn(*session_, rng_, replay_);
+            // The result so far, and the result of a play that has just ended.
+            if (turn.end != SoakTurn::End::Fault) {
+                turn.fault = describeResultFaults(*session_);
+                if (!turn.fault.empty()) turn.end = SoakTurn::End::Fault;
+            }
             if (turn.end == SoakTurn::End::Fault) {
                 result.fault = turn.fault;
                 break;

@@ -17,6 +17,7 @@ Json runState(const SimSession& session, int64_t seed, bool stuck, bool withNode
     addScreenState(state);
     if (withNodes) state["nodes"] = dumpNodes();
     state["events"] = session.events().events();
+    state["resultReports"] = session.events().resultReports();
     state["stuck"] = stuck;
     return state;
 }

@@ -1,5 +1,6 @@
 // Synchronous and background loading, placeholders and call-back order.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Scramble.h"
 #include "engine/io/Texture.h"
 #include "engine/io/TextureCache.h"
 
@@ -171,12 +173,57 @@ TEST_F(TextureCacheTest, FiftyBackgroundLoadsCallBackInRequestOrderOnTheMainThre
     settle();
 }
 
+TEST_F(TextureCacheTest, ScrambledPicturesDecodeWhenAskedForAsScrambled) {
+    auto png = iotest::pngBytes(40, 30, 3);
+    engine::scramble(png);
+    dir.write("pics/s.png", png);
+    dir.write("pics/t.png", png);
+    using Coding = TextureCache::Coding;
+    std::vector<Texture*> arrived;
+    auto keep = [&arrived](Texture* t) { arrived.push_back(t); };
+    cache().addImageAsync("s.png", keep, Coding::Scrambled);
+    cache().addImageAsync("missing.png", keep, Coding::Scrambled);
+    settle();
+    ASSERT_EQ(arrived.size(), 2u);
+    EXPECT_FALSE(arrived[0]->isPlaceholder());
+    EXPECT_EQ(arrived[0]->pixels(), iotest::patternPixels(40, 30, 3));
+    EXPECT_TRUE(arrived[1]->isPlaceholder());
+    EXPECT_EQ(cache().addImage("t.png", Coding::Scrambled)->pixels(), iotest::patternPixels(40, 30, 3));
+    // As it is stored, it is no picture.
+    cache().removeAllTextures();
+    EXPECT_TRUE(cache().addImage("s.png")->isPlaceholder());
+}
+
+TEST_F(TextureCacheTest, LoaderThreadsFollowTheCoresTheProcessMayUse) {
+    // No count known (0) counts as one core.
+    const std::pair<unsigned, unsigned> rule[] = {{0, 2}, {1, 2}, {2, 4}, {3, 4}, {16, 4}};
+    for (auto [cores, threads] : rule) EXPECT_EQ(TextureCache::loaderThreadsFor(cores), threads) << cores;
+#ifdef __linux__
+    // Narrowed to one core (as taskset does), the default follows.
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned narrowed = TextureCache::defaultLoaderThreads();
+    const unsigned cores = TextureCache::usableCores();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(cores, 1u);
+    EXPECT_EQ(narrowed, 2u);
+    EXPECT_EQ(TextureCache::usableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+    TextureCache::reset();
+    EXPECT_EQ(cache().loaderThreads(), TextureCache::loaderThreadsFor(CPU_COUNT(&all)));
+#endif
+}
+
 TEST_F(TextureCacheTest, EveryLoaderThreadCountDeliversInRequestOrder) {
     // A big picture first, then small ones that decode long before it.
     dir.write("pics/big.png", iotest::pngBytes(600, 600, 1));
     for (int i = 0; i < 12; ++i) dir.write("pics/s" + std::to_string(i) + ".png", iotest::pngBytes(3, 3, i));
-    EXPECT_GE(TextureCache::defaultLoaderThreads(), 1u);
-    EXPECT_LE(TextureCache::defaultLoaderThreads(), 4u);
     for (unsigned threads : {1u, 2u, 4u, 7u}) {
         SCOPED_TRACE(threads);
         TextureCache::reset();

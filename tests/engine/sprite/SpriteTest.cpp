@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Redraw.h"
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -201,6 +202,25 @@ TEST_F(SpriteTest, ProgressActionDrivesTheBar) {
     EXPECT_NEAR(bar->getPercentage(), 30, 0.5);
     uitest::director().stepFrames(40);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 60);
+}
+
+TEST_F(SpriteTest, AHiddenBarRunsWithoutAskingForRedraws) {
+    Scene* scene = uitest::runScene();
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create("pic.png"));
+    scene->addChild(bar);
+    bar->setVisible(false);
+    bar->runAction(ProgressTo::create(1.0f, 60));
+    uitest::director().stepFrames(1);
+    Redraw::markDrawn();
+    uitest::director().stepFrames(30);
+    EXPECT_NEAR(bar->getPercentage(), 31, 0.5);
+    EXPECT_FALSE(Redraw::pending());
+    // Shown, it draws what it has reached, and each step after.
+    bar->setVisible(true);
+    EXPECT_TRUE(Redraw::pending());
+    Redraw::markDrawn();
+    uitest::director().stepFrames(1);
+    EXPECT_TRUE(Redraw::pending());
 }
 
 }  // namespace

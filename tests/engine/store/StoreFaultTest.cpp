@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "FaultVfs.h"
 #include "StoreFixture.h"
 #include "engine/store/Store.h"
+#include "engine/store/StoreFile.h"
 
 using engine::Store;
 namespace fs = std::filesystem;
@@ -283,6 +286,32 @@ TEST_F(StoreFaultTest, FullDiskAtLaunchStillShowsTheFilesValues) {
     EXPECT_EQ(Store::open(path)->entries(), saved);
 }
 
+TEST_F(StoreFaultTest, AFolderAtALogPathStillShowsTheFilesValues) {
+    for (const char* log : {"-wal", "-journal"}) {
+        SCOPED_TRACE(log);
+        const std::string path = file(std::string("store") + log + ".db");
+        writeStore(path, {{"VelmoraXing007Current", 3}});
+        ASSERT_TRUE(fs::create_directory(path + log));
+        log_.clear();
+        auto store = Store::open(path);
+        EXPECT_EQ(store->getInteger("VelmoraXing007Current", -1), 3);
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_TRUE(logMentions(path + log + " is a folder")) << log_[0];
+
+        // Writes wait in memory, with no further line for the same cause.
+        EXPECT_FALSE(store->setInteger("VelmoraXing007Current", 2));
+        EXPECT_EQ(store->getInteger("VelmoraXing007Current", -1), 2);
+        EXPECT_EQ(log_.size(), 1u);
+        EXPECT_TRUE(fs::is_directory(path + log));
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+
+        fs::remove(path + log);
+        EXPECT_TRUE(store->flushPending());
+        store.reset();
+        EXPECT_EQ(Store::open(path)->getInteger("VelmoraXing007Current", -1), 2);
+    }
+}
+
 // Another program holding the write lock: every write waits a few
 // milliseconds at most, and none is dropped.
 class StoreLockTest : public StoreFixture {
@@ -360,4 +389,103 @@ TEST_F(StoreLockTest, ClosingUnderALockWaitsLongerThenSaysWhatIsLost) {
     EXPECT_GT(vfs_.sleptMicros - before, Store::kWriteWaitMs * 1000LL);
     EXPECT_LE(vfs_.sleptMicros - before, Store::kCloseWaitMs * 1000LL);
     EXPECT_TRUE(logMentions("1 writes could not be saved to " + file()));
+}
+
+// Locks that keep readers out as well, taken while the game was not
+// running (while it has the file open in WAL mode no other program can take
+// one): another program in exclusive locking mode, or a file in
+// rollback-journal mode inside an exclusive transaction. Each write waits a
+// few milliseconds at most, stays pending, and lands once the lock goes.
+TEST_F(StoreLockTest, AReaderBlockingLockHoldsNoWriteUpAndLosesNone) {
+    struct Case {
+        const char* what;
+        const char* holdSql;
+    } cases[] = {
+        {"exclusive locking mode",
+         "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; INSERT INTO entries VALUES('VelmoraHeld', 1); "
+         "COMMIT"},
+        {"rollback journal", "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE"},
+    };
+    // A frame lasts 16 ms; a write that waited out an open's timeout
+    // (200 ms) would take far longer than this bound.
+    constexpr double kFrameMs = 16;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file("store" + std::to_string(++n) + ".db");
+        writeStore(path, {{"VelmoraCurrentLevel", 35}});
+        ASSERT_EQ(sqlite3_open(path.c_str(), &holder_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder_, c.holdSql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(holder_);
+        // The launch waits once for the lock, not once more for reading.
+        const auto launch = std::chrono::steady_clock::now();
+        auto store = Store::open(path);
+        const std::chrono::duration<double, std::milli> launchTook =
+            std::chrono::steady_clock::now() - launch;
+        EXPECT_LT(launchTook.count(), 1.5 * engine::storefile::kOpenWaitMs);
+
+        const char* keys[] = {"VelmoraScore035", "VelmoraXing035Current", "VelmoraXing036Current"};
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            const long long slept = vfs_.sleptMicros;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(store->setInteger(key, 2));
+            const double took =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LE(vfs_.sleptMicros - slept, Store::kWriteWaitMs * 1000LL);
+            EXPECT_LT(took, kFrameMs);
+        }
+        EXPECT_EQ(store->pendingCount(), 3u);
+        EXPECT_EQ(store->getInteger("VelmoraScore035", -1), 2);
+
+        release();
+        EXPECT_TRUE(store->setInteger("VelmoraCurrentLevel", 36));
+        EXPECT_EQ(store->pendingCount(), 0u);
+        store.reset();
+        auto reopened = Store::open(path);
+        for (const char* key : keys) EXPECT_EQ(reopened->getInteger(key, -1), 2) << key;
+        EXPECT_EQ(reopened->getInteger("VelmoraCurrentLevel", -1), 36);
+    }
+}
+
+// Under such a lock the file cannot be read either: reads give defaults, so
+// a write may rest on one. Once the lock goes, the merge rule decides each
+// such write against the value the file holds; a write made once the file
+// can be read again replaces it as always.
+TEST_F(StoreLockTest, WritesMadeWhileTheFileCouldNotBeReadMeetItsValuesThroughTheMergeRule) {
+    const std::string path = file("held.db");
+    writeStore(path, {{"best", 900}, {"low", 100}, {"gone", 5}});
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder_), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder_,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; "
+                           "INSERT INTO entries VALUES('held', 1); COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto store = Store::open(path);
+    std::vector<std::string> merged;
+    store->setMergeRule([&merged](const std::string& key, int written, int stored) {
+        merged.push_back(key + " " + std::to_string(written) + " " + std::to_string(stored));
+        return std::max(written, stored);
+    });
+    EXPECT_EQ(store->getInteger("best", 0), 0);  // hidden by the lock
+    EXPECT_FALSE(store->setInteger("best", 400));
+    EXPECT_FALSE(store->setIntegers({{"low", 300}, {"new", 7}}));
+    EXPECT_FALSE(store->erase("gone"));
+
+    release();
+    EXPECT_TRUE(store->flushPending());
+    EXPECT_EQ(merged, (std::vector<std::string>{"best 400 900", "low 300 100"}));
+    EXPECT_EQ(store->getInteger("best", -1), 900);
+    EXPECT_EQ(store->getInteger("low", -1), 300);
+    EXPECT_EQ(store->getInteger("new", -1), 7);
+    EXPECT_EQ(store->getInteger("gone", -1), -1);
+
+    merged.clear();
+    EXPECT_TRUE(store->setInteger("best", 10));
+    EXPECT_TRUE(merged.empty());
+    store.reset();
+    auto reopened = Store::open(path);
+    EXPECT_EQ(reopened->getInteger("best", -1), 10);
+    EXPECT_EQ(reopened->getInteger("low", -1), 300);
+    EXPECT_EQ(reopened->getInteger("held", -1), 1);
 }

@@ -42,6 +42,21 @@ std::string keyName(int k) {
     _exit(0);
 }
 
+// The child of the batch rounds: the same value under three keys, written
+// as one batch, reported once it has returned.
+[[noreturn]] void writeBatchesUntilKilled(const std::string& path, int round, int reportFd) {
+    auto store = Store::open(path);
+    for (int i = 0; i < kPerRound; ++i) {
+        const int value = round * kPerRound + i;
+        if (!store->setIntegers(
+                {{"VelmoraBatchA", value}, {"VelmoraBatchB", value}, {"VelmoraBatchC", value}}))
+            _exit(2);
+        Record r{0, value};
+        if (write(reportFd, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);
+    }
+    _exit(0);
+}
+
 // Collects reports until the deadline (or end of the pipe when none).
 void drain(int fd, std::map<int, int>* reported, int* count, std::chrono::steady_clock::time_point deadline,
            bool untilEof) {
@@ -105,6 +120,35 @@ void readWithoutRecovery(const std::string& path, std::map<std::string, long lon
     sqlite3_close(db);
 }
 
+// One round: the child writer runs in a forked process, its reports are
+// collected for delay ms, then it is killed, the rest of its reports are
+// read, and the file at path is read as the next launch finds it (its
+// integrity checked).
+template <class Writer>
+void killRound(int round, int delay, Writer writer, const std::string& path, std::map<int, int>* reported,
+               int* count, std::map<std::string, long long>* stored) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        writer(round, fds[1]);
+    }
+    close(fds[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+    drain(fds[0], reported, count, deadline, false);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+    drain(fds[0], reported, count, deadline, true);
+    close(fds[0]);
+    std::string integrity;
+    readWithoutRecovery(path, stored, &integrity);
+    EXPECT_EQ(integrity, "ok");
+}
+
 // VELMORA_KILL_ROUNDS asks for a longer run than the usual 40 rounds.
 int killRounds() {
     const char* text = std::getenv("VELMORA_KILL_ROUNDS");
@@ -127,28 +171,11 @@ TEST_F(StoreKillTest, ReportedWritesSurviveKillAtRandomMoments) {
     const int rounds = killRounds();
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeUntilKilled(path, round, fds[1]);
-        }
-        close(fds[1]);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
-        drain(fds[0], &reported, &totalReported, deadline, false);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
-        drain(fds[0], &reported, &totalReported, deadline, true);
-        close(fds[0]);
-
         std::map<std::string, long long> stored;
-        std::string integrity;
-        readWithoutRecovery(path, &stored, &integrity);
-        EXPECT_EQ(integrity, "ok");
+        killRound(
+            round, delayMs(random), [&](int r, int fd) { writeUntilKilled(path, r, fd); }, path, &reported,
+            &totalReported, &stored);
+        if (HasFatalFailure()) return;
 
         for (const auto& [key, value] : reported) {
             auto it = stored.find(keyName(key));
@@ -170,4 +197,27 @@ TEST_F(StoreKillTest, ReportedWritesSurviveKillAtRandomMoments) {
     auto store = Store::open(path);
     EXPECT_TRUE(store->isPersistent());
     EXPECT_EQ(store->entries().size(), reported.size());
+}
+
+TEST_F(StoreKillTest, ABatchIsFoundWholeOrNotAtAllAfterAKill) {
+    const std::string path = file();
+    std::mt19937 random(20270103);
+    std::uniform_int_distribution<int> delayMs(2, 60);
+    std::map<int, int> reported;
+    int totalReported = 0;
+    const int rounds = killRounds();
+    for (int round = 1; round <= rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::map<std::string, long long> stored;
+        killRound(
+            round, delayMs(random), [&](int r, int fd) { writeBatchesUntilKilled(path, r, fd); }, path,
+            &reported, &totalReported, &stored);
+        if (HasFatalFailure()) return;
+        if (reported.empty()) continue;
+        const long long a = stored["VelmoraBatchA"];
+        EXPECT_EQ(stored["VelmoraBatchB"], a);
+        EXPECT_EQ(stored["VelmoraBatchC"], a);
+        EXPECT_GE(a, reported[0]);
+    }
+    EXPECT_GT(totalReported, 5 * rounds);
 }

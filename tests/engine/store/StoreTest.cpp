@@ -106,12 +106,20 @@ TEST_F(StoreTest, FileIsInWalModeAndValuesOutsideInt32ReadAsDefault) {
     sqlite3_close(db);
 
     auto store = Store::open(file());
-    EXPECT_EQ(store->getInteger("wide", -1), -1);
-    EXPECT_EQ(store->getInteger("text", -1), -1);
-    EXPECT_EQ(store->getInteger("ok", -1), 1);
     std::vector<std::pair<std::string, int>> expected = {{"ok", 1}};
-    EXPECT_EQ(store->entries(), expected);
-    EXPECT_TRUE(logMentions("does not hold a 32-bit integer"));
+    // Screens read the same keys every time they are built: one line per key.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(store->getInteger("wide", -1), -1);
+        EXPECT_EQ(store->getInteger("text", -1), -1);
+        EXPECT_EQ(store->getInteger("ok", -1), 1);
+        EXPECT_EQ(store->entries(), expected);
+    }
+    std::vector<std::string> reported;
+    for (const std::string& line : log_)
+        if (line.find("does not hold a 32-bit integer") != std::string::npos) reported.push_back(line);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NE(reported[0].find("\"wide\""), std::string::npos);
+    EXPECT_NE(reported[1].find("\"text\""), std::string::npos);
 }
 
 TEST_F(StoreTest, SharedStoreIsReplaceable) {

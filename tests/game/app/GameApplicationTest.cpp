@@ -283,3 +283,39 @@ TEST_F(GameApplicationTest, BackgroundSavesWritesThatALockHeldBack) {
     engine::Store::setShared(engine::Store::open(storePath()));
     EXPECT_EQ(GameStore::getInt("VelmoraScore035", 0), 120);
 }
+
+// A launch while another program holds the store with a lock that keeps
+// readers out: every read gives its default, so the win of level 5 below
+// rests on "no best score" and "level 6 locked". Once the lock goes, the
+// file keeps the better best score and both levels' stars.
+TEST_F(GameApplicationTest, AWinWrittenWhileTheStoreCouldNotBeReadLowersNoProgress) {
+    GameStore::setLevelInt(GameKeys::kBestScore, 5, 900);
+    GameStore::setLevelInt(GameKeys::kXingCurrent, 5, 3);
+    GameStore::setLevelInt(GameKeys::kXingCurrent, 6, 2);
+    engine::Store::setShared(nullptr);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; "
+                           "INSERT INTO entries VALUES('VelmoraHeld', 1); COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    engine::Store::setShared(engine::Store::open(storePath()));
+
+    GameScene_Jelly* game = launchLevel(5);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kBestScore, 5, 0), 0);  // hidden by the lock
+    game->Score = 400;
+    game->StarCount = 1;
+    game->SaveWonLevel();
+    EXPECT_GT(engine::Store::shared().pendingCount(), 0u);
+
+    sqlite3_close(holder);
+    EXPECT_TRUE(engine::Store::shared().flushPending());
+    engine::Store::setShared(engine::Store::open(storePath()));
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kBestScore, 5, -1), 900);
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 5, -1), 3);
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 6, -1), 2);
+    EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 5, -1), 400);
+    EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), 5);
+}

@@ -69,3 +69,48 @@ TEST_F(GameStoreTest, WritesSurviveReopeningTheFile) {
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 12, 0), 4321);
     EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentBigLevel, 1), 3);
 }
+
+TEST_F(GameStoreTest, ABatchHoldsItsWritesUntilTheOutermostOneEnds) {
+    GameStore::setLevelInt(GameKeys::kScore, 7, 10);
+    {
+        GameStore::Batch outer;
+        GameStore::setLevelInt(GameKeys::kScore, 7, 300);
+        {
+            GameStore::Batch inner;
+            GameStore::setLevelInt(GameKeys::kXingCurrent, 8, 0);
+            GameStore::setLevelInt(GameKeys::kScore, 7, 420);
+        }
+        // Held back, yet read as written.
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 7, 0), 420);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 8, -1), 0);
+        EXPECT_EQ(engine::Store::shared().getInteger("VelmoraScore007", 0), 10);
+        EXPECT_EQ(engine::Store::shared().getInteger("VelmoraXing008Current", -1), -1);
+    }
+    const std::vector<std::pair<std::string, int>> expected = {{"VelmoraScore007", 420},
+                                                               {"VelmoraXing008Current", 0}};
+    EXPECT_EQ(engine::Store::shared().entries(), expected);
+    // Without a batch a write goes straight to the store again.
+    GameStore::setLevelInt(GameKeys::kScore, 7, 5);
+    EXPECT_EQ(engine::Store::shared().getInteger("VelmoraScore007", 0), 5);
+}
+
+TEST_F(GameStoreTest, AWriteRestingOnADefaultNeverLowersProgress) {
+    struct Case {
+        const char* key;
+        int written, stored, kept;
+    } cases[] = {
+        {"VelmoraBestScore005", 400, 900, 900},
+        {"VelmoraBestScore005", 950, 900, 950},
+        {"VelmoraXing006Current", 0, 2, 2},  // the unlock would re-lock its stars
+        {"VelmoraXing005Current", 1, 3, 3},
+        {"VelmoraXing1000Current", -1, 0, 0},
+        {"VelmoraScoreOverCount005", 1, 7, 7},
+        {"VelmoraOverCountVideo", 1, 4, 4},
+        {"VelmoraScore005", 400, 900, 400},  // the last play's score, not progress
+        {"VelmoraCurrentLevel", 1, 35, 1},
+        {"VelmoraXing05Current", 0, 2, 0},  // no level key: fewer than three digits
+        {"VelmoraXing005Currently", 0, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameStore::keepProgress(c.key, c.written, c.stored), c.kept) << c.key << " " << c.written;
+}

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "app/GameStore.h"
+#include "app/My_Class.h"
 #include "app/PreloadPictures.h"
 #include "app/PreloadSounds.h"
 #include "app/SceneFlow.h"
@@ -10,6 +11,7 @@
 #include "engine/sprite/SpriteFrameCache.h"
 #include "menus/Menu_Scene.h"
 #include "tests/game/ScreenTestSupport.h"
+#include "tests/game/app/PreloadLists.h"
 
 using engine::Director;
 
@@ -36,14 +38,15 @@ TEST_F(LoadSceneTest, StartUpAsksForEveryPictureInOrderAndNoAdvertisement) {
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->getMode(), 0);
 
-    ASSERT_EQ(requests_.size(), std::size(kPreloadPictures));
-    for (std::size_t i = 0; i < requests_.size(); ++i) EXPECT_EQ(requests_[i].name, kPreloadPictures[i]) << i;
+    ASSERT_EQ(requests_.size(), std::size(expected::kPictures));
+    for (std::size_t i = 0; i < requests_.size(); ++i)
+        EXPECT_EQ(requests_[i].name, expected::kPictures[i]) << i;
     // Only the sheet picture and the last one carry a tag.
     for (std::size_t i = 0; i < requests_.size(); ++i) {
         const std::string expected = i == 101 ? "effect" : i == 194 ? "OVER" : "";
         EXPECT_EQ(Load_Scene::preloadTag(i), expected) << i;
     }
-    EXPECT_EQ(std::string(kPreloadPictures[101]), "effect.png");
+    EXPECT_EQ(requests_[101].name, "effect.png");
 
     EXPECT_EQ(bridge_->countOf("hasNative"), 0);
     EXPECT_EQ(load->getNativeBox(), nullptr);
@@ -72,11 +75,10 @@ TEST_F(LoadSceneTest, TheMenuComesOnlyAfterTheLastPictureAndTheSounds) {
 
     deliver(1);
     EXPECT_TRUE(load->isDone());
-    std::vector<std::string> expected;
-    for (const char* m : kPreloadMusic) expected.push_back(std::string("preloadMusic ") + m);
-    for (const char* e : kPreloadEffects) expected.push_back(std::string("preloadEffect ") + e);
-    EXPECT_EQ(audio_->eventTexts(), expected);
-    EXPECT_EQ(std::size(kPreloadEffects), 32u);
+    std::vector<std::string> preloads;
+    for (const char* m : expected::kMusic) preloads.push_back(std::string("preloadMusic ") + m);
+    for (const char* e : expected::kEffects) preloads.push_back(std::string("preloadEffect ") + e);
+    EXPECT_EQ(audio_->eventTexts(), preloads);
 
     // At most 0.2 s to notice, then 1.2 s of bar.
     seconds(1.2);
@@ -105,7 +107,7 @@ TEST_F(LoadSceneTest, BlankPicturesCountAsArrived) {
         Load_Scene* load = screen<Load_Scene>();
         ASSERT_NE(load, nullptr) << c.what;
         deliverAll(c.blank);
-        EXPECT_EQ(load->getArrived(), std::size(kPreloadPictures)) << c.what;
+        EXPECT_EQ(load->getArrived(), std::size(expected::kPictures)) << c.what;
         EXPECT_TRUE(load->isDone()) << c.what;
         EXPECT_TRUE(logHas("arrived blank")) << c.what;
         seconds(1.5);
@@ -113,8 +115,9 @@ TEST_F(LoadSceneTest, BlankPicturesCountAsArrived) {
     }
 }
 
-TEST_F(LoadSceneTest, TheRealLoaderEndsOnTheMenuToo) {
+TEST_F(LoadSceneTest, TheRealLoaderDecodesEveryPictureAndEndsOnTheMenu) {
     Load_Scene::setPictureRequest(nullptr);
+    engine::TextureCache::reset();  // nothing left by the cases before
     ASSERT_TRUE(launchApp());
     // Frames run while the loader threads decode; the arrivals come in order.
     for (int i = 0; i < 60 * 20 && !screen<Menu_Scene>(); ++i) {
@@ -124,6 +127,15 @@ TEST_F(LoadSceneTest, TheRealLoaderEndsOnTheMenuToo) {
     EXPECT_NE(screen<Menu_Scene>(), nullptr);
     EXPECT_NE(engine::TextureCache::instance().getTextureForKey("zylayer_jelly.png"), nullptr);
     EXPECT_TRUE(audio_->isMusicPreloaded("gamemusic_jelly.mp3"));
+    // Every picture decoded, the scrambled background among them.
+    EXPECT_EQ(logCount("cannot"), 0);
+    EXPECT_EQ(logCount("arrived blank"), 0);
+    engine::Texture* background = engine::TextureCache::instance().getTextureForKey(
+        engine::FileUtils::instance().fullPathForFilename("menuBk.jpg"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_FALSE(background->isPlaceholder());
+    engine::Texture* decoded = My_Class::of_get_texture_decode("menuBk.jpg");
+    EXPECT_EQ(background->pixels(), decoded->pixels());
 }
 
 TEST_F(LoadSceneTest, LevelModeWaitsThenOpensTheStoredLevel) {

@@ -87,6 +87,39 @@ TEST(DesktopGame, ALevelWhoseMapIsMissingOrBrokenStopsWithTheReason) {
     fs::remove_all(dir);
 }
 
+// A node file a screen cannot do without ends the program with one line
+// naming it, instead of a crash or a loading screen that never ends.
+TEST(DesktopGame, ABrokenMenuOrHudNodeFileStopsWithTheFileNamed) {
+    fs::path dir = fs::temp_directory_path() / ("velmora-desktop-nodes-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* level;  // the --level option, or none
+        const char* line;
+    } cases[] = {
+        {"menu", "csb_ui/ui_menu/Layer.csb", "",
+         "velmora: the main menu cannot be built: Layer.csb cannot be built"},
+        {"hud", "csb_ui/ui_ding/gameDing.csb", " --level 35",
+         "velmora: level 35 cannot be set up: its HUD gameDing.csb cannot be built"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path assets = makeAlteredAssets(dir / c.what, {{c.file, std::string("{ not a node file")}});
+        std::string errors;
+        // Long enough for the start-up loading screen to hand over to the menu.
+        EXPECT_EQ(run(std::string("--screenshot '") + (dir / "shot.png").string() + "' --after 6" + c.level +
+                          " --assets '" + assets.string() + "' --data-dir '" + (dir / "data").string() + "'",
+                      &errors),
+                  1);
+        const std::size_t last = errors.rfind("velmora: ");
+        ASSERT_NE(last, std::string::npos) << errors;
+        EXPECT_EQ(errors.compare(last, std::string(c.line).size(), c.line), 0) << errors;
+        EXPECT_FALSE(fs::exists(dir / "shot.png"));
+    }
+    fs::remove_all(dir);
+}
+
 TEST(DesktopGame, TheSimulatedJavaSideIsTheOneAsked) {
     fs::path dir = fs::temp_directory_path() / ("velmora-desktop-bridge-" + std::to_string(getpid()));
     fs::remove_all(dir);

@@ -93,6 +93,22 @@ TEST_F(StillFrame, EachKindOfChangeDrawsTheNextFrame) {
     }
 }
 
+TEST_F(StillFrame, WhatFallsDueAtTheWakeUpStartsWithOneFrame) {
+    const engine::Vec2 from = game_->nodeBoard->getPosition();
+    game_->nodeBoard->scheduleOnce(
+        [this](float) {
+            game_->nodeBoard->runAction(engine::MoveBy::create(1, {60, 0}));
+        },
+        1, "go");
+    // The loop sleeps until the call-back is due, then steps over the sleep.
+    const double idle = FrameLoop::idleSeconds(5);
+    EXPECT_NEAR(idle, 1, 1e-3);
+    clock_->advance(idle);
+    EXPECT_TRUE(loop_->runFrameAfterSleep(idle, 1.0f / 60, nullptr, false).drew);
+    // One frame of the move, as when every frame runs, not the whole sleep.
+    EXPECT_NEAR(game_->nodeBoard->getPosition().x - from.x, 1, 0.1);
+}
+
 TEST_F(StillFrame, InputInTheLoopIsDrawnInItsOwnFrame) {
     // The loop takes input after stepping the director and draws after that.
     EXPECT_TRUE(frame([this] { game_->lbScore->setString("123"); }));

@@ -21,13 +21,6 @@ protected:
         std::vector<std::string> all = audio_->effectsPlayed();
         return static_cast<int>(std::count(all.begin(), all.end(), effect));
     }
-    // The first child of parent of class T, or null.
-    template <class T>
-    static T* childOf(engine::Node* parent) {
-        for (engine::Node* child : parent->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
-    }
     // A tap on the middle of the child name of dialog.
     void press(engine::Node* dialog, const char* name) {
         engine::Node* node = engine::findNodeInFile(dialog, name);

@@ -223,6 +223,16 @@ TEST_F(GifLayerTest, PlayAfterTheRevealPlacesExactlyOnePropOfTheRevealedKind) {
         engine::Node* shown = gift->getRevealProp();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->getParent(), child(gift, "nodeGif"));
+        // The name plate under the prop names the kind that will land.
+        const char* const names[] = {"gif_prop_row.png", "gif_prop_column.png", "gif_prop_area.png",
+                                     "gif_prop_colour.png"};
+        int plates = 0;
+        for (engine::Node* n : child(gift, "nodeGif")->getChildren())
+            if (pictureOf(n).rfind("gif_prop_", 0) == 0) {
+                ++plates;
+                EXPECT_EQ(pictureOf(n), names[kind - 1]);
+            }
+        EXPECT_EQ(plates, 1);
         if (kind == DJ_TongSe) {
             EXPECT_FALSE(gift->getRevealFruit()->isVisible());
             EXPECT_EQ(pictureOf(shown), "color_jelly.png");
@@ -244,12 +254,22 @@ TEST_F(GifLayerTest, PlayAfterTheRevealPlacesExactlyOnePropOfTheRevealedKind) {
             EXPECT_TRUE(looping);
         }
 
+        // The prop lands on the piece whose fruit the dialog showed it on.
+        const std::string shownFruit = pictureOf(gift->getRevealFruit());
         press(gift, "btPlay");
         EXPECT_EQ(gifOf(g), nullptr);
         EXPECT_FALSE(GameScene_Jelly::blPause);
         std::multiset<int> expected = before;
         expected.insert(kind);
         EXPECT_EQ(props(g), expected);
+        int landed = 0;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 27; ++y)
+                if (JellyMode* p = g->ModeMap[x][y]; p && p->GetDJType() == kind) {
+                    ++landed;
+                    EXPECT_EQ("fruit" + std::to_string(p->GetType()) + "_jelly.png", shownFruit);
+                }
+        EXPECT_EQ(landed, 1);
         EXPECT_EQ(GameStore::getInt(GameKeys::kGifCurrentDJ, -1), 0);
         // A second hand-over finds nothing left to place.
         g->on_GifLayerOver();

@@ -1,7 +1,16 @@
 // The help picture dialog: layout, touch blocking, and its next button handing back to the game layer.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/PreloadPictures.h"
 #include "dialogs/HintScene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/io/Image.h"
+#include "engine/io/Texture.h"
 #include "engine/ui/Button.h"
 #include "tests/game/game/SceneFixture.h"
 
@@ -104,6 +113,68 @@ TEST_F(HintSceneTest, AMissingPictureStillOffersTheButtonThatCloses) {
     ASSERT_NE(hint->getNextButton(), nullptr);
     tap(nextButtonAt(hint));
     EXPECT_EQ(openCount(g), 0);
+}
+
+// Every help picture the build writes, by file name.
+std::vector<std::filesystem::path> helpPictureFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(VELMORA_ASSET_ROOT)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("level", 0) == 0 && name.find("_help") != std::string::npos) files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Drawing and text under the button would be hidden: where the button sits the card must be plain,
+// every row one even colour (its gentle top-to-bottom shading aside) and opaque.
+TEST_F(HintSceneTest, EveryHelpPictureLeavesTheNextButtonsPlacePlain) {
+    GameScene_Jelly* g = startLevel();
+    const std::vector<std::filesystem::path> files = helpPictureFiles();
+    ASSERT_GE(files.size(), 20u);
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        HintScene* hint = open(g, file.filename().string());
+        engine::Sprite* picture = hint->getPicture();
+        ASSERT_NE(picture, nullptr);
+        engine::Image image;
+        ASSERT_TRUE(image.loadFile(file.string())) << image.error();
+        // The button's box in the picture's pixels (rows from the top).
+        engine::Button* next = hint->getNextButton();
+        const engine::Rect box = next->getBoundingBox();
+        const Vec2 low = picture->convertToNodeSpace(next->getParent()->convertToWorldSpace(box.origin));
+        const Vec2 high = picture->convertToNodeSpace(
+            next->getParent()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height)));
+        const int x0 = static_cast<int>(low.x), x1 = static_cast<int>(high.x);
+        const int top = image.height() - static_cast<int>(high.y),
+                  bottom = image.height() - static_cast<int>(low.y);
+        ASSERT_TRUE(x0 >= 0 && x1 <= image.width() && top >= 0 && bottom <= image.height())
+            << "the button reaches past the picture";
+        const std::vector<uint8_t>& px = image.pixels();
+        int worst = 0, worstRow = -1;
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* first = &px[(static_cast<size_t>(y) * image.width() + x0) * 4];
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * image.width() + x) * 4];
+                int d = 255 - p[3];
+                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(p[k] - first[k]));
+                if (d > worst) worst = d, worstRow = y;
+            }
+        }
+        EXPECT_LE(worst, 4) << "drawn under the button, at row " << worstRow;
+        hint->removeFromParent();
+    }
+}
+
+TEST_F(HintSceneTest, AHelpPictureNotPreloadedLoadsWhenShown) {
+    GameScene_Jelly* g = startLevel();
+    const std::string picture = "level056_help1_4_jelly.png";
+    for (const char* preloaded : kPreloadPictures) ASSERT_NE(picture, preloaded);
+    HintScene* hint = open(g, picture);
+    ASSERT_NE(hint->getPicture(), nullptr);
+    ASSERT_NE(hint->getPicture()->getTexture(), nullptr);
+    EXPECT_FALSE(hint->getPicture()->getTexture()->isPlaceholder());
+    EXPECT_GT(hint->getPicture()->getTexture()->pixelHeight(), 0);
 }
 
 }  // namespace

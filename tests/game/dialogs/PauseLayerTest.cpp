@@ -4,10 +4,11 @@
 #include <fstream>
 
 #include "app/GameStore.h"
-#include "menus/LevelScene.h"
+#include "dialogs/GameOver_Jelly.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/ui/Button.h"
+#include "menus/LevelScene.h"
 #include "tests/game/game/BoardLinkSupport.h"
 
 using namespace engine;
@@ -133,6 +134,8 @@ TEST_F(PauseLayerTest, ForegroundFreezesTheLevelBehindItsOwnDimmingUntilResume) 
     ASSERT_NE(game, nullptr);
     for (int i = 0; i < 600 && GameScene_Jelly::blPause; ++i) step();
     ASSERT_FALSE(GameScene_Jelly::blPause);
+    // A native advertisement is ready, yet this dialog shows none.
+    bridge_->setAnswer("hasNative", 1);
     GameApplication& app = GameApplication::startNative();
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
@@ -147,6 +150,8 @@ TEST_F(PauseLayerTest, ForegroundFreezesTheLevelBehindItsOwnDimmingUntilResume) 
     EXPECT_TRUE(Director::getInstance().isPaused());
     // No advertisement, its own dimming, in place at once with every button shown.
     EXPECT_EQ(bridge_->countOf("on_ShowPauseDlgAd0"), 0);
+    EXPECT_EQ(bridge_->countOf("on_ShowNativeAd"), 0);
+    EXPECT_EQ(dialog->getAdFlag(), 0);
     Node* dim = dialog->getChildByName("DLGBK");
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(pictureOf(dim), "dlgbk_jelly.png");
@@ -249,6 +254,51 @@ TEST_F(PauseLayerTest, ABrokenNodeFileNeverLeavesPlayHeld) {
     EXPECT_EQ(pauseIn(Director::getInstance().getRunningScene()), nullptr);
     EXPECT_FALSE(GameScene_Jelly::blPause);
     EXPECT_FALSE(Director::getInstance().isPaused());
+}
+
+// The time runs out while the last chain's turn is still on, so the turn's
+// series decides; a pause at any moment of that turn (refused while the
+// board moves, or on return to the foreground) still ends in the result.
+TEST_F(PauseLayerTest, ATurnThatRanOutOfTimeIsDecidedAfterAPause) {
+    for (const bool foreground : {false, true})
+        for (const int at : {2, 8, 14, 18}) {
+            SCOPED_TRACE(std::string(foreground ? "foreground" : "pause button") + ", " + std::to_string(at) +
+                         " frames after the release");
+            engine::Store::setShared(nullptr);
+            startBoard(9, 9, "1[90#5|1:10]500");
+            GameApplication::setPauseDialogFactory([]() -> Node* { return PauseLayer_Jelly::create(); });
+            down(2, 2);  // the clock starts
+            up();
+            g_->MoveCount = 1;
+            step(54);  // the last second ends 6 frames after the release
+            for (int x : {2, 3, 4}) paint(x, 4, FT_Fruit1);
+            drag({{2, 4}, {3, 4}, {4, 4}});
+            up();
+            ASSERT_TRUE(g_->blTurnPending);
+            step(at);
+            ASSERT_TRUE(g_->blTurnPending);
+            if (foreground) {
+                GameApplication::startNative().applicationDidEnterBackground();
+                GameApplication::startNative().applicationWillEnterForeground();
+            } else {
+                tap(g_->nodeDing->getChildByName("btPause"));
+            }
+            PauseLayer_Jelly* dialog = pauseIn(Director::getInstance().getRunningScene());
+            if (!dialog) dialog = pauseIn(g_);
+            // The button is refused while the board moves.
+            EXPECT_EQ(dialog != nullptr, foreground);
+            if (dialog) {
+                step(120);
+                press(dialog, "btResume");
+            }
+            for (int i = 0; i < 60 * 10 && !childOf<GameOver_Jelly>(g_); ++i) step();
+
+            EXPECT_EQ(g_->MoveCount, 0);
+            EXPECT_FALSE(g_->blTurnPending);
+            EXPECT_EQ(g_->GameOverArg, 0);
+            EXPECT_NE(childOf<GameOver_Jelly>(g_), nullptr);
+            GameScene_Jelly::blPause = false;
+        }
 }
 
 }  // namespace

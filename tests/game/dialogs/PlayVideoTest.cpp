@@ -74,7 +74,11 @@ TEST_F(PlayVideoTest, WatchingGivesFiveMoreMovesOnAMoveLevel) {
     EXPECT_EQ(childOf<PlayVideo_Layer>(g_), dialog);
     EXPECT_FLOAT_EQ(dialog->getCountdown()->getPercentage(), left);
 
+    // The board offers no chain: play goes on only after it is checked and reshuffled.
+    const int reshuffles = g_->ReshuffleCount;
     videoWatched();
+    EXPECT_EQ(g_->ReshuffleCount, reshuffles + 1);
+    EXPECT_EQ(g_->NoLinkCount, 1);
     EXPECT_EQ(childOf<PlayVideo_Layer>(g_), nullptr);
     EXPECT_EQ(PlayVideo_Layer::getInstance(), nullptr);
     EXPECT_EQ(g_->MoveCount, 5);

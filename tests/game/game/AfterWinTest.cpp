@@ -1,9 +1,12 @@
 // After the win: the budget turns into props in passes of five, the props on the board fire, the won dialog
 // opens.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "app/GameStore.h"
 #include "dialogs/WinLayer_Jelly.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "tests/game/game/BoardLinkSupport.h"
 
@@ -143,6 +146,65 @@ TEST_F(AfterWinTest, PlayHeldByAnotherDialogDelaysTheWonDialogUntilItIsReleased)
     g_->WinHouFengKuang();
     EXPECT_EQ(g_->getChildByName("WONWAIT"), nullptr);
     EXPECT_EQ(wonDialogs(), 1);
+}
+
+TEST_F(AfterWinTest, AMonsterSpreadingOnTheWinningTurnLetsThePropsFireOnce) {
+    win(true, 0);
+    block(0, 0, FT_GuaiWu);
+    paint(5, 5, FT_Fruit1, DJ_Heng);
+    g_->blGuaiWuDone = false;
+    audio_->clearEvents();
+
+    g_->RunAllDownActionOver_Jelly();
+    EXPECT_TRUE(g_->blGuaiWuAte) << "the monster hops while the props wait";
+    int waits = 0;
+    std::vector<engine::Node*> present;
+    for (int frame = 0; frame < 60 * 20 && !wonDialog(); ++frame) {
+        std::vector<engine::Node*> now;
+        for (engine::Node* child : g_->getChildren())
+            if (pictureOf(child) == "kongge_jelly.png") now.push_back(child);
+        for (engine::Node* n : now) waits += std::find(present.begin(), present.end(), n) == present.end();
+        present = now;
+        step();
+    }
+    ASSERT_NE(wonDialog(), nullptr);
+    EXPECT_EQ(waits, 1);
+    const std::vector<std::string> sounds = audio_->effectsPlayed();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "music_heng_jelly.ogg"), 1);
+}
+
+// The win is kept the moment it is seen, seconds before the won dialog,
+// and the dialog writes the same keys again with the play's final values.
+TEST_F(AfterWinTest, TheWinIsStoredWhenItIsSeenAndAgainByTheWonDialog) {
+    struct Case {
+        int bestBefore, nextBefore;
+    } cases[] = {{0, -1}, {1000000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bestBefore);
+        engine::Store::setShared(nullptr);
+        GameStore::setLevelInt(GameKeys::kBestScore, 1, c.bestBefore);
+        if (c.nextBefore >= 0) GameStore::setLevelInt(GameKeys::kXingCurrent, 2, c.nextBefore);
+        startBoard(9, 9, "1[25#5|1:3]500");
+        const auto kind = static_cast<FruitType_Jelly>(g_->vecMuBiao.at(0)->MuType);
+        for (int x : {2, 3, 4}) paint(x, 4, kind);
+        drag({{2, 4}, {3, 4}, {4, 4}});
+        up();
+        for (int frame = 0; frame < 60 * 10 && !g_->blWin; ++frame) step();
+        ASSERT_TRUE(g_->blWin);
+        ASSERT_GT(g_->MoveCount, 0) << "the bonus is still to come";
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 1, -1), g_->Score);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 1, -1), g_->StarCount);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kBestScore, 1, -1), std::max(c.bestBefore, g_->Score));
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 2, -1), std::max(c.nextBefore, 0));
+
+        for (int frame = 0; frame < 60 * 60 && !wonDialog(); ++frame) step();
+        ASSERT_NE(wonDialog(), nullptr);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, 1, -1), g_->Score);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 1, -1), g_->StarCount);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kBestScore, 1, -1), std::max(c.bestBefore, g_->Score));
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kXingCurrent, 2, -1), std::max(c.nextBefore, 0));
+        GameScene_Jelly::blPause = false;
+    }
 }
 
 }  // namespace

@@ -110,5 +110,13 @@ protected:
         for (auto [x, y] : cells) g_->vecSelFruits.pushBack(g_->ModeMap[x][y]);
     }
 
+    // The first child of parent of class T, or null.
+    template <class T>
+    static T* childOf(engine::Node* parent) {
+        for (engine::Node* child : parent->getChildren())
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
+    }
+
     GameScene_Jelly* g_ = nullptr;
 };

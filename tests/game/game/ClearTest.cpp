@@ -377,6 +377,46 @@ TEST_F(ClearTest, CountedPiecesStayAndSpentCountDownPiecesCount) {
     EXPECT_EQ(g->Score, 5 + 10);
 }
 
+// A chain whose pieces all keep a count clears nothing and starts no
+// animation; its turn still runs to its end, and a spent budget still ends
+// the level.
+TEST_F(ClearTest, AChainOfCountedPiecesOnlyStillEndsItsTurn) {
+    struct Case {
+        const char* name;
+        const char* config;
+        int budget;       // MoveCount at the release
+        bool lastSecond;  // a timed level's clock ticks to 0 right after the release
+        bool failed;
+    } cases[] = {
+        {"moves left", "1[5#4|1:10]1000", 5, false, false},
+        {"the last move", "1[5#4|1:10]1000", 1, false, true},
+        {"the time runs out while the turn is on", "1[90#4|1:10]1000", 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useLevel(c.config, rect(0, 0, 5, 3, 42));
+        GameScene_Jelly* g = start(1);
+        for (int i = 0; i < 600 && GameScene_Jelly::blPause; ++i) step();  // the intro closes
+        g->MoveCount = c.budget;
+        for (int x = 0; x < 3; ++x) g->ModeMap[x][0]->SetMaxCount(5);
+        selectChain(g, {Vec2(0, 0), Vec2(1, 0), Vec2(2, 0)});
+        // Held: the end of the turn may reshuffle them into other cells.
+        const engine::RefPtr<JellyMode> first = g->ModeMap[0][0], second = g->ModeMap[1][0];
+        g->Remove_SelFruits();
+        EXPECT_EQ(g->ActionCount, 0);
+        if (c.lastSecond) g->UpdateCountdown(1);
+        step(60 * 5);
+
+        EXPECT_TRUE(g->vecSelFruits.empty());
+        EXPECT_FALSE(g->blTurnPending);
+        EXPECT_EQ(first->GetMaxCount(), 2);
+        EXPECT_EQ(second->GetMaxCount(), 5);
+        EXPECT_EQ(g->GameOverArg, c.failed ? 0 : -1);
+        EXPECT_EQ(GameScene_Jelly::blPause, c.failed);
+        GameScene_Jelly::blPause = false;
+    }
+}
+
 TEST_F(ClearTest, FromModePieceGoesBackWhenTheLastPieceStaysCovered) {
     // The chain ends on a piece under link ice, which stays in its cell.
     GameScene_Jelly* g = startBoard(kColourLevel, {{0, 1, 21}, {1, 1, 42}, {2, 1, 11}, {3, 1, 42}});

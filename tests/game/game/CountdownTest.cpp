@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/GameStore.h"
+#include "dialogs/GameOver_Jelly.h"
+#include "dialogs/WinLayer_Jelly.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "tests/game/game/BoardLinkSupport.h"
 
@@ -93,6 +96,42 @@ TEST_F(CountdownTest, TimeRunningOutDuringAHeldChainLeavesTheEndToTheTurn) {
     EXPECT_EQ(g_->GameOverArg, -1);
     EXPECT_FALSE(GameScene_Jelly::blPause);
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, g_->CurLevel, -1), -1);
+}
+
+// A chain that meets the last target, released with under two seconds left:
+// wherever the last tick lands (during the clear, while pieces fall, while
+// the turn ends), the level is won and nothing else is reported.
+TEST_F(CountdownTest, TheLastChainReleasedAsTheTimeRunsOutWinsTheLevel) {
+    for (int lead = 0; lead < 60; lead += 2) {
+        SCOPED_TRACE("released " + std::to_string(120 - lead) + " frames before the last tick");
+        engine::Store::setShared(nullptr);
+        startBoard(9, 9, "1[90#5|1:3]500");
+        startClock();
+        g_->MoveCount = 3;
+        seconds(1);  // two seconds left
+        ASSERT_EQ(g_->MoveCount, 2);
+        step(lead);
+        // The level's only target: three pieces of its first colour.
+        const auto kind = static_cast<FruitType_Jelly>(g_->vecMuBiao.at(0)->MuType);
+        for (int x : {2, 3, 4}) paint(x, 4, kind);
+        bridge_->clearCalls();
+        drag({{2, 4}, {3, 4}, {4, 4}});
+        ASSERT_EQ(g_->vecSelFruits.size(), 3u);
+        up();
+        for (int frame = 0; frame < 60 * 30 && !childOf<WinLayer_Jelly>(g_); ++frame) step();
+
+        EXPECT_TRUE(g_->blWin);
+        EXPECT_EQ(g_->GameOverArg, -1);
+        EXPECT_EQ(childOf<GameOver_Jelly>(g_), nullptr);
+        EXPECT_NE(childOf<WinLayer_Jelly>(g_), nullptr);
+        EXPECT_GE(GameStore::getLevelInt(GameKeys::kXingCurrent, g_->CurLevel, -1), 0);
+        EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScoreOverCount, g_->CurLevel, 0), 0);
+        std::vector<std::string> reports;
+        for (const std::string& call : bridge_->callTexts())
+            if (call.rfind("SetUmengWin(IIII)I", 0) == 0) reports.push_back(call.substr(call.rfind(' ') + 1));
+        EXPECT_EQ(reports, std::vector<std::string>{"1"});
+        GameScene_Jelly::blPause = false;
+    }
 }
 
 }  // namespace

@@ -209,6 +209,53 @@ TEST_F(GravityTest, EntryRowsLieUnderTopRowHolesThatNoNeighbourFeeds) {
     }
 }
 
+TEST_F(GravityTest, TheSettledBoardCheckFlagsOnlyHolesTheRefillCanReach) {
+    // 3 x 3 board, one hole made by hand and no refill run.
+    using Cells = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        std::pair<int, int> hole;
+        Cells fenceAbove, fenceLeftOf;  // HengLineMap and ShuLineMap cells
+        Cells fixed;                    // cells taken by a fixed occupant
+        bool topRowMissing;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"a piece straight above", {1, 0}, {}, {}, {}, false, true},
+        {"fenced above, the upper left slides in", {1, 0}, {{1, 0}}, {}, {}, false, true},
+        {"fenced above and on the left, the upper right slides in",
+         {1, 0},
+         {{1, 0}},
+         {{1, 0}},
+         {},
+         false,
+         true},
+        {"fenced above and on both sides", {1, 0}, {{1, 0}}, {{1, 0}, {2, 0}}, {}, false, false},
+        {"fenced above, nothing beside above can move", {1, 0}, {{1, 0}}, {}, {{0, 1}, {2, 1}}, false, false},
+        {"the top row", {1, 2}, {}, {}, {}, false, true},
+        {"an entry under a top-row hole", {1, 1}, {}, {}, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScene_Jelly* g = board(rect(0, 0, 3, 3), "", "1[25#4|1:10]500", false);
+        for (auto [x, y] : c.fenceAbove) g->HengLineMap[x][y] = 1;
+        for (auto [x, y] : c.fenceLeftOf) g->ShuLineMap[x][y] = 1;
+        for (auto [x, y] : c.fixed) {
+            emptyCell(g, x, y);
+            g->FruitMap[x][y] = 101;
+        }
+        if (c.topRowMissing)
+            for (int x = 0; x < 3; ++x) {
+                emptyCell(g, x, 2);
+                g->FruitMap[x][2] = -10;
+            }
+        emptyCell(g, c.hole.first, c.hole.second);
+        const std::string line = "(" + std::to_string(c.hole.first) + "," + std::to_string(c.hole.second) +
+                                 ") is empty though it can be filled";
+        EXPECT_EQ(faults(g).find(line) != std::string::npos, c.fault) << faults(g);
+    }
+}
+
 TEST_F(GravityTest, NewPiecesEnterAnEntryRowFromOneCellAbove) {
     std::vector<CellCode> cells = rect(0, 0, 3, 3);
     cells.push_back({0, 3, 2});  // columns 1 and 2 end a row lower
@@ -346,20 +393,29 @@ TEST_F(GravityTest, TallBoardsScrollOnlyWhenNoTargetBlockIsLeftInTheWindow) {
     struct Case {
         const char* name;
         int rows;
-        int iceRow;  // -1: no ice
+        int blockRow;  // -1: no block
+        int blockCode;
+        const char* config;
         bool scrolls;
     };
+    const char* iceTarget = "1[25#4|14:0]500";
+    const char* landTarget = "1[25#4|17:0]500";
     const Case cases[] = {
-        {"no target blocks", 18, -1, true},
-        {"target ice in the window", 18, 12, false},
-        {"target ice only below the window", 18, 3, true},
-        {"window already at the bottom", 9, -1, false},
+        {"no target blocks", 18, -1, 0, iceTarget, true},
+        {"target ice in the window", 18, 12, 5, iceTarget, false},
+        {"target ice only below the window", 18, 3, 5, iceTarget, true},
+        {"target land under a piece in the window", 18, 12, 3, landTarget, false},
+        {"land in the window, but ice is the target", 18, 12, 3, iceTarget, true},
+        {"window already at the bottom", 9, -1, 0, iceTarget, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<CellCode> cells = rect(0, 0, 3, c.rows);
-        if (c.iceRow >= 0) cells.push_back({1, c.iceRow, 5});
-        GameScene_Jelly* g = board(cells, "", "1[25#4|14:0]500");
+        if (c.blockRow >= 0) cells.push_back({1, c.blockRow, c.blockCode});
+        GameScene_Jelly* g = board(cells, "", c.config);
+        if (c.blockCode == 3) {
+            ASSERT_NE(g->DiBlockMap[1][c.blockRow], nullptr);
+        }
         step(80);  // the opening scroll to the top rows
         const int minRow = g->MinRow, maxRow = g->MaxRow;
         const float y0 = g->nodeBoard->getPositionY();

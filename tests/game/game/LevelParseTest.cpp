@@ -1,4 +1,5 @@
 // Reading level rows: splitting, budgets, colours, targets, retry bonus, level numbers.
+#include <climits>
 #include <cstring>
 #include <set>
 
@@ -86,8 +87,19 @@ TEST_F(LoadLevelTest, RetryBonusAfterFiveFailures) {
         const char* row;
         int failures, expected;
     } cases[] = {
-        {"1[25#4|0:100]500", 4, 25}, {"1[25#4|0:100]500", 5, 28}, {"1[25#4|0:100]500", 10, 33},
-        {"1[70#4|0:100]500", 5, 76}, {"1[70#4|0:100]500", 0, 70},
+        {"1[25#4|0:100]500", 4, 25},
+        {"1[25#4|0:100]500", 5, 28},
+        {"1[25#4|0:100]500", 10, 33},
+        {"1[70#4|0:100]500", 5, 76},
+        {"1[70#4|0:100]500", 0, 70},
+        // Counts no play leaves (a damaged or edited store) go to the nearest
+        // possible one: none, or 1,000.
+        {"1[25#4|0:100]500", 1000, 1023},
+        {"1[25#4|0:100]500", 99999, 1023},
+        {"1[25#4|0:100]500", INT_MAX, 1023},
+        {"1[70#4|0:100]500", INT_MAX, 2066},
+        {"1[25#4|0:100]500", -1, 25},
+        {"1[25#4|0:100]500", INT_MIN, 25},
     };
     for (const Case& c : cases) {
         GameStore::setLevelInt(GameKeys::kScoreOverCount, 1, c.failures);

@@ -1,4 +1,5 @@
 // Link selection through the real touch handlers: gates, hit tests, fences, join rules, undo, segments.
+#include <functional>
 #include <memory>
 
 #include "engine/events/Touch.h"
@@ -100,6 +101,34 @@ TEST_F(LinkTest, DownOnAPieceStartsTheChainAndATimedLevelsClock) {
     // The piece shows its selected look: the pulse and the colour's effect.
     EXPECT_GT(g_->ModeMap[2][2]->getNumberOfRunningActions(), 0u);
     EXPECT_NE(g_->ModeMap[2][2]->SelEffect, nullptr);
+}
+
+TEST_F(LinkTest, OnlyATouchOnASelectablePieceStartsTheClock) {
+    struct Case {
+        const char* what;
+        const char* config;
+        std::function<void()> arrange;
+        bool clock;
+    };
+    const Case cases[] = {
+        {"a plain piece", "1[90#5|1:10]500", [] {}, true},
+        {"a piece the tutorial refuses", "1[90#5|1:10]500",
+         [this] {
+             g_->vecHelpCells = {{Vec2(6, 6), Vec2(7, 6), Vec2(8, 6)}};
+         },
+         true},
+        {"a colour prop, which cannot start a chain", "1[90#5|1:10]500",
+         [this] { paint(2, 2, FT_Fruit2, DJ_TongSe); }, false},
+        {"a level of moves", "1[25#5|1:10]500", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startBoard(9, 9, c.config);
+        c.arrange();
+        down(2, 2);
+        EXPECT_EQ(g_->isScheduled(GameScene_Jelly::kCountdownKey), c.clock);
+        up();
+    }
 }
 
 TEST_F(LinkTest, StartPiecesRefuseColourRimAndLinkPropsIceAndCellsOutsideTheWindow) {
@@ -315,8 +344,8 @@ TEST_F(LinkTest, JoinRules) {
         Piece candidate;
         bool joins;
     };
-    const Piece plain1{FT_Fruit1, DJ_None}, plain2{FT_Fruit2, DJ_None}, from{FT_FromMode, DJ_None},
-        fromTo{FT_FromToMode, DJ_None};
+    const Piece plain1{FT_Fruit1, DJ_None}, plain2{FT_Fruit2, DJ_None}, plain3{FT_Fruit3, DJ_None},
+        from{FT_FromMode, DJ_None}, fromTo{FT_FromToMode, DJ_None};
     const Case cases[] = {
         {"same kind", {plain1}, plain1, true},
         {"other kind", {plain1}, plain2, false},
@@ -337,6 +366,10 @@ TEST_F(LinkTest, JoinRules) {
          {plain2, {FT_Fruit3, DJ_TongSe}, {FT_Fruit4, DJ_TongSe}},
          plain2,
          true},
+        {"two colour props, not the kind of the second",
+         {plain2, {FT_Fruit3, DJ_TongSe}, {FT_Fruit4, DJ_TongSe}},
+         plain3,
+         false},
         {"two colour props, another kind",
          {plain2, {FT_Fruit3, DJ_TongSe}, {FT_Fruit4, DJ_TongSe}},
          plain1,
@@ -348,6 +381,8 @@ TEST_F(LinkTest, JoinRules) {
         {"from-mode chain refuses a third kind", {from, plain2}, plain1, false},
         {"from-to piece anywhere in a from-mode chain", {from, plain2, plain2}, fromTo, true},
         {"second from-mode piece", {from, plain2}, from, false},
+        {"a from-mode piece cannot follow a link prop", {plain1, {FT_Fruit3, DJ_LianJie}}, from, false},
+        {"nor a second one after a link prop", {from, {FT_Fruit3, DJ_LianJie}}, from, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -469,6 +504,28 @@ TEST_F(LinkTest, SegmentsTurnTowardTheNextPieceAndAreBuiltOneAtATime) {
         EXPECT_FLOAT_EQ(s->getPositionX(), from.x);
         EXPECT_FLOAT_EQ(s->getPositionY(), from.y);
     }
+}
+
+TEST_F(LinkTest, AFromModeChainsFirstSegmentStartsAtThePiecesCentreLikeTheOthers) {
+    startBoard();
+    // A from-mode piece stands by its centre in the middle of its cell, as the layout puts it.
+    clearCell(2, 2);
+    JellyMode* from = JellyMode::create(FT_FromMode);
+    from->SetXY(2, 2);
+    from->setAnchorPoint(Vec2(0.5f, 0.5f));
+    from->setPosition(g_->getPostionByVec2(2, 2) + Vec2(0, g_->CellHeight / 2));
+    g_->nodeBoard->addChild(from, 15);
+    g_->ModeMap[2][2] = from;
+    g_->FruitMap[2][2] = 22;
+    paint(3, 2, FT_Fruit2);
+    paint(4, 2, FT_Fruit2);
+    setChain({{2, 2}, {3, 2}, {4, 2}});
+    g_->DrawSelFruits();
+    ASSERT_EQ(g_->vecLinkLines.size(), 2u);
+    const Vec2 centre = static_cast<Node*>(from)->getPosition();
+    EXPECT_EQ(g_->vecLinkLines[0]->getPosition(), centre);
+    EXPECT_EQ(g_->vecLinkLines[1]->getPosition(), g_->ModeMap[3][2]->getPosition());
+    EXPECT_EQ(g_->vecLinkLines[1]->getPosition(), centre + Vec2(g_->CellWidth, 0));
 }
 
 TEST_F(LinkTest, SelectSoundsCountUpToSixAndStartAgain) {

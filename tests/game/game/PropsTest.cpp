@@ -72,26 +72,40 @@ TEST_F(PropsTest, RowSweepHitsItsRowOnceWithEffectAndSound) {
     EXPECT_FLOAT_EQ(blast->getRotation(), 90);
 }
 
-TEST_F(PropsTest, RowSweepClearsOutwardAtItsSpread) {
-    GameScene_Jelly* g = board9x9();
-    chain(g, {{4, 2}, {4, 3}, {4, 4}});
-    preview(g, DJ_Heng, 4, 4);
-    fireAll(g);
-    if (g->ActionCount == 0) GTEST_SKIP() << "needs the piece clear";
-    std::vector<JellyMode*> swept(g->vecDJHitFruits.begin(), g->vecDJHitFruits.end());
-    std::vector<double> clearedAt(swept.size(), -1);
-    for (int frame = 1; frame <= 30; ++frame) {
-        step();
-        for (std::size_t i = 0; i < swept.size(); ++i)
-            if (clearedAt[i] < 0 && (!swept[i]->isVisible() || !swept[i]->getParent()))
-                clearedAt[i] = frame / 60.0;
-    }
-    for (std::size_t i = 0; i < swept.size(); ++i) {
-        const int c = swept[i]->GetX();
-        SCOPED_TRACE("column " + std::to_string(c));
-        const double due = std::abs(4 - c) * 0.072;
-        EXPECT_GE(clearedAt[i], due - 1e-6);
-        EXPECT_LE(clearedAt[i], due + 1.0 / 60 + 1e-6);
+TEST_F(PropsTest, LineAndAreaPropsClearWhatTheyReachAtTheirSpread) {
+    struct Case {
+        FruitDJ_Jelly dj;
+        Cells chainCells;
+        std::size_t reached;
+    } cases[] = {
+        {DJ_Heng, {{4, 2}, {4, 3}, {4, 4}}, 8},
+        {DJ_Shu, {{2, 4}, {3, 4}, {4, 4}}, 8},
+        {DJ_ZhouWei, {{2, 4}, {3, 4}, {4, 4}}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("dj " + std::to_string(c.dj));
+        GameScene_Jelly* g = board9x9();
+        chain(g, c.chainCells);
+        preview(g, c.dj, 4, 4);
+        fireAll(g);
+        std::vector<JellyMode*> swept(g->vecDJHitFruits.begin(), g->vecDJHitFruits.end());
+        ASSERT_EQ(swept.size(), c.reached);
+        std::vector<double> clearedAt(swept.size(), -1);
+        for (int frame = 1; frame <= 30; ++frame) {
+            step();
+            for (std::size_t i = 0; i < swept.size(); ++i)
+                if (clearedAt[i] < 0 && (!swept[i]->isVisible() || !swept[i]->getParent()))
+                    clearedAt[i] = frame / 60.0;
+        }
+        for (std::size_t i = 0; i < swept.size(); ++i) {
+            const int x = swept[i]->GetX(), y = swept[i]->GetY();
+            SCOPED_TRACE("cell " + std::to_string(x) + "," + std::to_string(y));
+            // Lines spread from the firing cell; the blast takes its ring at once.
+            const double due = c.dj == DJ_ZhouWei ? 0 : (std::abs(4 - x) + std::abs(4 - y)) * 0.072;
+            ASSERT_GE(clearedAt[i], 0) << "reached but never cleared";
+            EXPECT_GE(clearedAt[i], due - 1e-6);
+            EXPECT_LE(clearedAt[i], due + 1.0 / 60 + 1e-6);
+        }
     }
 }
 

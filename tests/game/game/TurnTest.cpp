@@ -2,6 +2,7 @@
 // targets.
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "app/GameStore.h"
 #include "engine/label/Label.h"
@@ -180,6 +181,44 @@ TEST_F(TurnTest, ThreeReshufflesInARowThenTheLevelEndsWithTheBanner) {
     EXPECT_EQ(childShowing(g, "no-more-match_jelly.png"), nullptr);
     EXPECT_EQ(g->GameOverArg, 0);
     EXPECT_EQ(GameStore::getLevelInt(GameKeys::kScore, g->CurLevel, -1), 1234);
+}
+
+TEST_F(TurnTest, TheReshufflePairsPiecesInADrawnOrder) {
+    // Nine kinds in a 3 x 3 window; the pairs a reshuffle swaps come from
+    // the generator, not from the order of the cells.
+    auto arrangementAfterReshuffle = [&](long seed) {
+        GameScene_Jelly* g = board(rect(0, 0, 3, 3), "", "1[25#4|1:10]500", false);
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 3; ++y) putPiece(g, x, y, 1 + 3 * x + y);
+        srand48(seed);
+        EXPECT_FALSE(g->Test_HaveLink());
+        std::vector<int> kinds;
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 3; ++y) kinds.push_back(g->ModeMap[x][y]->GetType());
+        return kinds;
+    };
+    // Cells in column order, swapped in pairs with nothing drawn.
+    const std::vector<int> inCellOrder = {2, 1, 4, 3, 6, 5, 8, 7, 9};
+    std::set<std::vector<int>> seen;
+    for (long seed = 1; seed <= 8; ++seed) seen.insert(arrangementAfterReshuffle(seed));
+    EXPECT_GE(seen.size(), 4u) << "eight seeds, hardly any different boards";
+    seen.erase(inCellOrder);
+    EXPECT_FALSE(seen.empty());
+}
+
+TEST_F(TurnTest, AfterTheWinABoardWithoutAChainIsLeftToTheBonus) {
+    GameScene_Jelly* g = board(rect(0, 0, 3, 3), "", "1[25#4|1:10]500", false);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) putPiece(g, x, y, 1 + 3 * x + y);
+    g->blFillDone = true;
+    g->blWin = true;
+    EXPECT_FALSE(g->Test_HaveLink());
+    step(240);
+    EXPECT_EQ(g->DownCount, 0);
+    EXPECT_EQ(g->NoLinkCount, 0);
+    EXPECT_EQ(soundCount("chongxinbuju_jelly.mp3"), 0);
+    EXPECT_EQ(childShowing(g, "no-more-match_jelly.png"), nullptr);
+    EXPECT_EQ(g->GameOverArg, -1);
 }
 
 TEST_F(TurnTest, AMonsterSpreadsOncePerTurnAndNotAfterBeingHit) {

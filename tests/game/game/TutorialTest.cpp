@@ -1,8 +1,10 @@
 // Tutorial steps and chain dimming through the touch handlers: restricted cells, hand, help pictures, masks.
 #include <algorithm>
 
+#include "dialogs/GifLayer.h"
 #include "dialogs/HintScene.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/nodefile/Timeline.h"
 #include "engine/ui/Button.h"
 #include "game/BoardCells.h"
 #include "game/TutorialStep.h"
@@ -32,16 +34,20 @@ protected:
     // A 9 x 9 level whose map has two tutorial steps; the intro has closed
     // and the first help picture is open. Pieces as in startBoard, with the
     // first step's cells painted kind 6.
-    void startTutorial() {
-        const std::string groups = "<objectgroup name=\"objhelp\">" +
-                                   helpObject(kStep0, "level001_help1_jelly.png") +
-                                   helpObject(kStep1, "level001_help2_jelly.png") + "</objectgroup>";
-        useLevel("1[25#5|1:10]500", rect(0, 0, 9, 9), makeTmx({}, {}, groups));
+    void startTutorial(const std::string& picture0 = "level001_help1_jelly.png",
+                       const std::string& picture1 = "level001_help2_jelly.png") {
+        useTutorialLevel(picture0, picture1);
         g_ = start(1);
         for (int i = 0; i < 600 && GameScene_Jelly::blPause; ++i) step();
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y) paint(x, y, static_cast<FruitType_Jelly>(1 + (x + 2 * y) % 5));
         paintCells(kStep0);
+    }
+    void useTutorialLevel(const std::string& picture0 = "level001_help1_jelly.png",
+                          const std::string& picture1 = "level001_help2_jelly.png") {
+        const std::string groups = "<objectgroup name=\"objhelp\">" + helpObject(kStep0, picture0) +
+                                   helpObject(kStep1, picture1) + "</objectgroup>";
+        useLevel("1[25#5|1:10]500", rect(0, 0, 9, 9), makeTmx({}, {}, groups));
     }
     void paintCells(const Cells& cells, FruitType_Jelly kind = FT_Fruit6) {
         for (auto [x, y] : cells) paint(x, y, kind);
@@ -188,6 +194,26 @@ TEST_F(TutorialTest, HandTracesTheStepFadesAndStartsOverAtTheFirstCell) {
     }
 }
 
+TEST_F(TutorialTest, AGiftOpeningShowsTheFirstHelpPictureWhenTheGiftCloses) {
+    bridge_->setAnswer("hasGif", 1);
+    useTutorialLevel();
+    g_ = start(5);
+    ASSERT_TRUE(g_->blShowGif);
+    step(240);
+    EXPECT_TRUE(hints().empty());
+    GifLayer* gift = nullptr;
+    for (Node* child : g_->getChildren())
+        if (auto* found = dynamic_cast<GifLayer*>(child)) gift = found;
+    ASSERT_NE(gift, nullptr);
+    gift->menuPlayCallback(findNodeInFile(gift->getDialogNode(), "btClose"));
+
+    std::vector<HintScene*> open = hints();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(pictureOf(open[0]->getPicture()), "level001_help1_jelly.png");
+    EXPECT_TRUE(g_->blHelpShown);
+    EXPECT_FALSE(g_->spHand->isVisible());
+}
+
 TEST_F(TutorialTest, EachStepShowsItsPictureAndTheMaskGoesAfterTheLast) {
     startTutorial();
     pressNext();
@@ -226,6 +252,18 @@ TEST_F(TutorialTest, AChainOfAnotherLengthKeepsTheStepsMaskAndHand) {
     EXPECT_EQ(raised(), 3);
     EXPECT_NE(g_->spHand->getPosition(), Vec2(-200, -200));
     EXPECT_TRUE(hints().empty());
+}
+
+// A "%d" in the file name stands for the fruit of the step's chain, whatever colours were drawn.
+TEST_F(TutorialTest, APictureNamedForAnyFruitShowsTheFruitOfItsStep) {
+    startTutorial("level001_help1_%d_jelly.png", "level001_help2_%d_jelly.png");
+    pressNext();
+    paintCells(kStep1, FT_Fruit3);
+    play(kStep0);
+    std::vector<HintScene*> open = hints();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(pictureOf(open[0]->getPicture()), "level001_help2_3_jelly.png");
+    EXPECT_EQ(board::helpPictureFor("plain_jelly.png", 3), "plain_jelly.png");
 }
 
 class ChainMaskTest : public TutorialTest {};

@@ -1,13 +1,15 @@
 // The chapter list: unlocking and star sums from the store, locked chapters, tap versus drag, the way back.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/nodefile/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "menus/LevelBigScrollScene.h"
-#include "menus/Menu_Scene.h"
 #include "menus/LevelScene.h"
+#include "menus/Menu_Scene.h"
 #include "tests/game/menus/MenuFixture.h"
 
 using namespace engine;
@@ -47,6 +49,13 @@ TEST_F(ChapterListTest, OpensChaptersByTheirFirstLevelAndSumsTheirStars) {
          false},
         {"three open", {{65, 1}, {129, 0}, {190, 2}}, {"0/192", "1/192", "2/192", nullptr, nullptr}, false},
         {"four open", {{65, 0}, {129, 0}, {193, 3}}, {"0/192", "0/192", "0/192", "3/192", nullptr}, true},
+        // Values no play writes: each level counts 0 to 3, and a damaged
+        // level 1 still leaves chapter 1 open.
+        {"stored values out of range",
+         {{1, INT_MAX}, {2, -7}, {3, 5}, {4, INT_MAX}, {65, INT_MIN}},
+         {"9/192", nullptr, nullptr, nullptr, nullptr},
+         false},
+        {"level 1 below -1", {{1, -2}}, {"0/192", nullptr, nullptr, nullptr, nullptr}, false},
         {"chapter 5 counts to 350",
          {{257, 3}, {350, 3}, {351, 3}},
          {"0/192", nullptr, nullptr, nullptr, "6/282"},
@@ -80,7 +89,11 @@ TEST_F(ChapterListTest, OpensChaptersByTheirFirstLevelAndSumsTheirStars) {
         EXPECT_EQ(list->getUnlockedCount(), open);
         ScrollView* view = list->getScrollView();
         const float top = view->getContentSize().height - view->getInnerContainerSize().height;
-        EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, c.shifted ? -30.0f : top);
+        EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, c.shifted ? top + 30 : top);
+        // Chapter 1 is in sight either way.
+        const float first = view->getInnerContainerPosition().y + list->getChapterItem(1)->getPositionY();
+        EXPECT_LT(first, view->getContentSize().height);
+        EXPECT_GT(first, 0);
     }
 }
 

@@ -1,6 +1,9 @@
 // The level selection: pages and the page shown first, buttons by star state, swipes, taps and the way back.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+
 #include "engine/label/Label.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/sprite/Sprite.h"
@@ -78,9 +81,16 @@ TEST_F(LevelSelectionTest, PageCountAndThePageOfTheHighestOpenLevel) {
         EXPECT_EQ(sceneName(), "LevelScene");
         EXPECT_EQ(levels->getPageCount(), c.pages);
         EXPECT_EQ(levels->getCurrentPage(), c.page);
+        // Dots a dot's width and 5 apart, the row centred 5 units right of the middle.
+        const float rowY = findNodeInFile(levels, "dothui")->getPositionY();
         for (int i = 0; i < c.pages; ++i) {
             EXPECT_FLOAT_EQ(pageX(levels, i), (i - c.page) * 480.0f + 240) << "page " << i;
-            EXPECT_NE(levels->getChildByTag(-LevelScene::kPageTag - i), nullptr) << "dot " << i;
+            Node* dot = levels->getChildByTag(-LevelScene::kPageTag - i);
+            ASSERT_NE(dot, nullptr) << "dot " << i;
+            const float w = dot->getContentSize().width, spacing = w + 5;
+            const float x0 = (480 - spacing * c.pages) / 2 + 5;
+            EXPECT_FLOAT_EQ(dot->getPositionX(), x0 + i * spacing + w / 2) << "dot " << i;
+            EXPECT_FLOAT_EQ(dot->getPositionY(), rowY) << "dot " << i;
         }
         EXPECT_EQ(levels->getChildByTag(-LevelScene::kPageTag - c.pages), nullptr);
         EXPECT_FLOAT_EQ(markerX(levels), dotX(levels, c.page));
@@ -132,15 +142,25 @@ TEST_F(LevelSelectionTest, ATallScreenSpreadsTheGridAndStillTapsTheRightLevel) {
     EXPECT_EQ(GameStore::getInt(GameKeys::kCurrentLevel, -1), 6);
 }
 
-TEST_F(LevelSelectionTest, AFreshStoreOpensLevelOneOnly) {
-    LevelScene* levels = openChapter(1);
-    ASSERT_NE(levels, nullptr);
-    Node* one = levels->getPage(0)->getChildByTag(1);
-    ASSERT_NE(one, nullptr);
-    EXPECT_EQ(one->getName(), "KAI");
-    EXPECT_EQ(pictureOf(static_cast<Sprite*>(one)), "xing0.png");
-    for (int level = 2; level <= 64; ++level)
-        EXPECT_EQ(levels->getPage((level - 1) / 16)->getChildByTag(level)->getName(), "GUAN") << level;
+// A store that was never written, or whose level 1 holds a state no play
+// writes (a damaged store), still leaves level 1 to play.
+TEST_F(LevelSelectionTest, AFreshOrDamagedStoreOpensLevelOneOnly) {
+    const std::optional<int> cases[] = {std::nullopt, -2, INT_MIN};
+    for (const std::optional<int>& stars : cases) {
+        SCOPED_TRACE(stars.value_or(-1));
+        if (stars) GameStore::setLevelInt(GameKeys::kXingCurrent, 1, *stars);
+        LevelScene* levels = openChapter(1);
+        ASSERT_NE(levels, nullptr);
+        Node* one = levels->getPage(0)->getChildByTag(1);
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(one->getName(), "KAI");
+        EXPECT_EQ(pictureOf(static_cast<Sprite*>(one)), "xing0.png");
+        for (int level = 2; level <= 64; ++level)
+            EXPECT_EQ(levels->getPage((level - 1) / 16)->getChildByTag(level)->getName(), "GUAN") << level;
+        if (stars) {
+            EXPECT_TRUE(logHas("level 1 holds star state " + std::to_string(*stars)));
+        }
+    }
 }
 
 TEST_F(LevelSelectionTest, ChapterFiveHasNinetyFourButtons) {

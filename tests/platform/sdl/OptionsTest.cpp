@@ -96,6 +96,8 @@ TEST(Options, SoftwareRasterisersAreToldFromRealGpus) {
         {"Gallium 0.4 on softpipe", true},
         {"Software Rasterizer", true},
         {"Mesa swrast", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0, D3D11)", false},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},

@@ -90,6 +90,12 @@ TEST_F(Program, FailuresSayWhatWentWrongInOneLine) {
         {"missing assets", "", "--screenshot x.png --assets '" + missing + "'", 1, missing},
         {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", common, 1, "no display found"},
         {"no X server", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", common, 1, "--screenshot"},
+        // SDL falls back to an invisible driver; its reason for the named display is given.
+        // (That fall-back leaves one of libdbus's allocations behind, which is not ours.)
+        {"display gone",
+         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9731 "
+         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0",
+         common, 1, "no display found (DISPLAY=:9731: "},
         {"unwritable picture", "", "--screenshot '" + (dir / "nope" / "x.png").string() + "'" + common, 1,
          (dir / "nope" / "x.png").string()},
         {"no home", "env -u HOME -u XDG_DATA_HOME", "--screenshot x.png", 2, "pass --data-dir DIR"},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -13,7 +14,7 @@
 namespace levelcheck {
 namespace {
 
-const std::vector<int> kLand = {3, 4, 7, 8, 9, 10, 13, 14, 15, 16, 45, 46, 47, 48};
+const std::vector<int> kLand = {3, 4, 7, 8, 9, 10, 13, 14, 15, 16, 45, 46, 47, 48, 49};
 const std::vector<int> kIce = {5, 6, 7, 8, 9, 10};
 const std::vector<int> kLinkIce = {11, 12, 13, 14, 15, 16};
 const std::vector<int> kMud = {17, 18, 45, 46, 47, 48};
@@ -29,15 +30,15 @@ bool adjacent4(Cell a, Cell b) {
 }
 // Cells that get a hidden-picture cover: fruit cells and mud cells.
 bool getsCover(int c) {
-    return (c >= 2 && c <= 18) || (c >= 42 && c <= 48);
+    return (c >= 2 && c <= 18) || (c >= 42 && c <= 49);
 }
 bool tall(const Level& lv) {
     return lv.topRow > 8;
 }
 
 // Index into the level's colours of the piece a cell starts with, or -1 when it is drawn at random:
-// codes 42 to 44 name the first three colours; path k is painted with colour k + 1, or with the
-// first colour when it runs through a count-down cell.
+// codes 42 to 44 name the first three colours and 49 the first on land; path k is painted with colour k + 1,
+// or with the first colour when it runs through a count-down cell.
 int startingColour(const Level& lv, Cell c) {
     for (size_t k = 0; k < lv.paths.size(); ++k) {
         const std::vector<Cell>& p = lv.paths[k].cells;
@@ -48,7 +49,199 @@ int startingColour(const Level& lv, Cell c) {
     }
     if (lv.cell(c.x, c.y) && lv.code[c.x][c.y] >= 42 && lv.code[c.x][c.y] <= 44)
         return lv.code[c.x][c.y] - 42;
+    if (lv.cell(c.x, c.y) && lv.code[c.x][c.y] == 49) return 0;
+    // Count-down pieces take the colours in turn, column by column from the left, bottom up.
+    if (lv.cell(c.x, c.y) && lv.code[c.x][c.y] == 36) {
+        int index = 0;
+        for (int x = 0; x < kCols; ++x)
+            for (int y = 0; y < kRows; ++y) {
+                if (x == c.x && y == c.y) return index;
+                index += lv.code[x][y] == 36;
+            }
+    }
     return -1;
+}
+
+// What a level brings, read from its content.
+std::set<std::string> mechanicsOf(const Level& lv) {
+    std::set<std::string> m;
+    for (const RowTarget& t : lv.targets) {
+        if (t.code == 0) m.insert("score");
+        if (t.code >= 1 && t.code <= 9) m.insert("colour target");
+        if (t.code == 21) m.insert("mao");
+        if (t.code == 23)
+            m.insert(t.fields.size() == 4 && t.fields[3] != "0" ? "moving count-down" : "count-down");
+        if (t.code == 24) m.insert("number target");
+    }
+    if (lv.count(kLand)) m.insert("land");
+    if (lv.count(kIce)) m.insert("ice");
+    if (lv.count(kMud)) m.insert("mud");
+    if (lv.count(kLinkIce)) m.insert("link ice");
+    if (lv.count({19})) m.insert("monster");
+    if (lv.count({21})) m.insert("from-mode");
+    for (int x = 0; x < kCols; ++x)
+        for (int y = 0; y < kRows; ++y)
+            for (int v : {lv.heng[x][y], lv.shu[x][y]})
+                if (v) m.insert("fence " + std::to_string(v));
+    if (!lv.paths.empty()) m.insert("path");
+    if (!lv.portals.empty()) m.insert("portal");
+    if (!lv.hidden.empty()) m.insert("hidden picture");
+    if (lv.timed()) m.insert("time");
+    if (tall(lv)) m.insert("tall board");
+    return m;
+}
+
+int targetAmount(const Level& lv, int code, size_t field = 1) {
+    const RowTarget* t = lv.target(code);
+    return t && t->fields.size() > field ? std::atoi(t->fields[field].c_str()) : -1;
+}
+
+bool anyCell(const ObjectCells& s, const std::function<bool(Cell)>& pred) {
+    return std::any_of(s.cells.begin(), s.cells.end(), pred);
+}
+
+// A side neighbour of a step cell holds one of the codes.
+bool besideStep(const Level& lv, const ObjectCells& s, const std::vector<int>& codes) {
+    return anyCell(s, [&](Cell c) {
+        const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+        for (int k = 0; k < 4; ++k)
+            if (lv.cell(c.x + dx[k], c.y + dy[k]) && in(codes, lv.code[c.x + dx[k]][c.y + dy[k]]))
+                return true;
+        return false;
+    });
+}
+
+// A fence of one of the values on an edge of a step cell.
+bool fencedStep(const Level& lv, const ObjectCells& s, const std::vector<int>& values) {
+    return anyCell(s, [&](Cell c) {
+        for (int v : {lv.heng[c.x][c.y], lv.shu[c.x][c.y], c.y > 0 ? lv.heng[c.x][c.y - 1] : 0,
+                      c.x + 1 < kCols ? lv.shu[c.x + 1][c.y] : 0})
+            if (v && in(values, v)) return true;
+        return false;
+    });
+}
+
+bool hasDiagonalLink(const ObjectCells& s) {
+    for (size_t i = 1; i < s.cells.size(); ++i)
+        if (s.cells[i].x != s.cells[i - 1].x && s.cells[i].y != s.cells[i - 1].y) return true;
+    return false;
+}
+
+// What each help picture draws, checked against the step and the level that show it: the mechanic
+// it teaches, whether its chain turns diagonally, and what its drawing needs of the board (the
+// numbers it prints are the level's own). Empty from `fits` means the step matches.
+struct HelpPicture {
+    std::string name;  // file name before "_%d_jelly.png"
+    std::string mechanic;
+    bool diagonal = false;
+    std::function<std::string(const Level&, const ObjectCells&)> fits;
+};
+
+const std::vector<HelpPicture>& helpPictures() {
+    using Fits = std::function<std::string(const Level&, const ObjectCells&)>;
+    auto ok = [](bool good, const std::string& why) { return good ? std::string() : why; };
+    auto anywhere = [](const Level&, const ObjectCells&) { return std::string(); };
+    static const std::vector<HelpPicture> pictures = {
+        {"level001_help1", "score", false, Fits(anywhere)},
+        {"level001_help2", "path", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             bool onPath = anyCell(s, [&](Cell c) {
+                 for (const ObjectCells& p : lv.paths)
+                     if (std::find(p.cells.begin(), p.cells.end(), c) != p.cells.end()) return true;
+                 return false;
+             });
+             return ok(onPath && targetAmount(lv, 0) == 1000, "a chain on a belt and a score target of 1000");
+         }},
+        {"level002_help1", "land", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(std::all_of(s.cells.begin(), s.cells.end(),
+                                   [&](Cell c) { return in(kLand, lv.code[c.x][c.y]); }),
+                       "every cell of the chain on land");
+         }},
+        {"level003_help1", "colour target", true,
+         [ok](const Level& lv, const ObjectCells&) {
+             bool all40 = true;
+             for (const RowTarget& t : lv.targets)
+                 all40 = all40 && t.code >= 1 && t.code <= 9 && t.amount == 40;
+             return ok(all40 && !lv.targets.empty(), "colour targets of 40 each");
+         }},
+        {"level004_help1", "line prop", false,
+         [ok](const Level&, const ObjectCells& s) {
+             return ok(s.cells.size() >= 7, "a chain of 7 or more");
+         }},
+        {"level006_help1", "area and colour props", false,
+         [ok](const Level&, const ObjectCells& s) {
+             return ok(s.cells.size() >= 11, "a chain of 11 or more");
+         }},
+        {"level008_help1", "ice", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(besideStep(lv, s, kIce), "ice beside the chain");
+         }},
+        {"level010_help1", "time", false,
+         [ok](const Level& lv, const ObjectCells&) {
+             return ok(lv.timed() && lv.budget == 70, "a budget of 70 seconds");
+         }},
+        {"level011_help1", "breakable fence", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(fencedStep(lv, s, {1, 2}), "a breakable fence beside the chain");
+         }},
+        {"level015_help1", "mud", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(besideStep(lv, s, kMud), "mud beside the chain");
+         }},
+        {"level035_help1", "mao", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             bool under =
+                 anyCell(s, [&](Cell c) { return lv.cell(c.x, c.y + 1) && lv.code[c.x][c.y + 1] == 20; });
+             return ok(under && targetAmount(lv, 21) == 4, "the chain under a cat and a target of 4 cats");
+         }},
+        {"level045_help1", "count-down", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(lv.code[s.cells[0].x][s.cells[0].y] == 36 && targetAmount(lv, 23, 2) == 25,
+                       "the chain from a count-down piece starting at 25");
+         }},
+        {"level050_help1", "fence 99", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(fencedStep(lv, s, {99}), "an unbreakable fence beside the chain");
+         }},
+        {"level056_help1", "portal", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             bool atExit = anyCell(s, [&](Cell c) {
+                 for (const ObjectCells& p : lv.portals)
+                     if (p.cells.size() == 2 && p.cells[1] == c) return true;
+                 return false;
+             });
+             return ok(atExit, "the chain on a portal's exit");
+         }},
+        {"level070_help1", "monster", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(besideStep(lv, s, {19}), "a monster beside the chain");
+         }},
+        {"level097_help1", "hidden picture", false, Fits(anywhere)},
+        {"level140_help1", "number target", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             const int n = static_cast<int>(s.cells.size());
+             return ok(n >= targetAmount(lv, 24, 2) && n < targetAmount(lv, 24, 3),
+                       "a chain as long as a number the target can draw");
+         }},
+        {"level200_help1", "link ice", false, Fits(anywhere)},
+        {"level215_help1", "from-mode", false,
+         [ok](const Level& lv, const ObjectCells& s) {
+             return ok(lv.code[s.cells[0].x][s.cells[0].y] == 21, "the chain from a from-mode piece");
+         }},
+    };
+    return pictures;
+}
+
+// The picture a step's file names: "<name>_%d_jelly.png", the game filling in the chain's fruit.
+const HelpPicture* helpPicture(const std::string& file) {
+    const std::string suffix = "_%d_jelly.png";
+    if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return nullptr;
+    const std::string name = file.substr(0, file.size() - suffix.size());
+    for (const HelpPicture& p : helpPictures())
+        if (p.name == name) return &p;
+    return nullptr;
 }
 
 #define FOR_EACH_LEVEL(lv) for (const Level& lv : levels())
@@ -121,7 +314,7 @@ TEST(LevelRows, TargetsAreOnesTheGameCanCount) {
 }
 
 TEST(LevelBoards, EveryBoardFollowsTheFormat) {
-    std::set<int> supported = {36, 41, 42, 43, 44, 45, 46, 47, 48};
+    std::set<int> supported = {36, 41, 42, 43, 44, 45, 46, 47, 48, 49};
     for (int c = 1; c <= 22; ++c) supported.insert(c);
     FOR_EACH_LEVEL(lv) {
         if (!lv.tileError.empty()) {
@@ -355,28 +548,33 @@ TEST(LevelMaps, HiddenPicturesCoverTheirRectangles) {
 }
 
 TEST(LevelMaps, TutorialStepsAreLegalChainsOnTheStartingBoard) {
-    const std::map<int, std::vector<std::string>> expected = {
-        {1, {"level001_help1_jelly.png", "level001_help2_jelly.png"}},
-        {2, {"level002_help1_jelly.png"}},
-        {3, {"level003_help1_jelly.png"}},
-        {4, {"level004_help1_jelly.png"}},
-        {11, {"level011_help1_jelly.png"}},
-        {15, {"level015_help1_jelly.png"}}};
     FOR_EACH_LEVEL(lv) {
-        std::vector<std::string> files;
-        for (const ObjectCells& s : lv.help) files.push_back(s.helpFile);
-        auto it = expected.find(lv.number);
-        EXPECT_EQ(files, it == expected.end() ? std::vector<std::string>() : it->second)
-            << "level " << lv.number;
         for (const ObjectCells& s : lv.help) {
             // The step counts only a chain of exactly its cells, and a chain needs three.
             if (s.cells.size() < 3) LEVEL_FAIL(lv) << "tutorial step with fewer than 3 cells";
+            // The picture shows the step's own fruit, and only the links and board the step has.
+            const HelpPicture* picture = helpPicture(s.helpFile);
+            if (!picture) {
+                LEVEL_FAIL(lv) << s.helpFile << " is no help picture of a tutorial step";
+            } else {
+                if (picture->diagonal != hasDiagonalLink(s))
+                    LEVEL_FAIL(lv) << s.helpFile << (picture->diagonal ? " shows" : " does not show")
+                                   << " diagonal links, unlike its step";
+                const std::string misfit = picture->fits(lv, s);
+                if (!misfit.empty()) LEVEL_FAIL(lv) << s.helpFile << " needs " << misfit;
+            }
             std::set<Cell> seen;
+            const Cell& c0 = s.cells[0];
+            const Cell lead =
+                lv.cell(c0.x, c0.y) && lv.code[c0.x][c0.y] == 21 && s.cells.size() > 1 ? s.cells[1] : c0;
             for (size_t i = 0; i < s.cells.size(); ++i) {
                 const Cell& c = s.cells[i];
                 if (!seen.insert(c).second)
                     LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " twice";
-                if (!lv.cell(c.x, c.y) || !in({2, 3, 4, 42, 43, 44}, lv.code[c.x][c.y]))
+                // A chain may start on a from-mode piece, which any fruit may follow.
+                const bool fromMode = i == 0 && lv.cell(c.x, c.y) && lv.code[c.x][c.y] == 21;
+                if (fromMode) continue;
+                if (!lv.cell(c.x, c.y) || !in({2, 3, 4, 36, 42, 43, 44, 49}, lv.code[c.x][c.y]))
                     LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " holds no free piece";
                 if (c.y < lv.topRow - 8)
                     LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " below the window";
@@ -385,7 +583,7 @@ TEST(LevelMaps, TutorialStepsAreLegalChainsOnTheStartingBoard) {
                 int colour = startingColour(lv, c);
                 if (colour < 0)
                     LEVEL_FAIL(lv) << "tutorial cell " << c.x << "," << c.y << " starts with a random colour";
-                else if (colour != startingColour(lv, s.cells[0]))
+                else if (colour != startingColour(lv, lead))
                     LEVEL_FAIL(lv) << "tutorial chain mixes colours at " << c.x << "," << c.y;
             }
         }
@@ -404,7 +602,12 @@ TEST(LevelAssets, NamedPicturesExistInTheBuiltAssets) {
             if (!present.count(h.name + "_jelly.png"))
                 LEVEL_FAIL(lv) << h.name << "_jelly.png is not in " << root;
         for (const ObjectCells& s : lv.help)
-            if (!present.count(s.helpFile)) LEVEL_FAIL(lv) << s.helpFile << " is not in " << root;
+            for (int kind = 1; kind <= 6; ++kind) {
+                std::string file = s.helpFile;
+                const size_t at = file.find("%d");
+                if (at != std::string::npos) file.replace(at, 2, std::to_string(kind));
+                if (!present.count(file)) LEVEL_FAIL(lv) << file << " is not in " << root;
+            }
     }
 }
 
@@ -413,31 +616,7 @@ TEST(LevelContent, EveryLevelHasATargetAndEveryMechanicThreeLevels) {
     FOR_EACH_LEVEL(lv) {
         if (lv.number > kPlayed) break;
         if (lv.targets.empty() && lv.hidden.empty()) LEVEL_FAIL(lv) << "no target";
-        std::set<std::string> m;
-        for (const RowTarget& t : lv.targets) {
-            if (t.code == 0) m.insert("score");
-            if (t.code >= 1 && t.code <= 9) m.insert("colour target");
-            if (t.code == 21) m.insert("mao");
-            if (t.code == 23)
-                m.insert(t.fields.size() == 4 && t.fields[3] != "0" ? "moving count-down" : "count-down");
-            if (t.code == 24) m.insert("number target");
-        }
-        if (lv.count(kLand)) m.insert("land");
-        if (lv.count(kIce)) m.insert("ice");
-        if (lv.count(kMud)) m.insert("mud");
-        if (lv.count(kLinkIce)) m.insert("link ice");
-        if (lv.count({19})) m.insert("monster");
-        if (lv.count({21})) m.insert("from-mode");
-        for (int x = 0; x < kCols; ++x)
-            for (int y = 0; y < kRows; ++y)
-                for (int v : {lv.heng[x][y], lv.shu[x][y]})
-                    if (v) m.insert("fence " + std::to_string(v));
-        if (!lv.paths.empty()) m.insert("path");
-        if (!lv.portals.empty()) m.insert("portal");
-        if (!lv.hidden.empty()) m.insert("hidden picture");
-        if (lv.timed()) m.insert("time");
-        if (tall(lv)) m.insert("tall board");
-        for (const std::string& s : m) ++seen[s];
+        for (const std::string& s : mechanicsOf(lv)) ++seen[s];
     }
     for (const char* name :
          {"score",      "colour target",     "land",      "ice",           "mud",
@@ -445,6 +624,32 @@ TEST(LevelContent, EveryLevelHasATargetAndEveryMechanicThreeLevels) {
           "count-down", "moving count-down", "path",      "portal",        "hidden picture",
           "time",       "link ice",          "from-mode", "number target", "tall board"})
         EXPECT_GE(seen[name], 3) << name;
+}
+
+TEST(LevelContent, TheFirstLevelOfEachMechanicIntroducesIt) {
+    std::map<std::string, int> first;
+    FOR_EACH_LEVEL(lv) {
+        if (lv.number > kPlayed) break;
+        for (std::string m : mechanicsOf(lv)) {
+            if (m == "fence 1" || m == "fence 2") m = "breakable fence";
+            first.emplace(m, lv.number);
+        }
+    }
+    // Props are earned on any board: each kind is taught once, early.
+    first["line prop"] = 4;
+    first["area and colour props"] = 6;
+    std::set<std::string> untaught = {"moving count-down", "tall board"};
+    for (const auto& [mechanic, number] : first) {
+        if (untaught.count(mechanic)) continue;
+        const Level& lv = levels()[number - 1];
+        bool introduced = false;
+        for (const ObjectCells& s : lv.help) {
+            const HelpPicture* p = helpPicture(s.helpFile);
+            introduced = introduced || (p && p->mechanic == mechanic);
+        }
+        EXPECT_TRUE(introduced) << mechanic << " first comes in level " << number
+                                << ", which has no tutorial step of it";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // velmora-sim's Java side: the answers file, --bridge, and answers on the sim's clock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,6 +114,38 @@ TEST(SimBridgeAnswers, TheFileIsReadFromItsPathAndErrorsNameIt) {
     options.bridgeAnswersPath.clear();
     EXPECT_TRUE(loadSimBridgeAnswers(options, error));
     EXPECT_FALSE(options.bridgeAnswers.has_value());
+}
+
+// Only a regular file of an answers file's size is read: a device that
+// never ends, a FIFO that waits for a writer or a folder is refused at once.
+TEST(SimBridgeAnswers, AnythingButASmallRegularFileIsRefusedAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("velmora-answers-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "large") << std::string(1024 * 1024, '#');
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {(dir / "fifo").string(), "not a regular file"},
+        {(dir / "folder").string(), "not a regular file"},
+        {(dir / "large").string(), "larger than any answers file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        SimOptions options;
+        options.bridgeAnswersPath = c.path;
+        std::string error;
+        EXPECT_FALSE(loadSimBridgeAnswers(options, error));
+        EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_FALSE(options.bridgeAnswers.has_value());
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SimBridgeAnswers, TheFileGoesOverTheSimulatedSidesAnswers) {

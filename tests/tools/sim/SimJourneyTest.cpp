@@ -1,11 +1,16 @@
 // The whole game headless from a fresh store: start-up, menus, level 1 won, level 2, and back out; then a
 // restart.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
+#include "app/GameStore.h"
+#include "app/SceneFlow.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
 #include "tests/tools/sim/LevelOnePlay.h"
@@ -182,6 +187,96 @@ TEST_F(SimJourney, FromAFreshStoreThroughLevelOneAndBackToTheMenuThenARestart) {
             break;
         }
         EXPECT_TRUE(found) << "no button for level " << b.level;
+    }
+}
+
+// Every key the game reads, for levels 1 to 351, holding the same value
+// (an SQL literal: a number, or text that no integer read accepts).
+void fillEveryKey(const std::string& path, const std::string& literal) {
+    engine::Store::open(path).reset();  // the file and its table
+    std::vector<std::string> keys = {
+        GameKeys::kSound,        GameKeys::kMusic,      GameKeys::kBackgroundMusic,
+        GameKeys::kPauseYaZhan,  GameKeys::kMoreAdTime, GameKeys::kCurrentBigLevel,
+        GameKeys::kCurrentLevel, GameKeys::kMoveTime,   GameKeys::kOverCountVideo,
+        GameKeys::kGifCurrentDJ, GameKeys::kRate,       GameKeys::kRateShowCount,
+    };
+    for (const char* pattern :
+         {GameKeys::kXingCurrent, GameKeys::kScore, GameKeys::kBestScore, GameKeys::kScoreOverCount})
+        for (int level = 1; level <= 351; ++level) keys.push_back(GameStore::levelKey(pattern, level));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string sql = "BEGIN;";
+    for (const std::string& key : keys)
+        sql += "INSERT OR REPLACE INTO entries(key, value) VALUES('" + key + "', " + literal + ");";
+    sql += "COMMIT;";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A store edited or damaged so that every key holds the same extreme value
+// still plays: the menus, level 1 (open whatever its key says) won, the next
+// level lost. Under the sanitizer build no arithmetic on a stored value may
+// overflow.
+TEST_F(SimJourney, AStoreWithEveryKeyAtAnExtremeValueStillPlaysThroughAWinAndALoss) {
+    struct Case {
+        const char* literal;
+        const char* chapterStars;  // chapter 1's star label: each level counts 0 to 3
+    } cases[] = {
+        {"-2147483648", "0/192"},
+        {"-1", "0/192"},
+        {"2147483647", "192/192"},
+        {"'three'", "0/192"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.literal);
+        std::remove(storePath_.c_str());
+        ASSERT_NO_FATAL_FAILURE(fillEveryKey(storePath_, c.literal));
+        SimSession session;
+        ASSERT_NO_FATAL_FAILURE(launchToMenu(session));
+        press(session, "btPlay");
+        ASSERT_EQ(sceneName(), "LevelBigScrollScene");
+        std::string chapterOne;
+        for (const Json& n : dumpNodes())
+            if (n["name"] == "lbStarCount" && n["visible"].get<bool>()) {
+                chapterOne = n["text"];
+                break;
+            }
+        EXPECT_EQ(chapterOne, c.chapterStars);
+        // With every chapter and level open the list opens scrolled past
+        // chapter 1 and the level page on its last page, so chapter 1 and
+        // level 1 are chosen as their buttons would.
+        GameStore::setInt(GameKeys::kCurrentBigLevel, 1);
+        showLevelSelection();
+        awaitScene(session);
+        ASSERT_EQ(sceneName(), "LevelScene");
+        GameStore::setInt(GameKeys::kCurrentLevel, 1);
+        playCurrentLevel();
+        session.step(4 * 60);
+        session.advanceUntilPlay();
+        ASSERT_EQ(sceneName(), "GAMESCENE");
+        GameScene_Jelly* g = session.game();
+        ASSERT_NE(g, nullptr);
+        // At most the level's own moves (fewer than 60) and the bonus of the
+        // largest failure count a play can leave (1,000 failures: 998 moves).
+        EXPECT_TRUE(g->blMoveMode);
+        EXPECT_LT(g->MoveTotal, 60 + 998);
+        // The after-win bonus spends a second a move: keep it short.
+        g->MoveCount = g->MoveTotal = std::min(g->MoveCount, 30);
+        ASSERT_NO_FATAL_FAILURE(winLevelOne(session));
+        EXPECT_EQ(openDialogs().size(), 1u);
+        EXPECT_EQ(session.game()->CurLevel, 1);
+
+        press(session, "btNext");
+        session.step(4 * 60);
+        session.advanceUntilPlay();
+        g = session.game();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->CurLevel, 2);
+        closeHelpPictures(session);
+        g->OnBudgetSpent();
+        session.step(2 * 60);
+        ASSERT_FALSE(openDialogs().empty());
+        EXPECT_EQ(engine::Store::shared().getInteger("VelmoraCurrentLevel", -1), 2);
     }
 }
 

@@ -65,6 +65,20 @@ TEST(SimProgram, ALevelWhoseMapIsMissingOrBrokenExitsWithOneAndTheReason) {
     fs::remove_all(dir);
 }
 
+TEST(SimProgram, ALevelWhoseHudIsBrokenExitsWithOneAndTheReason) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("velmora-sim-hud-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const fs::path assets = makeAlteredAssets(dir, {{"csb_ui/ui_ding/gameDing.csb", std::string()}});
+    Outcome r = run("--level 35 --dump --assets '" + assets.string() + "'", true);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("velmora-sim: level 35 cannot be set up: its HUD gameDing.csb cannot be built"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find('{'), std::string::npos) << "no state: " << r.out;
+    fs::remove_all(dir);
+}
+
 TEST(SimProgram, AHeldDragIsDumpedAsTheLiveChain) {
     Outcome r = run("--level 5 --seed 42 --drag \"2,0\" --hold --dump", false);
     ASSERT_EQ(r.code, 0);
@@ -117,7 +131,9 @@ TEST(SimProgram, ADragOverTheFirstTutorialStepPlaysItAndShowsTheSecond) {
     EXPECT_EQ(state["moveTotal"].get<int>() - state["moveCount"].get<int>(), 1);
     EXPECT_EQ(state["helpStep"], 1);
     EXPECT_EQ(state["helpShown"], true);
-    EXPECT_EQ(state["helpDialog"], "level001_help2_jelly.png");
+    // The second step runs along the second belt, painted in the level's third colour.
+    EXPECT_EQ(state["helpDialog"],
+              "level001_help2_" + std::to_string(state["levelColors"][2].get<int>()) + "_jelly.png");
     EXPECT_EQ(state["stuck"], false);
 }
 

@@ -4,6 +4,7 @@
 #include "tools/assetgen/art/Board.h"
 #include "tools/assetgen/art/Fonts.h"
 #include "tools/assetgen/art/Fruits.h"
+#include "tools/assetgen/art/HelpPictures.h"
 #include "tools/assetgen/art/Interface.h"
 #include "tools/assetgen/art/Screens.h"
 #include "tools/assetgen/art/Sheets.h"
@@ -15,6 +16,7 @@ void generatePictures(Output& out) {
     art::generateBoardPictures(out);
     art::generateInterfacePictures(out);
     art::generateScreenPictures(out);
+    art::generateHelpPictures(out);
     art::generateHiddenPictures(out);
     art::generateSheetPictures(out);
 }

@@ -18,58 +18,66 @@ void outlineStroke(cairo_t* cr, Rgb c, double width) {
     cairo_stroke(cr);
 }
 
-// Ice is see-through so the fruit under it stays readable; two layers are frostier and thicker.
+// Ice is see-through so the fruit under it keeps its colour and shape: the body is a faint tint and
+// the frost sits in the corners; two layers are frostier, with a second rim and cracks.
 void iceCube(Canvas& c, int layers, Rgb tint) {
     cairo_t* cr = c.cr();
     const double inset = 3;
     Shape s = [&](cairo_t* k) { roundedRect(k, inset, inset, 64 - 2 * inset, 64 - 2 * inset, 11); };
     s(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 64, 64);
-    const double a = layers >= 2 ? 0.72 : 0.48;
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, a + 0.15);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, tint.r, tint.g, tint.b, a);
-    cairo_pattern_add_color_stop_rgba(p, 1, tint.r * 0.8, tint.g * 0.85, tint.b, a + 0.1);
-    cairo_set_source(cr, p);
+    const double a = layers >= 2 ? 0.16 : 0.08;
+    setColor(cr, tint, a);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    // Frost only in the corners, outside the round silhouette a fruit fills: the fruit's own
+    // outline stays in view, so its shape reads as well as its colour.
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, 64, 64);
+    cairo_arc(cr, 32, 33, layers >= 2 ? 29 : 30.5, 0, 2 * M_PI);
+    setColor(cr, lighten(tint, 0.35), layers >= 2 ? 0.9 : 0.75);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    s(cr);
     setColor(cr, {1, 1, 1}, 0.95);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke_preserve(cr);
-    setColor(cr, darken(tint, 0.35), 0.9);
-    cairo_set_line_width(cr, 1.2);
+    setColor(cr, darken(tint, 0.4), 0.95);
+    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
-    // Bevel highlights.
-    cairo_move_to(cr, 9, 50);
-    cairo_line_to(cr, 9, 14);
-    cairo_curve_to(cr, 9, 11, 11, 9, 14, 9);
-    cairo_line_to(cr, 46, 9);
-    setColor(cr, {1, 1, 1}, 0.85);
+    // Bevel highlight along the top-left rim.
+    cairo_move_to(cr, 8, 48);
+    cairo_line_to(cr, 8, 14);
+    cairo_curve_to(cr, 8, 10, 10, 8, 14, 8);
+    cairo_line_to(cr, 48, 8);
+    setColor(cr, {1, 1, 1}, 0.95);
     cairo_set_line_width(cr, 2.4);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    // Glints.
-    cairo_move_to(cr, 16, 30);
-    cairo_line_to(cr, 30, 16);
-    cairo_move_to(cr, 18, 38);
-    cairo_line_to(cr, 38, 18);
-    setColor(cr, {1, 1, 1}, 0.55);
-    cairo_set_line_width(cr, 3);
+    // Glints in the corners, clear of the fruit.
+    cairo_move_to(cr, 12, 22);
+    cairo_line_to(cr, 22, 12);
+    cairo_move_to(cr, 44, 54);
+    cairo_line_to(cr, 54, 44);
+    setColor(cr, {1, 1, 1}, 0.8);
+    cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
     if (layers >= 2) {
-        // Frost cracks and an inner frame mark the second layer.
-        roundedRect(cr, 9, 9, 46, 46, 7);
-        setColor(cr, {1, 1, 1}, 0.7);
+        // Frost cracks in the corners and a second rim mark the second layer.
+        roundedRect(cr, 6, 6, 52, 52, 9);
+        setColor(cr, {1, 1, 1}, 0.75);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
-        const double cracks[][4] = {{44, 40, 52, 50}, {44, 40, 54, 36}, {44, 40, 40, 53}, {20, 46, 14, 54}};
+        const double cracks[][4] = {{52, 12, 46, 20}, {52, 12, 56, 22}, {12, 52, 20, 46}, {12, 52, 22, 57}};
         for (auto& k : cracks) {
             cairo_move_to(cr, k[0], k[1]);
             cairo_line_to(cr, k[2], k[3]);
         }
-        setColor(cr, {1, 1, 1}, 0.9);
-        cairo_set_line_width(cr, 1.4);
+        setColor(cr, {1, 1, 1}, 0.95);
+        cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
-        starPath(cr, 48, 16, 5, 1.6, 4, 0);
+        starPath(cr, 50, 14, 5, 1.6, 4, 0);
         setColor(cr, {1, 1, 1});
         cairo_fill(cr);
     }
@@ -100,10 +108,16 @@ void drawLinkIce(Canvas& canvas, double cx, double cy, double size, int layers) 
     Box b(canvas, cx, cy, size);
     iceCube(canvas, layers, hex(0xb9b4ff));
     cairo_t* cr = canvas.cr();
-    // Chains across the ice: it also locks the piece out of chains.
-    for (int i = 0; i < 4; ++i) chainLink(cr, 12 + i * 13, 12 + i * 13, M_PI / 4, 14);
-    if (layers >= 2)
-        for (int i = 0; i < 4; ++i) chainLink(cr, 52 - i * 13, 12 + i * 13, -M_PI / 4, 14);
+    // Chains run in from the corners along a diagonal and stop short of the middle, so the fruit
+    // under them stays whole; the second layer adds the other diagonal.
+    for (int i : {0, 3}) chainLink(cr, 11 + i * 14, 11 + i * 14, M_PI / 4, 13);
+    chainLink(cr, 20, 20, M_PI / 4, 10);
+    chainLink(cr, 44, 44, M_PI / 4, 10);
+    if (layers >= 2) {
+        for (int i : {0, 3}) chainLink(cr, 53 - i * 14, 11 + i * 14, -M_PI / 4, 13);
+        chainLink(cr, 44, 20, -M_PI / 4, 10);
+        chainLink(cr, 20, 44, -M_PI / 4, 10);
+    }
 }
 
 void drawLand(Canvas& canvas, double cx, double cy, double size, int layers) {
@@ -366,12 +380,12 @@ void floorTile(Output& out, int which) {
 const Rgb kBandFill = hex(0xfff3f7);
 const Rgb kBandRim = hex(0xff86b4);
 const Rgb kBandEdge = hex(0xd9497f);
-constexpr int kRim = 7;
+constexpr int kRim = 4;
 constexpr int kEdge = 2;
 
 // Band of a straight edge: transparent board side on top, the band below the centre line.
 void edgePiece(Output& out, const std::string& name, int width) {
-    const int t = kBorderBand;
+    const int t = kBorderBand, b = kBorderReach;
     Canvas c(width, 2 * t);
     cairo_t* cr = c.cr();
     // Inner shadow falling onto the board.
@@ -382,23 +396,23 @@ void edgePiece(Output& out, const std::string& name, int width) {
     cairo_set_source(cr, sh);
     cairo_fill(cr);
     cairo_pattern_destroy(sh);
-    cairo_rectangle(cr, 0, t, width, t - kRim);
+    cairo_rectangle(cr, 0, t, width, b - kRim);
     setColor(cr, kBandFill);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, 2 * t - kRim, width, kRim);
+    cairo_rectangle(cr, 0, t + b - kRim, width, kRim);
     setColor(cr, kBandRim);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, 2 * t - kEdge, width, kEdge);
+    cairo_rectangle(cr, 0, t + b - kEdge, width, kEdge);
     setColor(cr, kBandEdge);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, t + 2, width, 3);
+    cairo_rectangle(cr, 0, t + 1, width, 2);
     setColor(cr, {1, 1, 1});
     cairo_fill(cr);
     save(out, "map", name, c);
 }
 
 void borderPieces(Output& out) {
-    const int t = kBorderBand;
+    const int t = kBorderBand, b = kBorderReach;
     edgePiece(out, "b2_fruit.png", 126);   // one cell side (60 units at scale 0.48)
     edgePiece(out, "b22_fruit.png", 105);  // a side shortened by 10 units next to a corner joint
     {
@@ -406,17 +420,17 @@ void borderPieces(Output& out) {
         Canvas c(2 * t, 2 * t);
         cairo_t* cr = c.cr();
         cairo_move_to(cr, t, t);
-        cairo_arc(cr, t, t, t, 0, M_PI / 2);
+        cairo_arc(cr, t, t, b, 0, M_PI / 2);
         cairo_close_path(cr);
         setColor(cr, kBandEdge);
         cairo_fill(cr);
         cairo_move_to(cr, t, t);
-        cairo_arc(cr, t, t, t - kEdge, 0, M_PI / 2);
+        cairo_arc(cr, t, t, b - kEdge, 0, M_PI / 2);
         cairo_close_path(cr);
         setColor(cr, kBandRim);
         cairo_fill(cr);
         cairo_move_to(cr, t, t);
-        cairo_arc(cr, t, t, t - kRim, 0, M_PI / 2);
+        cairo_arc(cr, t, t, b - kRim, 0, M_PI / 2);
         cairo_close_path(cr);
         setColor(cr, kBandFill);
         cairo_fill(cr);
@@ -433,7 +447,7 @@ void borderPieces(Output& out) {
         Canvas c(size, size);
         cairo_t* cr = c.cr();
         auto lShape = [&](double band, double radius) {
-            const double ax = q - arm, cx = q - t - f;  // fillet centre is (cx, cx)
+            const double ax = q - arm, cx = q - b - f;  // fillet centre is (cx, cx)
             cairo_move_to(cr, ax, q - band);
             cairo_line_to(cr, cx, q - band);
             cairo_arc_negative(cr, cx, cx, radius, M_PI / 2, 0);
@@ -458,17 +472,17 @@ void borderPieces(Output& out) {
         cairo_set_source(cr, sh);
         cairo_fill(cr);
         cairo_pattern_destroy(sh);
-        lShape(t, f);
+        lShape(b, f);
         setColor(cr, kBandEdge);
         cairo_fill(cr);
-        lShape(t - kEdge, f + kEdge);
+        lShape(b - kEdge, f + kEdge);
         setColor(cr, kBandRim);
         cairo_fill(cr);
-        lShape(t - kRim, f + kRim);
+        lShape(b - kRim, f + kRim);
         setColor(cr, kBandFill);
         cairo_fill(cr);
-        cairo_rectangle(cr, q - arm, q - 5, arm - 2, 3);
-        cairo_rectangle(cr, q - 5, q - arm, 3, arm - 5);
+        cairo_rectangle(cr, q - arm, q - 3, arm - 2, 2);
+        cairo_rectangle(cr, q - 3, q - arm, 2, arm - 3);
         setColor(cr, {1, 1, 1});
         cairo_fill(cr);
         save(out, "map", "b3_fruit.png", c);
@@ -485,7 +499,7 @@ void borderPieces(Output& out) {
             int rimSide;  // 0 top, 1 right, 2 bottom, 3 left
         };
         const Stub stubs[] = {
-            {p - arm, p - t, arm, t, 0}, {p, p, t, arm, 1}, {p, p, arm, t, 2}, {p - t, p - arm, t, arm, 3}};
+            {p - arm, p - b, arm, b, 0}, {p, p, b, arm, 1}, {p, p, arm, b, 2}, {p - b, p - arm, b, arm, 3}};
         for (const Stub& s : stubs) {
             cairo_rectangle(cr, s.x, s.y, s.w, s.h);
             setColor(cr, kBandFill);
@@ -507,7 +521,7 @@ void borderPieces(Output& out) {
             setColor(cr, kBandRim);
             cairo_fill(cr);
         }
-        Shape bead = [&](cairo_t* k) { cairo_arc(k, p, p, t * 0.95, 0, 2 * M_PI); };
+        Shape bead = [&](cairo_t* k) { cairo_arc(k, p, p, b * 1.15, 0, 2 * M_PI); };
         softShadow(c, bead, 0, 1.5, 3, 0.3);
         bead(cr);
         setColor(cr, kBandFill);
@@ -586,8 +600,15 @@ void targetIcons(Output& out) {
         draw(c);
         save(out, "symbol", name, c);
     };
-    icon("mu_ice1_jelly.png", [](Canvas& c) { drawIce(c, 28, 28, 54, 1); });
-    icon("mu_link_ice1_jelly.png", [](Canvas& c) { drawLinkIce(c, 28, 28, 54, 1); });
+    // The clear ice reads as ice in a target icon only with something frozen in it: a blueberry.
+    icon("mu_ice1_jelly.png", [](Canvas& c) {
+        drawFruit(c, 3, 28, 28, 50);
+        drawIce(c, 28, 28, 54, 2);
+    });
+    icon("mu_link_ice1_jelly.png", [](Canvas& c) {
+        drawFruit(c, 5, 28, 28, 50);
+        drawLinkIce(c, 28, 28, 54, 1);
+    });
     icon("mu_land1_jelly.png", [](Canvas& c) {
         drawLand(c, 28, 28, 52, 1);
         // On the pale HUD box the board's light jam would all but vanish: deepen it and ring it.
@@ -630,10 +651,12 @@ void targetIcons(Output& out) {
 
 void boardHelpers(Output& out) {
     {
-        // Dimming mask over a piece (shown at scale 0.63, so 96 pixels cover one cell).
+        // Dimming mask over a piece (shown at scale 0.63, so 96 pixels cover one cell). A pale
+        // veil rather than a dark one: a dark veil over orange reads as brown, a pale one keeps
+        // every fruit's colour and only fades it back.
         Canvas c(96, 96);
-        roundedRect(c.cr(), 2, 2, 92, 92, 22);
-        setColor(c.cr(), hex(0x1a1030), 0.55);
+        roundedRect(c.cr(), 1, 1, 94, 94, 20);
+        setColor(c.cr(), hex(0xf6f2fb), 0.62);
         cairo_fill(c.cr());
         save(out, "other", "zylayer_jelly.png", c);
     }
@@ -693,18 +716,18 @@ void boardHelpers(Output& out) {
         save(out, "other", "numberpaddle_jelly.png", c);
     }
     {
-        // Backing disc of a prop preview.
+        // Backing ring of a prop preview, over the cell where the prop will fire: a bold gold ring
+        // edged dark with only a light wash inside, so the fruit there stays readable.
         Canvas c(64, 64);
         cairo_t* cr = c.cr();
-        glow(cr, 32, 32, 32, ui::gold(), 0.6);
-        cairo_arc(cr, 32, 32, 24, 0, 2 * M_PI);
-        setColor(cr, {1, 1, 1}, 0.35);
+        cairo_arc(cr, 32, 32, 27, 0, 2 * M_PI);
+        setColor(cr, {1, 1, 1}, 0.15);
         cairo_fill_preserve(cr);
-        setColor(cr, ui::gold());
-        cairo_set_line_width(cr, 3.5);
+        setColor(cr, hex(0x6a3a00));
+        cairo_set_line_width(cr, 7);
         cairo_stroke_preserve(cr);
-        setColor(cr, {1, 1, 1}, 0.9);
-        cairo_set_line_width(cr, 1.2);
+        setColor(cr, ui::gold());
+        cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
         save(out, "other", "daojubk_jelly.png", c);
     }
@@ -809,6 +832,10 @@ void shatterFrames(Output& out) {
 }
 
 }  // namespace
+
+void drawCover(Canvas& canvas, double cx, double cy, double size) {
+    coverTile(canvas, cx, cy, size);
+}
 
 void generateBoardPictures(Output& out) {
     blocks(out);

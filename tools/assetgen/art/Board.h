@@ -11,9 +11,15 @@ void drawLinkIce(Canvas& canvas, double cx, double cy, double size, int layers);
 void drawLand(Canvas& canvas, double cx, double cy, double size, int layers);
 void drawMud(Canvas& canvas, double cx, double cy, double size, int layers);
 void drawMonster(Canvas& canvas, double cx, double cy, double size);
+// The cover tile over a hidden picture's cells.
+void drawCover(Canvas& canvas, double cx, double cy, double size);
 
-// Border pieces are drawn at 1 / 0.48 of their size on the board; the band is this many pixels thick.
+// Border pieces are drawn at 1 / 0.48 of their size on the board. Each piece is centred on a cell
+// edge and reaches kBorderBand pixels to each side of it; the band itself is kBorderReach pixels
+// thick, outside the cells: 9 pixels are about 4.2 units on screen, inside the 4.8 units an
+// 8-column board leaves between its cells and the screen's sides.
 inline constexpr int kBorderBand = 18;
+inline constexpr int kBorderReach = 9;
 
 void generateBoardPictures(Output& out);
 void generateHiddenPictures(Output& out);

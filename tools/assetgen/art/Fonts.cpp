@@ -23,8 +23,10 @@ struct Glyph {
     std::vector<float> rgba;  // w * h * 4
 };
 
-void setSize(int pixelSize) {
-    if (FT_Set_Pixel_Sizes(roundedFace(), 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+// Glyphs pixelSize high, and `widen` times as wide as the font draws them.
+void setSize(int pixelSize, double widen = 1.0) {
+    const auto width = static_cast<FT_UInt>(pixelSize * widen + 0.5);
+    if (FT_Set_Pixel_Sizes(roundedFace(), width, static_cast<FT_UInt>(pixelSize)) != 0) {
         std::fprintf(stderr, "assetgen: cannot size the font to %d px\n", pixelSize);
         std::exit(1);
     }
@@ -226,8 +228,10 @@ void renderCharMap(Output& out, const std::string& folder, const std::string& na
     // Largest size whose digits (with outline and shadow) fit a cell.
     FontLook fit = look;
     std::vector<Glyph> glyphs;
+    // Digits are narrower than the cells: drawn almost half as wide again they fill them, so a score reads as
+    // one number rather than spaced-out digits.
     for (;; --fit.pixelSize) {
-        setSize(fit.pixelSize);
+        setSize(fit.pixelSize, 1.45);
         glyphs.clear();
         int inkW = 0, inkH = 0;
         for (char c : cells) {
@@ -277,7 +281,7 @@ void generateFontFiles(Output& out) {
     for (int k = 1; k <= 6; ++k) {
         const Rgb c = fruitColor(k);
         renderCharMap(out, f, "number_score" + std::to_string(k) + "_jelly.png",
-                      {28, lighten(c, 0.55), c, darken(c, 0.55), 2, 1});
+                      {28, {1, 1, 1}, lighten(c, 0.2), darken(c, 0.68), 3, 2});
     }
     renderCharMap(out, f, "fruitnumber_jelly.png", {28, {1, 1, 1}, hex(0xfff0c0), ui::outline(), 2, 1});
 }

@@ -159,16 +159,30 @@ void hud(Output& out) {
         gloss(cr, 52, 24, 30, 14, 0.6);
         save(out, f, "ui_mubiaobk2.png", c);
     }
-    {
-        Canvas c(96, 30);
-        drawText(c, "Moves", 48, 15, titleText(20));
-        save(out, f, "ui_move_jelly.png", c);
-    }
-    {
-        Canvas c(96, 30);
-        drawText(c, "Time", 48, 15, titleText(20));
-        save(out, f, "ui_time_jelly.png", c);
-    }
+    // Caption tags that say what each HUD number is: a small solid pill, so a tag laid over a
+    // badge's rim reads as a label of its own rather than text cut by the rim.
+    auto tag = [&](const std::string& name, const std::string& text, int w, Rgb edge) {
+        Canvas c(w, 30);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 2, 3, w - 4, 24, 12);
+        setVertical(cr, 3, hex(0xfffdf6), 27, hex(0xffeedd));
+        cairo_fill_preserve(cr);
+        setColor(cr, edge);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        TextStyle style = titleText(17);
+        style.top = style.bottom = darken(edge, 0.15);
+        style.outline = {1, 1, 1};
+        style.outlineWidth = 0;
+        style.shadowAlpha = 0;
+        drawText(c, text, w / 2.0, 15, style, w - 14);
+        save(out, f, name, c);
+    };
+    tag("ui_move_jelly.png", "Moves", 84, hex(0x1d5fa8));
+    tag("ui_time_jelly.png", "Time", 84, hex(0x1d5fa8));
+    tag("ui_cap_target.png", "Target", 84, hex(0xd94f88));
+    tag("ui_cap_score.png", "Score", 76, hex(0xc0601a));
+    bar(out, f, "ui_jindu_track.png", 184, 24, ui::gold(), true);
     {
         Canvas c(36, 36);
         drawStar(c, 18, 18, 16, false);
@@ -308,6 +322,11 @@ void dialogs(Output& out) {
     // Gift.
     frame(out, "csb_ui/ui_gif", "gifkuang.png", 400, 420, ui::grape());
     plaque(out, "csb_ui/ui_gif", "gif_level.png", 170, 48, hex(0xffd0e4));
+    // Names of the prop the opened box gives, shown under it.
+    plaque(out, "csb_ui/ui_gif", "gif_prop_row.png", 230, 48, ui::gold(), "Row Blast");
+    plaque(out, "csb_ui/ui_gif", "gif_prop_column.png", 230, 48, ui::gold(), "Column Blast");
+    plaque(out, "csb_ui/ui_gif", "gif_prop_area.png", 230, 48, ui::gold(), "Area Blast");
+    plaque(out, "csb_ui/ui_gif", "gif_prop_colour.png", 230, 48, ui::gold(), "Colour Blast");
     {
         // Badge over the box: a free gift for watching.
         Canvas c(150, 56);
@@ -382,6 +401,55 @@ void dialogs(Output& out) {
     // Target intro.
     ribbon(out, "csb_ui/ui_target", "targetitle.png", "Targets", ui::mint());
     frame(out, "csb_ui/ui_target", "targetkuang_jelly.png", 420, 300, ui::mint());
+    // The level's budget in the target intro, readable without a number: a hand on a moves badge
+    // and "Limited Moves", or a clock and "Beat the Clock".
+    for (int timed = 0; timed < 2; ++timed) {
+        Canvas c(260, 52);
+        cairo_t* cr = c.cr();
+        const Rgb blue = hex(0x1d5fa8);
+        roundedRect(cr, 3, 5, 254, 42, 21);
+        setVertical(cr, 5, hex(0xfffdf6), 47, hex(0xe6f4ff));
+        cairo_fill_preserve(cr);
+        setColor(cr, blue);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_arc(cr, 28, 26, 23, 0, 2 * M_PI);
+        setVertical(cr, 3, hex(0x8fe3ff), 49, hex(0x3b9cf0));
+        cairo_fill_preserve(cr);
+        setColor(cr, blue);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        if (timed) {
+            cairo_arc(cr, 28, 26, 14, 0, 2 * M_PI);
+            setColor(cr, {1, 1, 1});
+            cairo_fill_preserve(cr);
+            setColor(cr, blue);
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            cairo_move_to(cr, 28, 26);
+            cairo_line_to(cr, 28, 16);
+            cairo_move_to(cr, 28, 26);
+            cairo_line_to(cr, 35, 29);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        } else {
+            cairo_save(cr);
+            cairo_translate(cr, 28 - 52 * 0.36, 26 - 58 * 0.36);
+            cairo_scale(cr, 0.36, 0.36);
+            handPath(cr);
+            cairo_restore(cr);
+            setColor(cr, {1, 1, 1});
+            cairo_fill_preserve(cr);
+            setColor(cr, blue);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+        TextStyle ts = titleText(22);
+        ts.outline = blue;
+        drawText(c, timed ? "Beat the Clock" : "Limited Moves", 152, 26, ts, 190);
+        save(out, "csb_ui/ui_target", timed ? "target_time.png" : "target_moves.png", c);
+    }
     {
         // Slot behind one target in the intro.
         Canvas c(80, 96);

@@ -1,4 +1,4 @@
-// Full screens and menus: backgrounds (JPEG), the title, chapter cards, level selection, loading, help tips.
+// Full screens and menus: backgrounds (JPEG), the title, chapter cards, level selection, loading.
 #include "tools/assetgen/art/Screens.h"
 
 #include <cmath>
@@ -263,9 +263,11 @@ void levelSelection(Output& out) {
         save(out, "levelimage", "leveltitle" + std::to_string(ch) + "_jelly.png", c);
     }
     {
-        // Ribbon that carries a chapter's star count.
+        // Ribbon that carries a chapter's star count, with a lit star before the number (the node
+        // file places the count right of the ribbon's middle).
         Canvas c(210, 60);
         drawRibbon(c, "", ui::gold());
+        drawStar(c, 58, 28, 15, true);
         save(out, "levelimage", "biglevelcaidai.png", c);
     }
     {
@@ -365,187 +367,6 @@ void loading(Output& out) {
     }
 }
 
-// Help tips: an illustration above a short sentence, leaving the lower middle for the next button.
-struct Tip {
-    Canvas canvas{320, 260};
-    void frame() {
-        cairo_t* cr = canvas.cr();
-        Shape s = [](cairo_t* k) { roundedRect(k, 6, 6, 308, 244, 28); };
-        softShadow(canvas, s, 0, 4, 6, 0.35);
-        s(cr);
-        setVertical(cr, 6, hex(0xfffdf6), 250, hex(0xffeedd));
-        cairo_fill_preserve(cr);
-        setColor(cr, ui::candy());
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        roundedRect(cr, 20, 18, 280, 90, 18);
-        setColor(cr, hex(0xe9defa), 0.9);
-        cairo_fill(cr);
-    }
-    void sentence(const std::string& line1, const std::string& line2 = "") {
-        TextStyle ts = titleText(20);
-        ts.top = hex(0x7a3b1c);
-        ts.bottom = hex(0x5a2a12);
-        ts.outline = {1, 1, 1};
-        ts.outlineWidth = 2.5;
-        ts.shadowAlpha = 0;
-        drawText(canvas, line1, 160, line2.empty() ? 126 : 118, ts, 290);
-        if (!line2.empty()) drawText(canvas, line2, 160, 142, ts, 290);
-    }
-    void link(const std::vector<std::pair<double, double>>& pts) {
-        cairo_t* cr = canvas.cr();
-        for (size_t i = 0; i < pts.size(); ++i) {
-            if (i == 0)
-                cairo_move_to(cr, pts[i].first, pts[i].second);
-            else
-                cairo_line_to(cr, pts[i].first, pts[i].second);
-        }
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setColor(cr, {1, 1, 1});
-        cairo_set_line_width(cr, 11);
-        cairo_stroke_preserve(cr);
-        setColor(cr, ui::gold());
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-    }
-    void finger(double x, double y) {
-        cairo_t* cr = canvas.cr();
-        cairo_save(cr);
-        cairo_translate(cr, x - 14, y - 12);
-        cairo_scale(cr, 0.45, 0.45);
-        // A tiny pointing hand.
-        handPath(cr);
-        setColor(cr, {1, 1, 1});
-        cairo_fill_preserve(cr);
-        setColor(cr, hex(0x4a4f66));
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-    }
-    void arrow(double x, double y) {
-        cairo_t* cr = canvas.cr();
-        cairo_move_to(cr, x - 14, y - 7);
-        cairo_line_to(cr, x + 2, y - 7);
-        cairo_line_to(cr, x + 2, y - 15);
-        cairo_line_to(cr, x + 16, y);
-        cairo_line_to(cr, x + 2, y + 15);
-        cairo_line_to(cr, x + 2, y + 7);
-        cairo_line_to(cr, x - 14, y + 7);
-        cairo_close_path(cr);
-        setColor(cr, ui::coral());
-        cairo_fill_preserve(cr);
-        setColor(cr, {1, 1, 1});
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-    }
-};
-
-void helpPictures(Output& out) {
-    // Each tip explains what its level's first moves teach.
-    const std::string f = "csb_ui/ui_help";
-    {
-        Tip t;
-        t.frame();
-        t.link({{90, 63}, {160, 63}, {230, 63}});
-        for (int i = 0; i < 3; ++i) drawFruit(t.canvas, 1, 90 + i * 70, 63, 58);
-        t.finger(236, 72);
-        t.sentence("Link 3 or more of the", "same fruit!");
-        save(out, f, "level001_help1_jelly.png", t.canvas);
-    }
-    {
-        Tip t;
-        t.frame();
-        const std::vector<std::pair<double, double>> pts = {
-            {70, 88}, {120, 40}, {170, 88}, {220, 40}, {262, 88}};
-        t.link(pts);
-        for (auto& p : pts) drawFruit(t.canvas, 2, p.first, p.second, 44);
-        t.sentence("Links may go diagonally,", "and longer chains score more.");
-        save(out, f, "level001_help2_jelly.png", t.canvas);
-    }
-    {
-        Tip t;
-        t.frame();
-        // Three fruits on land tiles, the chain over them washing the land away.
-        for (int i = 0; i < 3; ++i) drawLand(t.canvas, 90 + i * 70, 63, 62, 1);
-        t.link({{90, 63}, {160, 63}, {230, 63}});
-        for (int i = 0; i < 3; ++i) drawFruit(t.canvas, 4, 90 + i * 70, 63, 50);
-        t.finger(236, 72);
-        t.sentence("Link fruit on the land", "to clear all of it!");
-        save(out, f, "level002_help1_jelly.png", t.canvas);
-    }
-    {
-        Tip t;
-        t.frame();
-        cairo_t* cr = t.canvas.cr();
-        roundedRect(cr, 70, 26, 180, 74, 20);
-        setColor(cr, {1, 1, 1});
-        cairo_fill_preserve(cr);
-        setColor(cr, ui::candy());
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        drawFruit(t.canvas, 5, 112, 56, 44);
-        drawText(t.canvas, "15", 112, 88, titleText(18));
-        drawFruit(t.canvas, 6, 206, 56, 44);
-        drawText(t.canvas, "8", 206, 88, titleText(18));
-        t.sentence("Clear the fruits shown in", "the targets to win.");
-        save(out, f, "level003_help1_jelly.png", t.canvas);
-    }
-    {
-        Tip t;
-        t.frame();
-        std::vector<std::pair<double, double>> chain;
-        for (int i = 0; i < 7; ++i) chain.push_back({34 + i * 24, i % 2 ? 46.0 : 68.0});
-        t.link(chain);
-        for (auto& p : chain) drawFruit(t.canvas, 3, p.first, p.second, 30);
-        t.arrow(204, 58);
-        glow(t.canvas.cr(), 258, 60, 44, ui::gold(), 0.8);
-        drawFruit(t.canvas, 3, 258, 60, 60);
-        t.sentence("Link 7 or more to earn", "a prop!");
-        save(out, f, "level004_help1_jelly.png", t.canvas);
-    }
-    {
-        Tip t;
-        t.frame();
-        cairo_t* cr = t.canvas.cr();
-        drawFruit(t.canvas, 4, 110, 63, 56);
-        drawFruit(t.canvas, 4, 210, 63, 56);
-        // A fence between the two cells, and the link it refuses.
-        roundedRect(cr, 155, 26, 10, 74, 5);
-        setVertical(cr, 26, hex(0xf7c98a), 100, hex(0xd9843a));
-        cairo_fill_preserve(cr);
-        setColor(cr, hex(0x7a3b1c));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 146, 46);
-        cairo_line_to(cr, 174, 74);
-        cairo_move_to(cr, 174, 46);
-        cairo_line_to(cr, 146, 74);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColor(cr, {1, 1, 1});
-        cairo_set_line_width(cr, 10);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hex(0xf0304a));
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-        t.sentence("Fences stop links. Clear", "next to them to break them.");
-        save(out, f, "level011_help1_jelly.png", t.canvas);
-    }
-    {
-        Tip t;
-        t.frame();
-        // A chain running past a mud block: clearing beside it breaks the mud.
-        t.link({{70, 63}, {130, 63}, {190, 63}});
-        for (int i = 0; i < 3; ++i) drawFruit(t.canvas, 5, 70 + i * 60, 63, 48);
-        drawMud(t.canvas, 250, 63, 56, 1);
-        starPath(t.canvas.cr(), 222, 40, 10, 3.5, 4, 0);
-        setColor(t.canvas.cr(), {1, 1, 1});
-        cairo_fill(t.canvas.cr());
-        t.sentence("Link next to mud blocks", "to break them.");
-        save(out, f, "level015_help1_jelly.png", t.canvas);
-    }
-}
-
 }  // namespace
 
 void generateScreenPictures(Output& out) {
@@ -556,7 +377,6 @@ void generateScreenPictures(Output& out) {
     title(out);
     levelSelection(out);
     loading(out);
-    helpPictures(out);
 }
 
 }  // namespace assetgen::art

@@ -1,4 +1,4 @@
-// Backgrounds, the title, chapter and level selection pictures, loading pictures and help tips.
+// Backgrounds, the title, chapter and level selection pictures and loading pictures.
 #pragma once
 
 #include "tools/assetgen/Output.h"

@@ -88,25 +88,42 @@ std::vector<Item> effectItems() {
              cairo_fill(cr);
              glow(cr, x + 64, y + 64, 40, kWhite, 1);
          }});
-    items.push_back({"fx_link.png", 64, 20, [](Canvas& c, double x, double y) {
+    items.push_back({"fx_link.png", 64, 28, [](Canvas& c, double x, double y) {
+                         // A bold band with a dark edge, so the link reads between the fruit it
+                         // joins; the node file tints the white core.
                          cairo_t* cr = c.cr();
-                         roundedRect(cr, x + 1, y + 2, 62, 16, 8);
-                         setColor(cr, kWhite, 0.55);
+                         roundedRect(cr, x + 1, y + 2, 62, 24, 12);
+                         setColor(cr, hex(0x5a2a12), 0.9);
                          cairo_fill(cr);
-                         roundedRect(cr, x + 4, y + 6, 56, 8, 4);
+                         roundedRect(cr, x + 4, y + 5, 56, 18, 9);
                          setColor(cr, kWhite);
+                         cairo_fill(cr);
+                         roundedRect(cr, x + 8, y + 8, 48, 5, 2.5);
+                         setColor(cr, kWhite, 0.9);
                          cairo_fill(cr);
                      }});
     items.push_back({"fx_select.png", 80, 80, [](Canvas& c, double x, double y) {
+                         // Selection ring: a white band edged dark, inside a fruit's outline so the
+                         // rings of neighbours leave the link between them in view; tinted in the
+                         // piece's colour by the node file.
                          cairo_t* cr = c.cr();
-                         glow(cr, x + 40, y + 40, 40, kWhite, 0.55);
-                         cairo_arc(cr, x + 40, y + 40, 33, 0, 2 * M_PI);
+                         const double r = 24;
+                         cairo_arc(cr, x + 40, y + 40, r, 0, 2 * M_PI);
+                         setColor(cr, hex(0x3a1a10), 0.9);
+                         cairo_set_line_width(cr, 9);
+                         cairo_stroke(cr);
+                         cairo_arc(cr, x + 40, y + 40, r, 0, 2 * M_PI);
                          setColor(cr, kWhite);
-                         cairo_set_line_width(cr, 4);
+                         cairo_set_line_width(cr, 5);
                          cairo_stroke(cr);
                          for (int i = 0; i < 4; ++i) {
                              const double a = M_PI / 4 + i * M_PI / 2;
-                             starPath(cr, x + 40 + 33 * std::cos(a), y + 40 + 33 * std::sin(a), 7, 2, 4, 0);
+                             const double bx = x + 40 + r * std::cos(a), by = y + 40 + r * std::sin(a);
+                             cairo_arc(cr, bx, by, 5, 0, 2 * M_PI);
+                             setColor(cr, hex(0x3a1a10), 0.9);
+                             cairo_fill(cr);
+                             cairo_arc(cr, bx, by, 3.3, 0, 2 * M_PI);
+                             setColor(cr, kWhite);
                              cairo_fill(cr);
                          }
                      }});

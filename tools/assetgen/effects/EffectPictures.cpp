@@ -42,10 +42,12 @@ void radial(cairo_t* cr, double cx, double cy, double r, double a0, double a1) {
     cairo_pattern_destroy(p);
 }
 
-void arrowHead(cairo_t* cr, double x, double y, double dir, double len, double half) {
-    cairo_move_to(cr, x + dir * len, y);
-    cairo_line_to(cr, x, y - half);
-    cairo_line_to(cr, x, y + half);
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
     cairo_close_path(cr);
 }
 
@@ -54,18 +56,59 @@ void arrowHead(cairo_t* cr, double x, double y, double dir, double len, double h
 void generateEffectPictures(Output& out) {
     // Vertical beam; line blasts stretch it along the column or turn it for a row.
 
-    // Double arrow of a line prop, drawn horizontally.
-    draw(out, "efx_arrows.png", 64, 28, [](cairo_t* cr) {
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-        cairo_rectangle(cr, 14, 11, 36, 6);
+    // Double arrow of a line prop, drawn horizontally: a bold white arrow with a dark outline, so it
+    // reads on every fruit at phone size.
+    draw(out, "efx_arrows.png", 76, 36, [](cairo_t* cr) {
+        cairo_move_to(cr, 3, 18);
+        cairo_line_to(cr, 21, 3);
+        cairo_line_to(cr, 21, 12);
+        cairo_line_to(cr, 55, 12);
+        cairo_line_to(cr, 55, 3);
+        cairo_line_to(cr, 73, 18);
+        cairo_line_to(cr, 55, 33);
+        cairo_line_to(cr, 55, 24);
+        cairo_line_to(cr, 21, 24);
+        cairo_line_to(cr, 21, 33);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgba(cr, 0.2, 0.1, 0.3, 1);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
         cairo_fill(cr);
-        arrowHead(cr, 16, 14, -1, 14, 11);
-        arrowHead(cr, 48, 14, 1, 14, 11);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 0.35, 0.2, 0.45, 0.6);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
     });
+
+    // Badges of a chain position that will earn a prop: a ring wider than the fruit (the fruit
+    // covers the middle) with four arrows (a line prop) or eight points (area or colour) outside it.
+    for (int kind = 0; kind < 2; ++kind) {
+        draw(out, kind == 0 ? "efx_earn_line.png" : "efx_earn_star.png", 124, 124, [kind](cairo_t* cr) {
+            const double c = 62, r = 44, tip = kind == 0 ? 60 : 58, half = kind == 0 ? 0.22 : 0.13;
+            const int points = kind == 0 ? 4 : 8;
+            auto spikes = [&] {
+                for (int i = 0; i < points; ++i) {
+                    const double a = i * 2 * kPi / points;
+                    cairo_move_to(cr, c + tip * std::cos(a), c + tip * std::sin(a));
+                    cairo_line_to(cr, c + (r + 2) * std::cos(a + half), c + (r + 2) * std::sin(a + half));
+                    cairo_line_to(cr, c + (r + 2) * std::cos(a - half), c + (r + 2) * std::sin(a - half));
+                    cairo_close_path(cr);
+                }
+            };
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            // Dark edge first, then the white ring and the white points over it.
+            spikes();
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, c, c, r, 0, 2 * kPi);
+            cairo_set_source_rgba(cr, 0.25, 0.12, 0.05, 0.95);
+            cairo_set_line_width(cr, 11);
+            cairo_stroke(cr);
+            cairo_arc(cr, c, c, r, 0, 2 * kPi);
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            spikes();
+            cairo_fill(cr);
+        });
+    }
 
     draw(out, "efx_drop.png", 20, 24, [](cairo_t* cr) {
         cairo_move_to(cr, 10, 1);
@@ -85,24 +128,33 @@ void generateEffectPictures(Output& out) {
         radial(cr, 24, 16, 13, 0.6, 0.0);
     });
 
-    // Link segment: starts at its left end (anchor 0, 0.5) and spans a diagonal cell step.
-
-    // Dashed rounded frame marking a cell a prop will reach.
+    // Frame marking a cell a prop will reach: a light wash and bold corner brackets with a dark edge
+    // (tinted by the node file), clear of the fruit's middle.
     draw(out, "efx_hint.png", 62, 62, [](cairo_t* cr) {
-        double r = 12, x = 4, y = 4, w = 54, h = 54;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-        cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-        cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-        cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-        cairo_close_path(cr);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
-        cairo_fill_preserve(cr);
-        const double dash[] = {8, 5};
-        cairo_set_dash(cr, dash, 2, 0);
-        cairo_set_line_width(cr, 3.5);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-        cairo_stroke(cr);
+        roundedRect(cr, 4, 4, 54, 54, 12);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
+        cairo_fill(cr);
+        const double lo = 5, hi = 57, arm = 17;
+        const double corners[4][2] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+        for (int pass = 0; pass < 2; ++pass) {
+            for (auto& k : corners) {
+                const double sx = k[0] < 31 ? 1 : -1, sy = k[1] < 31 ? 1 : -1;
+                cairo_move_to(cr, k[0] + sx * arm, k[1]);
+                cairo_line_to(cr, k[0] + sx * 6, k[1]);
+                cairo_curve_to(cr, k[0], k[1], k[0], k[1], k[0], k[1] + sy * 6);
+                cairo_line_to(cr, k[0], k[1] + sy * arm);
+            }
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            if (pass == 0) {
+                cairo_set_source_rgba(cr, 0.3, 0.12, 0.02, 0.95);
+                cairo_set_line_width(cr, 8);
+            } else {
+                cairo_set_source_rgba(cr, 1, 1, 1, 1);
+                cairo_set_line_width(cr, 4);
+            }
+            cairo_stroke(cr);
+        }
     });
 }
 

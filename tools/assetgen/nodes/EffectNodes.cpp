@@ -102,17 +102,16 @@ private:
     Timeline t_;
 };
 
-// Selection: a ring snaps out and a soft glow stays lit while the piece is in the chain.
+// Selection: a bold white ring edged dark snaps on and stays while the piece is in the chain (white
+// reads on every fruit, a ring of the fruit's own colour merges with it); a flash of the fruit's
+// colour fades at once, so the fruit keeps its look under the ring.
 void selection(Output& out, const std::string& file, Rgb c) {
     Fx fx(24);
-    fx.burst("ring", "fx_select.png", c, 0, 18, 0.5, 1.1, 255, 1);
-    const double g = unit("fx_glow.png");
-    fx.root().add(sprite("glow", "fx_glow.png", 0, 0).color(c.r, c.g, c.b).scale(0.6 * g).opacity(0));
-    fx.t().key("glow", "opacity", 0, 0).key("glow", "opacity", 8, 210, "out").key("glow", "opacity", 24, 150);
-    fx.t()
-        .key("glow", "scale", 0, xy(0.6 * g, 0.6 * g), "out")
-        .key("glow", "scale", 10, xy(1.35 * g, 1.35 * g))
-        .key("glow", "scale", 24, xy(1.2 * g, 1.2 * g));
+    fx.burst("glow", "fx_glow.png", c, 0, 12, 0.6, 1.5, 160);
+    fx.root().add(sprite("ring", "fx_select.png", 0, 0).scale(1.3).opacity(0).z(1));
+    fx.t().key("ring", "opacity", 0, 0).key("ring", "opacity", 6, 255).key("ring", "opacity", 24, 255);
+    fx.t().key("ring", "scale", 0, xy(1.3, 1.3), "out").key("ring", "scale", 10, xy(0.84, 0.84));
+    fx.t().key("ring", "scale", 16, xy(0.9, 0.9)).key("ring", "scale", 24, xy(0.88, 0.88));
     fx.write(out, file);
 }
 
@@ -177,34 +176,23 @@ void propCreate(Output& out, const std::string& file, const std::string& mark, d
     fx.write(out, file);
 }
 
-// Idle mark of a line prop: the arrows breathe along their axis.
+// Idle mark of a line prop: a bold outlined double arrow breathing along its axis over a faint glow.
 void lineIdle(Output& out, const std::string& file, double rotation) {
     Fx fx(60);
-    fx.breathe("glow", "fx_glow.png", kWhite, 0.8, 1.0, 70, 130);
+    fx.breathe("glow", "fx_glow.png", kWhite, 0.8, 1.0, 30, 70);
     fx.root().add(sprite("arrows", "efx_arrows.png", 0, 0).rotation(rotation).z(1));
     fx.t()
-        .key("arrows", "scale", 0, xy(0.9, 0.9), "inout")
-        .key("arrows", "scale", 30, xy(1.12, 0.95), "inout")
-        .key("arrows", "scale", 60, xy(0.9, 0.9));
-    fx.t()
-        .key("arrows", "opacity", 0, 200, "inout")
-        .key("arrows", "opacity", 30, 255, "inout")
-        .key("arrows", "opacity", 60, 200);
+        .key("arrows", "scale", 0, xy(0.86, 0.9), "inout")
+        .key("arrows", "scale", 30, xy(1.0, 0.95), "inout")
+        .key("arrows", "scale", 60, xy(0.86, 0.9));
     fx.write(out, file);
 }
 
-// Idle mark of the area prop: a turning ring with a warm glow.
+// Idle mark of the area prop: a bold honey starburst ring turning over the fruit.
 void areaIdle(Output& out, const std::string& file) {
     Fx fx(60);
-    fx.breathe("glow", "fx_glow.png", kHoney, 0.9, 1.15, 90, 170);
-    fx.spin("ring", "fx_ring.png", kWhite, 0.62, 220, 1);
-    fx.root().add(sprite("spark", "fx_spark.png", 0, 22).scale(0.8 * unit("fx_spark.png")).z(2));
-    fx.t()
-        .key("spark", "position", 0, xy(0, 22))
-        .key("spark", "position", 15, xy(22, 0))
-        .key("spark", "position", 30, xy(0, -22))
-        .key("spark", "position", 45, xy(-22, 0))
-        .key("spark", "position", 60, xy(0, 22));
+    fx.breathe("glow", "fx_glow.png", kHoney, 0.9, 1.1, 40, 90);
+    fx.spin("ring", "efx_earn_star.png", kHoney, 0.56, 255, 1);
     fx.write(out, file);
 }
 
@@ -267,11 +255,8 @@ void sameColourPiece(Output& out) {
 void linkLine(Output& out) {
     Fx fx(30);
     // The 64-unit link picture stretched to a diagonal cell step (85); the game scales straight steps by 0.7.
-    fx.root().add(sprite("line", "fx_link.png", 0, 0).anchor(0, 0.5).scale(1.33, 0.8).color(255, 250, 230));
-    fx.t()
-        .key("line", "opacity", 0, 210, "inout")
-        .key("line", "opacity", 15, 255, "inout")
-        .key("line", "opacity", 30, 210);
+    // A bold warm band; the pieces it joins cover its ends, the part between them stays plain.
+    fx.root().add(sprite("line", "fx_link.png", 0, 0).anchor(0, 0.5).scale(1.33, 1.0).color(255, 96, 160));
     fx.root().add(sprite("runner", "fx_spark.png", 0, 0).scale(0.6 * unit("fx_spark.png")).z(1));
     fx.t().key("runner", "position", 0, xy(0, 0)).key("runner", "position", 30, xy(85, 0));
     fx.t()
@@ -290,22 +275,22 @@ void portal(Output& out) {
     fx.write(out, "play_effect_chuansongmen.csb");
 }
 
-// Hint on a chain position where a prop will be earned.
+// Hint on a chain position where a prop will be earned: a badge wider than the fruit on it, with
+// arrows for a line prop and points for an area or colour prop.
 void earnHint(Output& out, const std::string& file, bool line) {
     Fx fx(40);
-    fx.breathe("glow", "fx_glow.png", line ? kWhite : kHoney, 0.8, 1.15, 90, 200);
     if (line) {
-        fx.breathe("mark", "efx_arrows.png", kWhite, 0.65, 0.85, 170, 255, 0, 1);
+        fx.breathe("mark", "efx_earn_line.png", {255, 222, 60}, 0.86, 0.94, 230, 255);
     } else {
-        fx.spin("mark", "fx_star.png", kWhite, 0.8, 235, 1);
+        fx.spin("mark", "efx_earn_star.png", {255, 140, 70}, 0.9, 255);
     }
     fx.write(out, file);
 }
 
-// Highlight of a cell a prop of the chain will reach.
+// Highlight of a cell a prop of the chain will reach: bold golden brackets.
 void reachHint(Output& out) {
     Fx fx(40);
-    fx.breathe("frame", "efx_hint.png", {255, 245, 170}, 0.95, 1.03, 150, 255);
+    fx.breathe("frame", "efx_hint.png", {255, 196, 40}, 0.97, 1.04, 210, 255);
     fx.write(out, "play_effect_teshulianxian_tishi.csb");
 }
 

@@ -33,17 +33,22 @@ void hud(Output& out) {
     root.add(hx(button("btPause", "btpause_jelly.png", "btpause2_jelly.png", 0, 0), 0.16, 110).z(2));
     root.add(hx(text("lbLevel", kMoveFont, "1-1", 0, 0), 0.16, 48).scale(0.6).z(2));
     const double budgetPx = 0.34;
-    root.add(hx(sprite("", "ui_mubiaobk2.png", 0, 0), budgetPx, 102).scale(0.8).z(1));
+    root.add(hx(sprite("", "ui_mubiaobk2.png", 0, 0), budgetPx, 96).scale(0.8).z(1));
+    // The budget's caption tag sits just above the badge, clear of its rim; the targets' tag rides
+    // on the pill's top edge.
     root.add(hx(sprite("spMove", "ui_move_jelly.png", 0, 0), budgetPx, 146).z(3));
     root.add(hx(sprite("spTime", "ui_time_jelly.png", 0, 0), budgetPx, 146).z(3).visible(false));
-    root.add(hx(text("lbMove", kMoveFont, "0", 0, 0), budgetPx, 102).scale(0.8).z(2));
+    root.add(hx(text("lbMove", kMoveFont, "0", 0, 0), budgetPx, 94).scale(0.8).z(2));
     root.add(hx(text("lbScore", kScoreFont, "0", 0, 0), budgetPx, 42).scale(0.6).z(2));
+    root.add(hx(sprite("", "ui_cap_score.png", 0, 0), budgetPx, 18).scale(0.8).z(2));
     // The targets sit in the pill, centred on lbTarge; the star bar runs under it.
     const double targetPx = 0.655;
     root.add(hx(sprite("", "ui_mubiaobk1.png", 0, 0), targetPx, 108).z(1));
-    root.add(hx(text("lbTarge", kScoreFont, "0", 0, 0), targetPx, 108).z(2));
+    root.add(hx(sprite("", "ui_cap_target.png", 0, 0), targetPx, 145).z(3));
+    root.add(hx(text("lbTarge", kScoreFont, "0", 0, 0), targetPx, 104).z(2));
     const double barY = 44;
     PixelSize bar = pictureSize(out, "ui_jindu_jelly.png", {180, 20});
+    root.add(hx(sprite("", "ui_jindu_track.png", 0, 0), targetPx, barY).z(1));
     root.add(hx(Nd("LoadingBar", "LoadingBar_1")
                     .set("picture", "ui_jindu_jelly.png")
                     .set("percent", 0)
@@ -185,8 +190,8 @@ void targetDialog(Output& out) {
     root.add(sprite("", "targetitle.png", 0, top).z(2));
     // Marker of the target row; the counters bring their own cards.
     root.add(group("targeNode", 0, 4));
-    root.add(sprite("spMove", "ui_move_jelly.png", 0, -top + 48).z(2));
-    root.add(sprite("spTime", "ui_time_jelly.png", 0, -top + 48).z(2).visible(false));
+    root.add(sprite("spMove", "target_moves.png", 0, -top + 58).z(2));
+    root.add(sprite("spTime", "target_time.png", 0, -top + 58).z(2).visible(false));
     writeNodeFile(out, "csb_ui/ui_target", "targeNode.csb", root);
 }
 
@@ -325,7 +330,7 @@ void chapterList(Output& out) {
     item.add(sprite("spButton", "biglevelsprite1_jelly.png", 0, 0).z(1));
     item.add(sprite("spSuo", "suo.png", 110, 4).z(3));
     item.add(sprite("biglevelcaidai", "biglevelcaidai.png", -60, -70).z(4).visible(false));
-    item.add(text("lbStarCount", kMoveFont, "0/192", -60, -70).scale(0.6).z(5).visible(false));
+    item.add(text("lbStarCount", kMoveFont, "0/192", -42, -70).scale(0.6).z(5).visible(false));
     writeNodeFile(out, "csb_ui/ui_menu", "bigLevelMode.csb", item);
 }
 

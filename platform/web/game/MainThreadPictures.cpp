@@ -1,0 +1,64 @@
+// The loading screen's pictures decoded on the page's one thread, a few each frame.
+#include "platform/web/game/MainThreadPictures.h"
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "app/Load_Scene.h"
+#include "engine/base/MainQueue.h"
+#include "engine/io/TextureCache.h"
+
+namespace velmora::web {
+
+namespace {
+
+constexpr double kBudgetSeconds = 0.008;
+
+struct Waiting {
+    std::string name;
+    std::function<void(engine::Texture*)> arrived;
+};
+
+std::deque<Waiting>& waiting() {
+    static std::deque<Waiting> queue;
+    return queue;
+}
+
+bool scheduled = false;
+
+double seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One frame's share: at least one picture, then more while time is left.
+void decodeSome() {
+    scheduled = false;
+    const double start = seconds();
+    do {
+        Waiting next = std::move(waiting().front());
+        waiting().pop_front();
+        engine::Texture* texture = engine::TextureCache::instance().addImage(next.name);
+        if (next.arrived) next.arrived(texture);
+    } while (!waiting().empty() && seconds() - start < kBudgetSeconds);
+    if (!waiting().empty()) {
+        scheduled = true;
+        // Tasks posted while the queue drains run at the next frame.
+        engine::MainQueue::instance().post(decodeSome);
+    }
+}
+
+}  // namespace
+
+void decodePicturesOnMainThread() {
+    Load_Scene::setPictureRequest([](const std::string& name, std::function<void(engine::Texture*)> arrived) {
+        waiting().push_back({name, std::move(arrived)});
+        if (!scheduled) {
+            scheduled = true;
+            engine::MainQueue::instance().post(decodeSome);
+        }
+    });
+}
+
+}  // namespace velmora::web
