@@ -5,9 +5,9 @@
 
 Runs the game under a private Xvfb with dummy audio (pinned with its display to
 the cores in $CORES when set, e.g. CORES=13,14), opens the level directly, waits
-for its intro to close, then plays for S seconds: every 1.2 s it reads the board
-off the window (scripts/desktop_play.py) and drags one of the longest chains it
-sees. It prints, per run and as medians, the CPU cores the game used, the frames
+for its intro to close, goes through its tutorial (if it has one) as
+scripts/desktop_play.py does, then plays for S seconds: every 1.2 s it reads the board off the window
+(scripts/desktop_play.py) and drags one of the longest chains it sees. It prints, per run and as medians, the CPU cores the game used, the frames
 per second, the 99th percentile of the frame interval and the share of the frame
 redrawn per frame (all from --stats, whose one-second lines it summarises).
 Needs Xvfb and xdotool (scripts/deps.sh). The default renderer is software: the
@@ -83,6 +83,18 @@ def one_run(args, work, run):
             time.sleep(0.1)
         screen = dp.Screen(window)
         layout = dp.Layout(args.sim, args.level)
+        # A level that opens with a tutorial: each help picture closed by its
+        # next button, then its cells dragged, as scripts/desktop_play.py does.
+        steps = []
+        for k, cells in enumerate(layout.help_cells):
+            helper = dp.Landmark(layout, "next", steps, "help picture %d" % (k + 1))
+            if not helper.wait(screen, 15):
+                sys.exit("desktop_playing.py: the %s did not show" % helper.what)
+            screen.tap(*helper.point)
+            time.sleep(0.6)
+            screen.drag([layout.cell_centre(*c) for c in cells])
+            dp.settle(screen, layout)
+            steps += ["--drag", " ".join("%d,%d" % tuple(c) for c in cells)]
         skip = len(stats_lines(log))
         t0, c0 = time.monotonic(), cpu_seconds(game.pid)
         moves = 0
