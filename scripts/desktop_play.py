@@ -405,26 +405,31 @@ def play_level_one(screen, sim, won, stored, shot, most_moves=40, drag=None):
         board = settle(screen, layout)
     log("the game logged the win after %d chains; waiting for the won dialog" % moves)
 
-    # The won dialog opens after the bonus flights, and stores the result as
-    # it opens; until then a fruit on the board can have the colour of its
-    # Next button. Its buttons pop in one after another for about a second.
-    until = time.time() + 40
-    while (stored("VelmoraXing001Current") or 0) <= 0 and time.time() < until:
-        time.sleep(0.25)
+    # The won dialog opens after the bonus flights. The result is stored the
+    # moment the win is seen, so the store cannot tell when the dialog is up,
+    # and until then a fruit on the board can have the colour of its Next
+    # button; a tap on the board then is refused (play is held during the
+    # bonus), so Next is pressed again until level 2 comes up.
     next_button = Landmark(layout, "btNext", ["--autoplay", "--policy", "target", "--advance", "2"], "won dialog")
-    if not next_button.wait(screen, 10):
-        shot("3-no-won-dialog")
-        raise SystemExit("desktop_play: the won dialog did not show")
-    time.sleep(1.5)
-    shot("3-won-dialog")
-    log("won dialog shown (level 1 stored with %s stars, score %s); pressing Next" %
-        (stored("VelmoraXing001Current"), stored("VelmoraScore001")))
-    screen.tap(*next_button.point)
-
     level_two = Landmark(Layout(sim, 2), "next", [], "level 2's help picture")
-    if not level_two.wait(screen, 20):
-        shot("4-no-level-2")
-        raise SystemExit("desktop_play: level 2 did not come up")
+    until = time.time() + 60
+    pressed_at = None
+    while not level_two.shown(screen, screen.capture()):
+        if time.time() > until:
+            shot("4-no-level-2" if pressed_at else "3-no-won-dialog")
+            raise SystemExit("desktop_play: " + ("level 2 did not come up" if pressed_at else
+                                                 "the won dialog did not show"))
+        if next_button.shown(screen, screen.capture()) and (pressed_at is None or time.time() - pressed_at > 5):
+            # Let its buttons pop in.
+            time.sleep(1.5)
+            if pressed_at is None:
+                shot("3-won-dialog")
+            log("won dialog shown (level 1 stored with %s stars, score %s); pressing Next" %
+                (stored("VelmoraXing001Current"), stored("VelmoraScore001")))
+            screen.tap(*next_button.point)
+            pressed_at = time.time()
+        time.sleep(0.25)
+    time.sleep(0.6)
     shot("4-level-2")
     current = stored("VelmoraCurrentLevel")
     unlocked = stored("VelmoraXing002Current")

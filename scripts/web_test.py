@@ -272,21 +272,21 @@ def play_through(run, b, base):
     run.check("the reloaded page comes back to the menu", wait_screen(b, "Menu_Scene", 20))
 
     # Hidden, the page is in the background: nothing is stepped or drawn;
-    # shown again, it draws again (the menu's sparkles keep it drawing).
+    # shown again, it draws again. The resting menu draws only while its
+    # Play button wobbles (every 2 s), so each window spans a wobble.
     b.evaluate("""window.__setHidden = (hidden) => {
         Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
         Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
         document.dispatchEvent(new Event('visibilitychange'));
     }""")
-    moving = frames_in(b, 1.0)
+    moving = frames_in(b, 2.5)
     b.evaluate("window.__setHidden(true)")
     time.sleep(0.2)
-    hidden = frames_in(b, 1.0)
+    hidden = frames_in(b, 2.5)
     b.evaluate("window.__setHidden(false)")
-    time.sleep(0.2)
-    shown = frames_in(b, 1.0)
-    run.check("a hidden page draws nothing and draws again when shown", moving > 20 and hidden == 0 and shown > 20,
-              "frames in 1 s: %d before, %d hidden, %d shown again" % (moving, hidden, shown))
+    shown = frames_in(b, 2.5)
+    run.check("a hidden page draws nothing and draws again when shown", moving > 0 and hidden == 0 and shown > 0,
+              "frames in 2.5 s: %d before, %d hidden, %d shown again" % (moving, hidden, shown))
 
     after = {k: stored(b, k) for k in ("VelmoraXing001Current", "VelmoraXing002Current", "VelmoraCurrentLevel")}
     run.check("after a reload level 1 is won and level 2 open",

@@ -1,12 +1,19 @@
 // Texture creation and renderer-handle clean-up.
 #include "engine/io/Texture.h"
 
+#include <atomic>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/io/PixelMemory.h"
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextSerial{1};  // loader threads make textures too
+}  // namespace
+
+Texture::Texture() : serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key) {
     if (width <= 0 || height <= 0 ||

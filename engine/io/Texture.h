@@ -29,6 +29,9 @@ public:
     // The name it was loaded under (full path or cache key).
     const std::string& key() const { return key_; }
     bool isPlaceholder() const { return placeholder_; }
+    // Unique per texture made in this process: tells a new texture from a
+    // dead one that had the same address.
+    uint64_t serial() const { return serial_; }
 
     // A renderer stores its own handle here on first draw (main thread only);
     // the releaser runs when the texture dies.
@@ -36,11 +39,12 @@ public:
     void* rendererHandle() const { return rendererHandle_; }
 
 private:
-    Texture() = default;
+    Texture();
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     std::string key_;
     bool placeholder_ = false;
+    uint64_t serial_ = 0;
     void* rendererHandle_ = nullptr;
     std::function<void(void*)> releaseHandle_;
 };

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/RenderQueue.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -406,6 +407,7 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(queue, world, handed);
+    queue.setOwner(this);
     draw(queue, world, displayed);
     for (; i < children_.size(); ++i) children_[i]->visit(queue, world, handed);
 }

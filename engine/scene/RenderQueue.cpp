@@ -23,6 +23,8 @@ void RenderQueue::addTriangles(Texture* texture, const Vertex* vertices, std::si
         batches_.back().clip = clip;
     }
     auto& out = batches_.back().vertices;
+    items_.push_back({owner_, static_cast<uint32_t>(batches_.size() - 1), static_cast<uint32_t>(out.size()),
+                      static_cast<uint32_t>(count)});
     out.insert(out.end(), vertices, vertices + count);
 }
 
@@ -54,6 +56,8 @@ void RenderQueue::clear() {
     }
     batches_.clear();
     clips_.clear();
+    items_.clear();
+    owner_ = nullptr;
 }
 
 }  // namespace engine

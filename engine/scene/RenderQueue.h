@@ -2,6 +2,7 @@
 // design space, filled by walking the node tree; renderers only replay it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Geometry.h"
@@ -24,8 +25,18 @@ struct RenderBatch {
     std::vector<Vertex> vertices;  // three per triangle
 };
 
+// One addTriangles call: who drew it and where its vertices sit.
+struct DrawItem {
+    const void* owner = nullptr;    // the node drawing when it was added
+    uint32_t batch = 0;             // index into batches()
+    uint32_t first = 0, count = 0;  // its vertices in that batch
+};
+
 class RenderQueue {
 public:
+    // What is added from now on is drawn by owner (a node; damage tracking
+    // matches a node's draws from frame to frame by it).
+    void setOwner(const void* owner) { owner_ = owner; }
     // Appends triangles (count a multiple of three), merged into the last
     // batch when texture and clip match.
     void addTriangles(Texture* texture, const Vertex* vertices, std::size_t count);
@@ -36,6 +47,7 @@ public:
     void pushClip(const Rect& rect);
     void popClip();
     const std::vector<RenderBatch>& batches() const { return batches_; }
+    const std::vector<DrawItem>& items() const { return items_; }
     // Empties the queue; the vertex memory is kept for the next frame's batches.
     void clear();
 
@@ -43,6 +55,8 @@ private:
     std::vector<RenderBatch> batches_;
     std::vector<std::vector<Vertex>> spareVertices_;  // emptied, capacity kept
     std::vector<Rect> clips_;
+    std::vector<DrawItem> items_;
+    const void* owner_ = nullptr;
 };
 
 }  // namespace engine

@@ -295,8 +295,11 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateMapping(true);
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     redraw = true;
+                    // The window's pixels may be gone: no partial redraw.
+                    renderer->invalidate();
+                }
             }
             lifecycle.handle(e);
             input.setDispatcher(director.getEventDispatcher());
@@ -306,10 +309,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             SDL_Event e;
             while (SDL_PollEvent(&e)) handle(e);
         };
-        auto drawQueue = [&] {
-            renderer->beginFrame();
-            renderer->render(queue);
-        };
+        auto drawQueue = [&] { renderer->drawFrame(queue); };
         FrameLoop frames(
             [&] {
                 director.drawScene(queue);
@@ -392,7 +392,10 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             if (settings.stats) {
                 double t = steadySeconds();
                 // A pass that drew nothing ends a run of moving frames too.
-                stats.add(t, work, renderer->lastDrawCalls(), idle > 0 || !work.drew);
+                stats.add(t, work, renderer->lastDrawCalls(), idle > 0 || !work.drew,
+                          renderer->framePixels() > 0
+                              ? double(renderer->lastRedrawnPixels()) / double(renderer->framePixels())
+                              : 0.0);
                 std::string line = stats.reportIfDue(t, residentMiB());
                 if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
             }

@@ -21,7 +21,7 @@ double percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-void FrameStats::add(double now, const FrameWork& work, int drawCalls, bool waited) {
+void FrameStats::add(double now, const FrameWork& work, int drawCalls, bool waited, double redrawn) {
     if (spanStart_ < 0) spanStart_ = now;
     ++passes_;
     if (waited) lastDrawn_ = -1;
@@ -30,6 +30,7 @@ void FrameStats::add(double now, const FrameWork& work, int drawCalls, bool wait
     ++drawn_;
     render_ += work.render;
     present_ += work.present;
+    redrawn_ += redrawn;
     drawCalls_ = drawCalls;
     if (lastDrawn_ >= 0) intervals_.push_back(now - lastDrawn_);
     lastDrawn_ = now;
@@ -43,13 +44,14 @@ std::string FrameStats::reportIfDue(double now, double rssMiB) {
     std::snprintf(
         line, sizeof line,
         "stats: fps %.1f interval-median %.2f ms interval-p99 %.2f ms update %.3f ms render %.3f ms "
-        "present %.3f ms draw-calls %d rss %.1f MiB",
+        "present %.3f ms draw-calls %d redrawn %.1f %% rss %.1f MiB",
         drawn_ / span, 1000 * percentile(intervals_, 0.5), 1000 * percentile(intervals_, 0.99),
-        passes_ ? 1000 * update_ / passes_ : 0.0, perFrame(render_), perFrame(present_), drawCalls_, rssMiB);
+        passes_ ? 1000 * update_ / passes_ : 0.0, perFrame(render_), perFrame(present_), drawCalls_,
+        drawn_ ? 100 * redrawn_ / drawn_ : 0.0, rssMiB);
     spanStart_ = now;
     intervals_.clear();
     drawn_ = passes_ = 0;
-    update_ = render_ = present_ = 0;
+    update_ = render_ = present_ = redrawn_ = 0;
     return line;
 }
 

@@ -14,7 +14,8 @@ public:
     // Records a pass that ended at time now (seconds, steady clock). waited:
     // the pass began by sleeping for input, as the loop does while nothing
     // moves; the gap from the frame before is then no frame interval.
-    void add(double now, const FrameWork& work, int drawCalls, bool waited = false);
+    // redrawn: the share of the frame's pixels that frame drew (0..1).
+    void add(double now, const FrameWork& work, int drawCalls, bool waited = false, double redrawn = 1.0);
     // Once at least a second has passed since the last report (or the
     // first pass), the line for that span, and the span restarts; else "".
     std::string reportIfDue(double now, double rssMiB);
@@ -27,6 +28,7 @@ private:
     int passes_ = 0;
     double update_ = 0, render_ = 0, present_ = 0;
     int drawCalls_ = 0;
+    double redrawn_ = 0;
 };
 
 // The process's resident memory now, in MiB (0 where unknown).

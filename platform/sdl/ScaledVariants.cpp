@@ -2,6 +2,7 @@
 #include "platform/sdl/ScaledVariants.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -11,15 +12,25 @@ namespace velmora::desktop {
 
 namespace {
 // Sizes seen once are remembered this many frames before they are forgotten.
-constexpr uint64_t kSightingFrames = 120;
+constexpr uint64_t kSightingFrames = 60;
 constexpr std::size_t kMaxSightings = 4096;
 }  // namespace
 
+bool ScaledVariants::Key::operator==(const Key& o) const {
+    return owner == o.owner && w == o.w && h == o.h && rgba == o.rgba &&
+           std::memcmp(geometry, o.geometry, sizeof geometry) == 0;
+}
+
 std::size_t ScaledVariants::KeyHash::operator()(const Key& k) const {
-    std::size_t h = std::hash<const void*>()(k.owner);
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, static_cast<int>(k.rgba)})
-        h = h * 1000003u ^ static_cast<std::size_t>(v);
-    return h;
+    uint64_t h = reinterpret_cast<uintptr_t>(k.owner);
+    for (double g : k.geometry) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &g, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+    }
+    for (uint64_t v : {uint64_t(uint32_t(k.w)), uint64_t(uint32_t(k.h)), uint64_t(k.rgba)})
+        h = (h ^ v) * 0x100000001b3ull;
+    return static_cast<std::size_t>(h ^ h >> 29);
 }
 
 ScaledVariants::ScaledVariants(SDL_Renderer* renderer, std::size_t budgetBytes)
@@ -30,67 +41,71 @@ ScaledVariants::~ScaledVariants() {
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* ScaledVariants::find(const void* owner, const engine::Texture& picture, const SDL_Rect& source,
-                                  int w, int h, SDL_Color color) {
-    const uint32_t rgba =
-        uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a;
-    Key key{owner, source.x, source.y, source.w, source.h, w, h, rgba};
+ScaledVariants::Variant ScaledVariants::find(const void* owner, const engine::Texture& picture,
+                                             const PictureQuad& q, const SDL_Rect& area, Keep keep) {
+    const SDL_Color& c = q.color;
+    const uint32_t rgba = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+    Key key{owner,
+            {q.ax - area.x, q.ay - area.y, q.e1x, q.e1y, q.e2x, q.e2y, q.ua, q.va, q.ub, q.vb, q.ud, q.vd},
+            area.w,
+            area.h,
+            rgba};
+    // What changes every frame has no variant worth looking for.
+    if (keep == Keep::Never) return {};
     auto it = entries_.find(key);
+    if (it == entries_.end() && keep == Keep::Now)
+        it = entries_.emplace(key, Entry{nullptr, false, 0, 0}).first;
     if (it == entries_.end()) {
-        if (entries_.size() >= kMaxSightings) evict();
-        entries_.emplace(key, Entry{nullptr, frame_, 0});
-        return nullptr;
+        // Full of passing sizes (things that move by fractions of a pixel):
+        // this one is not remembered until the next sweep.
+        if (entries_.size() >= kMaxSightings) return {};
+        entries_.emplace(key, Entry{nullptr, false, frame_, 0});
+        return {};
     }
     Entry& e = it->second;
     if (!e.texture) {
-        if (e.lastFrame == frame_) return nullptr;  // twice in one frame is still one sighting
-        e.texture = make(picture, source, w, h, color);
-        if (!e.texture) return nullptr;
-        e.bytes = static_cast<std::size_t>(w) * h * 4;
+        if (keep == Keep::SeenTwice && e.lastFrame == frame_)
+            return {};  // twice in one frame is one sighting
+        Variant made = make(picture, q, area);
+        if (!made.texture) return {};
+        e.texture = made.texture;
+        e.opaque = made.opaque;
+        e.bytes = static_cast<std::size_t>(area.w) * area.h * 4;
         bytes_ += e.bytes;
         e.lastFrame = frame_;
         if (bytes_ > budget_) evict();
-        return entries_.count(key) ? e.texture : nullptr;
+        return entries_.count(key) ? made : Variant{};
     }
     e.lastFrame = frame_;
-    return e.texture;
+    return {e.texture, e.opaque};
 }
 
-SDL_Texture* ScaledVariants::make(const engine::Texture& picture, const SDL_Rect& source, int w, int h,
-                                  SDL_Color color) {
-    const int pw = picture.pixelWidth();
+ScaledVariants::Variant ScaledVariants::make(const engine::Texture& picture, const PictureQuad& q,
+                                             const SDL_Rect& area) {
     const auto& px = picture.pixels();
-    if (w <= 0 || h <= 0 || px.size() < static_cast<std::size_t>(pw) * picture.pixelHeight() * 4)
-        return nullptr;
-    std::vector<uint32_t> out(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        // The texel under the centre of each pixel.
-        const int ty = source.y + static_cast<int>((static_cast<int64_t>(2 * y + 1) * source.h) / (2 * h));
-        const uint8_t* row = &px[static_cast<std::size_t>(ty) * pw * 4];
-        for (int x = 0; x < w; ++x) {
-            const int tx =
-                source.x + static_cast<int>((static_cast<int64_t>(2 * x + 1) * source.w) / (2 * w));
-            const uint8_t* p = row + static_cast<std::size_t>(tx) * 4;
-            // As SDL modulates: each channel times the colour's, over 255.
-            const uint32_t r = p[0] * color.r / 255u, g = p[1] * color.g / 255u, b = p[2] * color.b / 255u,
-                           a = p[3] * color.a / 255u;
-            out[static_cast<std::size_t>(y) * w + x] = a << 24 | r << 16 | g << 8 | b;
-        }
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
+    if (area.w <= 0 || area.h <= 0 ||
+        px.size() < static_cast<std::size_t>(picture.pixelWidth()) * picture.pixelHeight() * 4)
+        return {};
+    scratch_.resize(static_cast<std::size_t>(area.w) * area.h);
+    const bool opaque = resamplePicture(picture, q, area, scratch_.data());
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+    if (!t) return {};
+    SDL_UpdateTexture(t, nullptr, scratch_.data(), area.w * 4);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return {t, opaque};
 }
 
-void ScaledVariants::evict() {
-    // Sightings that did not come back, then the least recently used
-    // variants until half the budget is free again.
+void ScaledVariants::nextFrame() {
+    // Now and then, the sightings that did not come back.
+    if (++frame_ % kSightingFrames != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();)
         it = !it->second.texture && it->second.lastFrame + kSightingFrames < frame_ ? entries_.erase(it)
                                                                                     : std::next(it);
-    if (bytes_ <= budget_) return;
+}
+
+void ScaledVariants::evict() {
+    // The least recently used variants until half the budget is free again.
     std::vector<std::pair<uint64_t, Key>> made;
     // What this frame has drawn stays; the budget may be exceeded for it.
     for (const auto& [key, e] : entries_)

@@ -40,10 +40,15 @@ void pixelSpan(float a, float b, int& start, int& length) {
 
 }  // namespace
 
-bool findScreenRect(const SDL_Vertex quad[6], int textureW, int textureH, ScreenRect& out) {
+bool isOneColourQuad(const SDL_Vertex quad[6]) {
     if (!samePoint(quad[3], quad[0]) || !samePoint(quad[4], quad[2])) return false;
     for (int k = 1; k < 6; ++k)
         if (!sameColor(quad[k].color, quad[0].color)) return false;
+    return true;
+}
+
+bool findScreenRect(const SDL_Vertex quad[6], int textureW, int textureH, ScreenRect& out) {
+    if (!isOneColourQuad(quad)) return false;
     const SDL_Vertex* c[4] = {&quad[0], &quad[1], &quad[2], &quad[5]};
 
     // Corners in order around the quad: either a-b horizontal or a-b vertical.

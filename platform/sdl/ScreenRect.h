@@ -14,6 +14,10 @@ struct ScreenRect {
     SDL_Color color{255, 255, 255, 255};
 };
 
+// Whether six vertices are one quad as the render queue writes it, (a, b, c)
+// and (a, c, d), in one colour.
+bool isOneColourQuad(const SDL_Vertex quad[6]);
+
 // quad holds six vertices in output pixels as the render queue writes a
 // quad: (a, b, c) and (a, c, d). Fails for turned, mirrored or sheared
 // quads, texture coordinates between texels, and mixed vertex colours;

@@ -17,6 +17,7 @@ namespace velmora::desktop {
 struct Upload {
     SDL_Texture* texture = nullptr;
     std::shared_ptr<SdlRenderer::Shared> owner;
+    bool opaque = false;  // every texel
 };
 
 struct SdlRenderer::Shared {
@@ -27,8 +28,20 @@ struct SdlRenderer::Shared {
 
 namespace {
 
-// Room for pictures kept scaled for the software renderer.
+// Room for pictures kept resampled for the software renderer: at least
+// this, and room for a few full frames.
 constexpr std::size_t kScaledBudgetBytes = 8u << 20;
+constexpr std::size_t kScaledBudgetFrames = 4;
+// What one more pass over the frame's draws for a damaged area costs, in
+// pixels drawn.
+constexpr long kPassPixels = 1024;
+constexpr std::size_t kMostAreas = 16;
+// Draws unchanged this many frames go into the base, if there are at least
+// kBaseLeastItems of them at the start of the frame's draws.
+constexpr uint32_t kBaseAgeFrames = 30;
+constexpr std::size_t kBaseLeastItems = 1;
+// Past this share of the frame a partial redraw costs as much as a full one.
+constexpr double kFullRedrawShare = 0.7;
 
 void releaseUpload(void* handle) {
     auto* up = static_cast<Upload*>(handle);
@@ -86,18 +99,81 @@ SDL_Vertex toPixelVertex(const PixelMapping& m, const engine::Vertex& v) {
     return out;
 }
 
-// SDL cuts a scaled copy at the clip in whole texels, which shifts its
-// sampling; only copies inside the clip, or unscaled ones, match the
-// triangle path.
-bool clipsExactly(const ScreenRect& r, const SDL_Rect& clip, bool textured) {
-    if (!textured) return true;
-    if (r.target.w == r.source.w && r.target.h == r.source.h) return true;
-    return r.target.x >= clip.x && r.target.y >= clip.y && r.target.x + r.target.w <= clip.x + clip.w &&
-           r.target.y + r.target.h <= clip.y + clip.h;
-}
-
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+// Whether the triangles' pixels may reach into clip (SDL moves vertices to
+// whole pixels, hence the margin).
+bool mayReach(const SDL_Vertex* v, int n, const SDL_Rect& clip) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    return x1 + 2 >= clip.x && x0 - 2 <= clip.x + clip.w && y1 + 2 >= clip.y && y0 - 2 <= clip.y + clip.h;
+}
+
+// A design-space area as the output pixels it may touch.
+SDL_Rect coveringPixels(const PixelMapping& m, const engine::Rect& r) {
+    engine::Vec2 a = m.toPixels({r.minX(), r.maxY()});
+    engine::Vec2 b = m.toPixels({r.maxX(), r.minY()});
+    // Far outside the output is as good as its edge.
+    auto bound = [](float v) { return std::clamp(v, -1e7f, 1e7f); };
+    // SDL moves triangle vertices to whole pixels: a pixel more each side.
+    int x0 = static_cast<int>(std::floor(bound(std::min(a.x, b.x)))) - 2;
+    int y0 = static_cast<int>(std::floor(bound(std::min(a.y, b.y)))) - 2;
+    int x1 = static_cast<int>(std::ceil(bound(std::max(a.x, b.x)))) + 2;
+    int y1 = static_cast<int>(std::ceil(bound(std::max(a.y, b.y)))) + 2;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long pixelsOf(const SDL_Rect& r) {
+    return r.w > 0 && r.h > 0 ? static_cast<long>(r.w) * r.h : 0;
+}
+
+// Joins areas where drawing their common rectangle costs less than drawing
+// them apart: what it adds beyond them is less than what they share (drawn
+// twice apart) plus the cost of one more pass over the draws.
+void mergeAreas(std::vector<SDL_Rect>& areas) {
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (std::size_t i = 0; i < areas.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                SDL_Rect both{0, 0, 0, 0}, common{0, 0, 0, 0};
+                SDL_UnionRect(&areas[i], &areas[j], &both);
+                SDL_IntersectRect(&areas[i], &areas[j], &common);
+                const long shared = pixelsOf(common);
+                const long added = pixelsOf(both) - (pixelsOf(areas[i]) + pixelsOf(areas[j]) - shared);
+                if (added > shared + kPassPixels) continue;
+                areas[i] = both;
+                areas.erase(areas.begin() + static_cast<long>(j));
+                joined = true;
+                break;
+            }
+    }
+    // Each area is a pass over all draws: past a few, neighbours join.
+    while (areas.size() > kMostAreas) {
+        std::sort(areas.begin(), areas.end(),
+                  [](const SDL_Rect& a, const SDL_Rect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        std::vector<SDL_Rect> paired;
+        for (std::size_t i = 0; i < areas.size(); i += 2) {
+            SDL_Rect r = areas[i];
+            if (i + 1 < areas.size()) SDL_UnionRect(&areas[i], &areas[i + 1], &r);
+            paired.push_back(r);
+        }
+        areas.swap(paired);
+    }
+}
+
+bool sameMapping(const PixelMapping& a, const PixelMapping& b) {
+    return a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.originX == b.originX && a.originY == b.originY &&
+           a.frameRect == b.frameRect;
 }
 
 }  // namespace
@@ -105,7 +181,13 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shared_(std::make_shared<Shared>()) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software_) shared_->scaled = std::make_unique<ScaledVariants>(renderer_, kScaledBudgetBytes);
+    if (software_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const std::size_t frames =
+            kScaledBudgetFrames * static_cast<std::size_t>(std::max(0, w)) * std::max(0, h) * 4;
+        shared_->scaled = std::make_unique<ScaledVariants>(renderer_, std::max(kScaledBudgetBytes, frames));
+    }
     // Solid-colour triangles and textures both blend straight alpha.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -119,6 +201,8 @@ SdlRenderer::~SdlRenderer() {
     }
     shared_->uploads.clear();
     shared_->scaled.reset();
+    if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+    if (base_) SDL_DestroyTexture(base_);
     shared_->alive = false;
 }
 
@@ -160,7 +244,9 @@ SDL_Texture* SdlRenderer::textureFor(engine::Texture* texture) {
         SDL_UpdateTexture(t, nullptr, convertScratch_.data(), w * 4);
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    auto* record = new Upload{t, shared_};
+    bool opaque = true;
+    for (std::size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+    auto* record = new Upload{t, shared_, opaque};
     shared_->uploads.insert(record);
     // A handle left by another renderer is replaced (its releaser runs).
     texture->setRendererHandle(record, releaseUpload);
@@ -193,26 +279,19 @@ void SdlRenderer::copyRect(engine::Texture* texture, const ScreenRect& rect, con
         t = textureFor(texture);
         if (!t) return;  // nothing to draw, as on the triangle path
     }
-    if (clip.w <= 0 || clip.h <= 0) return;
+    if (empty(clip) || !SDL_HasIntersection(&rect.target, &clip)) return;
     SDL_RenderSetClipRect(renderer_, &clip);
     const SDL_Color& c = rect.color;
     if (t) {
-        const SDL_Rect* source = &rect.source;
-        SDL_Color mod = c;
-        const bool scaled = rect.target.w != rect.source.w || rect.target.h != rect.source.h;
-        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-        if ((scaled || tinted) && shared_->scaled) {
-            if (SDL_Texture* variant = shared_->scaled->find(texture->rendererHandle(), *texture, rect.source,
-                                                             rect.target.w, rect.target.h, c)) {
-                t = variant;
-                source = nullptr;
-                mod = {255, 255, 255, 255};  // the variant is tinted already
-            }
-        }
-        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(t, mod.a);
-        SDL_RenderCopy(renderer_, t, source, &rect.target);
+        // Only plain pictures at their own size come here: SDL copies
+        // them exactly, however the clip cuts them.
+        const bool opaque = c.a == 255 && static_cast<Upload*>(texture->rendererHandle())->opaque;
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, t, &rect.source, &rect.target);
         // Triangles carry their colour in their vertices; leave the texture plain.
+        if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     } else {
@@ -224,43 +303,133 @@ void SdlRenderer::copyRect(engine::Texture* texture, const ScreenRect& rect, con
     ++drawCalls_;
 }
 
+SDL_Texture* SdlRenderer::scratchTexture(int w, int h) {
+    if (scratchTexture_ && scratchW_ >= w && scratchH_ >= h) return scratchTexture_;
+    if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+    scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
+    scratchTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        scratchW_, scratchH_);
+    if (!scratchTexture_) scratchW_ = scratchH_ = 0;
+    return scratchTexture_;
+}
+
+void SdlRenderer::drawPicture(engine::Texture* texture, const PictureQuad& quad, const SDL_Rect& clip,
+                              ScaledVariants::Keep keep) {
+    if (!textureFor(texture)) return;  // unreadable: nothing, as on the triangle path
+    // Kept resampled over its part of the frame (the same from frame to
+    // frame while it stays), drawn where the clip lets it.
+    const SDL_Rect visible = intersect(quad.bounds(), frameRectPixels(mapping_));
+    const SDL_Rect part = intersect(visible, clip);
+    if (empty(visible) || empty(part)) return;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    ScaledVariants::Variant v =
+        shared_->scaled->find(texture->rendererHandle(), *texture, quad, visible, keep);
+    if (v.texture) {
+        const SDL_Rect source{part.x - visible.x, part.y - visible.y, part.w, part.h};
+        SDL_RenderCopy(renderer_, v.texture, &source, &part);
+    } else {
+        // Passing sizes and colours: only what this draw shows.
+        resampled_.resize(static_cast<std::size_t>(part.w) * part.h);
+        const bool opaque = resamplePicture(*texture, quad, part, resampled_.data());
+        SDL_Texture* t = scratchTexture(part.w, part.h);
+        if (!t) return;
+        const SDL_Rect source{0, 0, part.w, part.h};
+        // SDL draws what is queued with the scratch before it changes.
+        SDL_UpdateTexture(t, &source, resampled_.data(), part.w * 4);
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, t, &source, &part);
+    }
+    ++drawCalls_;
+}
+
 void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
     drawCalls_ = 0;
     if (shared_->scaled) shared_->scaled->nextFrame();
-    SDL_Rect frame = frameRectPixels(mapping_);
+    renderWithin(batches, frameRectPixels(mapping_));
+}
 
+void SdlRenderer::renderWithin(const std::vector<engine::RenderBatch>& batches, const SDL_Rect& limit,
+                               const std::vector<engine::DrawItem>* items, std::size_t fromItem,
+                               std::size_t toItem) {
+    // Items run in the order of the batches and their vertices: the item
+    // holding a batch's vertex, found by walking on.
+    std::size_t item = 0;
+    auto itemAt = [&](std::size_t batchIndex, std::size_t vertex) {
+        while (item < items->size() &&
+               ((*items)[item].batch < batchIndex || ((*items)[item].batch == batchIndex &&
+                                                      (*items)[item].first + (*items)[item].count <= vertex)))
+            ++item;
+        return item;
+    };
+    auto keepFor = [&](std::size_t k) {
+        if (!items) return ScaledVariants::Keep::SeenTwice;
+        return damage_.unchanged(k) ? ScaledVariants::Keep::Now : ScaledVariants::Keep::Never;
+    };
     engine::Texture* curTexture = nullptr;
-    SDL_Rect curClip = frame;
+    SDL_Rect curClip = limit;
     bool started = false;
     scratch_.clear();
-    for (const auto& batch : batches) {
+    const bool ours = software_ && fast_;
+    bool done = false;
+    for (std::size_t b = 0; b < batches.size() && !done; ++b) {
+        const engine::RenderBatch& batch = batches[b];
         if (batch.vertices.empty()) continue;
         // Nothing spills outside the frame into the bars of an emulated phone.
-        SDL_Rect clip = batch.clipped ? intersect(frame, toPixelRect(mapping_, batch.clip)) : frame;
+        SDL_Rect clip = batch.clipped ? intersect(limit, toPixelRect(mapping_, batch.clip)) : limit;
+        if (empty(clip)) continue;
         if (started && (batch.texture != curTexture || !sameRect(clip, curClip))) flush(curTexture, &curClip);
         curTexture = batch.texture;
         curClip = clip;
         started = true;
         std::size_t n = batch.vertices.size() - batch.vertices.size() % 3;
-        const bool copies = software_ && fast_;
         const int tw = batch.texture ? batch.texture->pixelWidth() : 0;
         const int th = batch.texture ? batch.texture->pixelHeight() : 0;
         for (std::size_t i = 0; i < n; i += 3) {
-            if (copies && i + 6 <= n) {
+            std::size_t k = 0;
+            bool wholeQuad = true;  // the next six vertices are one draw's
+            if (items) {
+                k = itemAt(b, i);
+                if (k >= toItem) {
+                    done = true;
+                    break;
+                }
+                if (k < fromItem) continue;
+                wholeQuad = k < items->size() && (*items)[k].first + (*items)[k].count >= i + 6;
+            }
+            if (ours && i + 6 <= n && wholeQuad) {
                 SDL_Vertex six[6];
                 for (int k = 0; k < 6; ++k) six[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
+                bool invisible = true;
+                for (const SDL_Vertex& v : six) invisible = invisible && v.color.a == 0;
+                if (invisible || !mayReach(six, 6, curClip)) {
+                    // Fully transparent, or both triangles lie outside this
+                    // area (or the frame): nothing to draw.
+                    i += 3;
+                    continue;
+                }
                 ScreenRect rect;
-                if (findScreenRect(six, tw, th, rect) &&
-                    clipsExactly(rect, curClip, batch.texture != nullptr)) {
+                PictureQuad picture;
+                const bool isRect = findScreenRect(six, tw, th, rect);
+                const SDL_Color& c = rect.color;
+                if (isRect &&
+                    (!batch.texture || (rect.target.w == rect.source.w && rect.target.h == rect.source.h &&
+                                        c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255))) {
                     // Pending triangles go first so the drawing order holds.
                     flush(curTexture, &curClip);
                     copyRect(batch.texture, rect, curClip);
                     i += 3;
                     continue;
                 }
+                if (batch.texture && findPictureQuad(six, tw, th, picture)) {
+                    flush(curTexture, &curClip);
+                    drawPicture(batch.texture, picture, curClip, keepFor(k));
+                    i += 3;
+                    continue;
+                }
             }
             SDL_Vertex tri[3];
             for (int k = 0; k < 3; ++k) tri[k] = toPixelVertex(mapping_, batch.vertices[i + k]);
+            if (!mayReach(tri, 3, curClip)) continue;
             // SDL's software renderer turns two triangles that form a
             // rectangle into a plain copy, which mirrors a picture turned by
             // 90 or 270 degrees; alone in its call a triangle is not merged.
@@ -272,6 +441,98 @@ void SdlRenderer::render(const std::vector<engine::RenderBatch>& batches) {
     }
     if (started) flush(curTexture, &curClip);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+long SdlRenderer::framePixels() const {
+    SDL_Rect frame = frameRectPixels(mapping_);
+    return pixelsOf(frame);
+}
+
+void SdlRenderer::drawFrame(const engine::RenderQueue& queue, engine::Color4B background) {
+    const bool partial = software_ && fast_;
+    if (!partial) {
+        beginFrame(background);
+        render(queue);
+        redrawnPixels_ = framePixels();
+        return;
+    }
+    const SDL_Rect frame = frameRectPixels(mapping_);
+    if (!sameMapping(mapping_, damageMapping_) || !(background == damageBackground_)) damage_.reset();
+    damageMapping_ = mapping_;
+    damageBackground_ = background;
+    damage_.update(queue);
+    areas_.clear();
+    long area = 0;
+    if (!damage_.full()) {
+        for (const engine::Rect& r : damage_.rects()) {
+            SDL_Rect px = intersect(coveringPixels(mapping_, r), frame);
+            if (!empty(px)) areas_.push_back(px);
+        }
+        mergeAreas(areas_);
+        for (const SDL_Rect& a : areas_) area += pixelsOf(a);
+    }
+    drawCalls_ = 0;
+    shared_->scaled->nextFrame();
+    updateBase(queue, background);
+    if (damage_.full() || area > kFullRedrawShare * framePixels()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        areas_.assign(1, frame);
+        area = framePixels();
+    }
+    redrawnPixels_ = area;
+    for (const SDL_Rect& a : areas_) {
+        SDL_RenderSetClipRect(renderer_, &a);
+        if (baseItems_ > 0) {
+            // What lies under every change, drawn once and kept.
+            SDL_RenderCopy(renderer_, base_, &a, &a);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &a);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        renderWithin(queue.batches(), a, &queue.items(), baseItems_);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::updateBase(const engine::RenderQueue& queue, engine::Color4B background) {
+    // The base holds the first draws as they were when it was made; it
+    // serves while they stay exactly so.
+    if (baseItems_ > damage_.samePrefix()) baseItems_ = 0;
+    if (baseItems_ > 0 || damage_.full()) return;
+    // The first draws that have not changed for a while: what is under
+    // the play (backdrop, board), not what just stopped for a moment.
+    std::size_t settled = 0;
+    while (settled < damage_.samePrefix() && damage_.age(settled) >= kBaseAgeFrames) ++settled;
+    if (settled < kBaseLeastItems) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!base_ || baseW_ != w || baseH_ != h) {
+        if (base_) SDL_DestroyTexture(base_);
+        // In the output's own format: SDL blends into it with the same
+        // arithmetic as into the output, so the base's pixels are the ones
+        // drawing straight onto the output would give.
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        base_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        baseW_ = w, baseH_ = h;
+        if (!base_) return;
+        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, base_) != 0) return;
+    const SDL_Rect frame = frameRectPixels(mapping_);
+    SDL_RenderSetClipRect(renderer_, &frame);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &frame);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    renderWithin(queue.batches(), frame, &queue.items(), 0, settled);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    baseItems_ = settled;
 }
 
 void SdlRenderer::present() {

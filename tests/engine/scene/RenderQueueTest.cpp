@@ -57,3 +57,33 @@ TEST(RenderQueue, AClearedQueueStartsEmptyBatchesOnItsKeptMemory) {
     // The largest buffer of the last frame serves again.
     EXPECT_TRUE(b[0].vertices.data() == kept || b[1].vertices.data() == kept);
 }
+
+TEST(RenderQueue, EachDrawKnowsItsNodeAndWhereItsVerticesSit) {
+    RenderQueue q;
+    Vertex quad[4] = {};
+    Vertex tri[3] = {};
+    auto* texA = reinterpret_cast<Texture*>(0x10);
+    int first = 0, second = 0;
+    q.setOwner(&first);
+    q.addQuad(texA, quad);
+    q.addTriangles(texA, tri, 3);  // merged into the same batch
+    q.setOwner(&second);
+    q.addQuad(nullptr, quad);
+    q.addTriangles(nullptr, tri, 2);  // no whole triangle: no draw
+    const auto& items = q.items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].owner, &first);
+    EXPECT_EQ(items[1].owner, &first);
+    EXPECT_EQ(items[2].owner, &second);
+    EXPECT_EQ(items[1].batch, 0u);
+    EXPECT_EQ(items[1].first, 6u);
+    EXPECT_EQ(items[1].count, 3u);
+    EXPECT_EQ(items[2].batch, 1u);
+    EXPECT_EQ(items[2].first, 0u);
+    EXPECT_EQ(items[2].count, 6u);
+    // A new frame starts with no draws and no owner.
+    q.clear();
+    q.addQuad(nullptr, quad);
+    ASSERT_EQ(q.items().size(), 1u);
+    EXPECT_EQ(q.items()[0].owner, nullptr);
+}

@@ -18,8 +18,9 @@ TEST(FrameStats, ReportsOnceASecondOverTheFramesDrawn) {
     double t = 0;
     for (int i = 0; i < 60; ++i) {
         t += 1.0 / 60 + (i == 30 ? 0.030 : 0);
-        stats.add(t, drawn, 12);
-        stats.add(t + 0.001, skipped, 12);
+        // Half the frames redraw a tenth of the picture, the rest all of it.
+        stats.add(t, drawn, 12, false, i % 2 ? 0.1 : 1.0);
+        stats.add(t + 0.001, skipped, 12, false, 0.0);
         if (t < 1.0) {
             EXPECT_EQ(stats.reportIfDue(t, 50), "");
         }
@@ -31,7 +32,7 @@ TEST(FrameStats, ReportsOnceASecondOverTheFramesDrawn) {
     EXPECT_NE(line.find("interval-median 16.67 ms"), std::string::npos) << line;
     EXPECT_NE(line.find("interval-p99 46.67 ms"), std::string::npos) << line;
     EXPECT_NE(line.find("update 1.500 ms render 4.000 ms present 1.000 ms"), std::string::npos) << line;
-    EXPECT_NE(line.find("draw-calls 12 rss 50.0 MiB"), std::string::npos) << line;
+    EXPECT_NE(line.find("draw-calls 12 redrawn 55.0 % rss 50.0 MiB"), std::string::npos) << line;
     // The next span starts empty.
     EXPECT_EQ(stats.reportIfDue(t + 0.5, 50), "");
     std::string still = stats.reportIfDue(t + 1.1, 50);

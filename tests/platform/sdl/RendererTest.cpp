@@ -152,7 +152,7 @@ TEST_F(RendererTest, EmulatedFrameIsCentredAndNothingSpillsIntoTheBars) {
     EXPECT_TRUE(near(at(px, W, 32, 97), {255, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, TurnedQuadsStayInOneCallExceptExactQuarterTurns) {
+TEST_F(RendererTest, TurnedQuadsAreResampledOrStayInOneCallExceptExactQuarterTurns) {
     std::vector<uint8_t> white(8 * 8 * 4, 255);
     engine::RefPtr<engine::Texture> tex = engine::Texture::createWithPixels(8, 8, white, "white");
     // A 20x20 quad about (50, 50) turned by degrees, uv over the texture.
@@ -167,11 +167,15 @@ TEST_F(RendererTest, TurnedQuadsStayInOneCallExceptExactQuarterTurns) {
         b.vertices = {bl, br, tr, bl, tr, tl};
         return b;
     };
+    // On the fast path each is resampled by us and copied.
+    draw({turned(30), turned(60), turned(120), turned(200)});
+    EXPECT_EQ(renderer->lastDrawCalls(), 4);
+    // On the triangle path they go in one call; an unturned one too.
+    renderer->setSoftwarePath(SdlRenderer::SoftwarePath::Triangles);
     draw({turned(30), turned(60), turned(120), turned(200)});
     EXPECT_EQ(renderer->lastDrawCalls(), 1);
-    // An unturned one is a copy of its own between them.
     draw({turned(30), turned(0), turned(60)});
-    EXPECT_EQ(renderer->lastDrawCalls(), 3);
+    EXPECT_EQ(renderer->lastDrawCalls(), 1);
     // The quarter-turned quad's triangles go alone (two calls), the rest
     // before and after it one call each.
     draw({turned(30), turned(90), turned(60)});
