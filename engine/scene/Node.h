@@ -131,6 +131,7 @@ public:
         Redraw::request();
         cascadeColor_ = on;
     }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
     Color3B getDisplayedColor() const;
     // Children fade with this node's opacity (on by default; colour layers
     // turn it off so a transparent backdrop leaves its content visible).
