@@ -173,7 +173,9 @@ TEST_F(NodePoolTest, TreesNotFreeOrNotAsBuiltAreNotHandedOutAgain) {
         c.change(first, held);
         endFrame();
         Node* again = pool().acquire("fx.csb");
-        if (c.outcome != Dropped) EXPECT_EQ(again == first, c.outcome == Reused);
+        if (c.outcome != Dropped) {
+            EXPECT_EQ(again == first, c.outcome == Reused);
+        }
         EXPECT_EQ(describe(again), fresh_);
         EXPECT_EQ(pool().keptCount("fx.csb"), c.outcome == Kept ? 2u : 1u);
         scene_->removeAllChildren();
