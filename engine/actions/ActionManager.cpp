@@ -14,8 +14,8 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    Element* const* e = byTarget_.find(target);
+    return e ? *e : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -139,8 +139,8 @@ void ActionManager::compact() {
     }
     for (auto& e : elements_) {
         if (!e->dead) continue;
-        auto it = byTarget_.find(e->target);
-        if (it != byTarget_.end() && it->second == e.get()) byTarget_.erase(it);
+        Element** known = byTarget_.find(e->target);
+        if (known && *known == e.get()) byTarget_.erase(e->target);
     }
     elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
                                    [](const std::unique_ptr<Element>& e) { return e->dead; }),

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/PointerMap.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -65,7 +65,7 @@ private:
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;
-    std::unordered_map<const Node*, Element*> byTarget_;
+    PointerMap<Element*> byTarget_;
     int updating_ = 0;
     bool needsCompact_ = false;  // slots or elements emptied since the last compact
 };

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/base/PointerMap.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -94,7 +94,7 @@ private:
     std::vector<TimerPtr> timers_;
     std::map<std::pair<const void*, std::string>, TimerPtr> byKey_;
     std::unordered_map<const void*, TimerPtr> updateByTarget_;
-    std::unordered_set<const void*> paused_;
+    PointerMap<bool> paused_;  // the paused targets
     int updating_ = 0;
 };
 
