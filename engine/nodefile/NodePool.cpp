@@ -128,8 +128,12 @@ struct NodePool::Tree {
 
     // Puts every node back as it was built.
     void reset() {
-        // Nothing of a built tree runs, is scheduled or listens.
-        nodes.front().node->cleanup();
+        // Nothing of a built tree runs, is scheduled or listens; it talks to
+        // the director's services of now, as one built now would.
+        Node* root = nodes.front().node.get();
+        root->cleanup();
+        if (root->getActionManager() != Director::getInstance().getActionManager())
+            root->joinCurrentServices();
         for (State& s : nodes) {
             Node* n = s.node.get();
             if (s.sprite) {
@@ -177,11 +181,6 @@ NodePool& NodePool::instance() {
 }
 
 Node* NodePool::acquire(const std::string& name) {
-    Ref* manager = Director::getInstance().getActionManager();
-    if (madeUnder_.get() != manager) {
-        clear();
-        madeUnder_ = manager;
-    }
     std::string error;
     auto file = NodeReader::load(name, &error);
     // Errors are the reader's to report, as it builds.
@@ -222,7 +221,6 @@ Node* NodePool::acquire(const std::string& name) {
 
 void NodePool::clear() {
     buckets_.clear();
-    madeUnder_ = nullptr;
 }
 
 std::size_t NodePool::keptCount(const std::string& name) const {

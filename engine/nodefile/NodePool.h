@@ -23,8 +23,8 @@ class Node;
 // Only files of plain nodes and sprites are kept (their whole state can be
 // put back); any other file is built anew on every acquire. A tree whose
 // shape was changed (a child removed, added or re-ordered) is dropped
-// instead of reused. Trees hold the director's services of their making, so
-// after a director reset the kept trees are dropped.
+// instead of reused. A tree reused after a director reset joins the new
+// director's services.
 class NodePool {
 public:
     // At most this many trees of one file are kept; beyond, trees are built unkept.
@@ -53,9 +53,6 @@ private:
     ~NodePool();
 
     std::unordered_map<std::string, Bucket> buckets_;
-    // The action manager the kept trees were made under, held so that its
-    // address cannot come back as another one's.
-    RefPtr<Ref> madeUnder_;
 };
 
 }  // namespace engine

@@ -406,6 +406,24 @@ void Node::unscheduleUpdate() {
 
 void Node::update(float) {}
 
+namespace {
+template <typename Service>
+void hold(Service*& held, Service* now) {
+    if (held == now) return;
+    now->retain();
+    held->release();
+    held = now;
+}
+}  // namespace
+
+void Node::joinCurrentServices() {
+    Director& director = Director::getInstance();
+    hold(scheduler_, director.getScheduler());
+    hold(actionManager_, director.getActionManager());
+    hold(eventDispatcher_, director.getEventDispatcher());
+    for (Node* child : children_) child->joinCurrentServices();
+}
+
 // --- drawing ---
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {

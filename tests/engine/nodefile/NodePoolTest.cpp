@@ -183,18 +183,29 @@ TEST_F(NodePoolTest, TreesNotFreeOrNotAsBuiltAreNotHandedOutAgain) {
     }
 }
 
-TEST_F(NodePoolTest, ADirectorResetDropsTheKeptTrees) {
-    RefPtr<Node> first(playToEnd());
+TEST_F(NodePoolTest, ATreeKeptOverADirectorResetPlaysUnderTheNewDirector) {
+    Node* first = playToEnd();
     first->removeFromParent();
     endFrame();
-    EXPECT_EQ(pool().keptCount("fx.csb"), 1u);
-    uitest::runScene();
     Director::reset();
-    uitest::runScene();
+    scene_ = uitest::runScene();
+
     Node* again = pool().acquire("fx.csb");
-    EXPECT_NE(again, first.get());
-    EXPECT_EQ(again->getActionManager(), uitest::director().getActionManager());
-    EXPECT_EQ(pool().keptCount("fx.csb"), 1u);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(describe(again), fresh_);
+    for (Node* n : {again, again->getChildByName("star")}) {
+        EXPECT_EQ(n->getActionManager(), uitest::director().getActionManager());
+        EXPECT_EQ(n->getScheduler(), uitest::director().getScheduler());
+        EXPECT_EQ(n->getEventDispatcher(), uitest::director().getEventDispatcher());
+    }
+    // Its timeline runs on the new director's clock.
+    scene_->addChild(again);
+    Timeline* tl = NodeReader::createTimeline("fx.csb");
+    again->runAction(tl);
+    tl->gotoFrameAndPlay(0, false);
+    uitest::director().stepFrames(2);
+    EXPECT_EQ(tl->getCurrentFrame(), 2);
+    EXPECT_EQ(again->getChildByName("star")->getPosition(), Vec2(20, -4));
 }
 
 TEST_F(NodePoolTest, KeepsOnlyWhatItCanResetAndABoundedNumber) {
