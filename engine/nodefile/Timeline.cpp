@@ -43,6 +43,15 @@ void numbersAt(Timeline::BoundTrack& b, int frame, float* value) {
     value[1] = s.value[1];
 }
 
+// A track's opacity as a byte: clamped to 0..255 and rounded half away
+// from zero (as lround does), NaN as 0, without the library calls.
+uint8_t opacityByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    const int whole = static_cast<int>(v);
+    return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 void applySample(Timeline::BoundTrack& b, int frame) {
     Node* node = b.node.get();
     float v[2] = {0, 0};
@@ -59,7 +68,7 @@ void applySample(Timeline::BoundTrack& b, int frame) {
             node->setRotation(v[0]);
             break;
         case TrackProperty::Opacity:
-            node->setOpacity(static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, v[0])))));
+            node->setOpacity(opacityByte(v[0]));
             break;
         case TrackProperty::Visible:
             node->setVisible(sampleTrack(*b.track, frame, &b.cursor).flag);
