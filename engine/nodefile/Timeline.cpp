@@ -134,8 +134,10 @@ void Timeline::bindTracks() {
     bound_.clear();
     if (!file_->timeline || !target_) return;
     const TimelineDesc& tl = *file_->timeline;
-    // Each target's node as findNodeInFile finds it, in one walk for all.
-    std::vector<Node*> nodes(tl.targets.size(), nullptr);
+    // Each target's node as findNodeInFile finds it, in one walk for all
+    // (into a list kept from call to call: nothing in the walk binds).
+    thread_local std::vector<Node*> nodes;
+    nodes.assign(tl.targets.size(), nullptr);
     std::size_t open = 0;
     for (std::size_t i = 0; i < tl.targets.size(); ++i) {
         if (tl.targets[i].empty() || target_->getName() == tl.targets[i])
@@ -156,22 +158,22 @@ void Timeline::bindTracks() {
     };
     if (open > 0) walkFile(target_, match);
     // Tracks of names the tree lacks show nothing. The others go property
-    // by property, so that showing a frame takes the same path track after
-    // track; within a property they keep the file's order, which decides
-    // between two tracks of one node.
+    // by property (the file's show order), so that showing a frame takes the
+    // same path track after track; within a property they keep the file's
+    // order, which decides between two tracks of one node.
     bound_.reserve(tl.tracks.size());
-    for (TrackProperty property : kTrackProperties)
-        for (const TimelineTrack& track : tl.tracks) {
-            Node* node = track.targetIndex < nodes.size() ? nodes[track.targetIndex] : nullptr;
-            if (!node || track.property != property) continue;
-            BoundTrack b;
-            b.track = &track;
-            b.node = RefPtr<Node>(node);
-            b.property = track.property;
-            b.values = track.frameValues.data();
-            b.valueCount = track.frameValues.size();
-            bound_.push_back(std::move(b));
-        }
+    auto bind = [&](const TimelineTrack& track) {
+        Node* node = track.targetIndex < nodes.size() ? nodes[track.targetIndex] : nullptr;
+        if (!node) return;
+        BoundTrack b;
+        b.track = &track;
+        b.node = RefPtr<Node>(node);
+        b.property = track.property;
+        b.values = track.frameValues.data();
+        b.valueCount = track.frameValues.size();
+        bound_.push_back(std::move(b));
+    };
+    for (std::size_t i : tl.showOrder) bind(tl.tracks[i]);
 }
 
 void Timeline::startWithTarget(Node* target) {
