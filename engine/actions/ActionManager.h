@@ -59,15 +59,20 @@ private:
         std::vector<RefPtr<Action>> actions;  // null slots are removed ones
         bool paused = false;
         bool dead = false;
+        bool untidy = false;  // listed in untidy_
     };
     Element* find(const Node* target) const;
     void dropSlot(Element* e, std::size_t i);
+    // Lists e for the next compact (a slot emptied, or e dead).
+    void markUntidy(Element* e);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;
     PointerMap<Element*> byTarget_;
     int updating_ = 0;
-    bool needsCompact_ = false;  // slots or elements emptied since the last compact
+    // Elements with slots emptied or marked dead since the last compact:
+    // only they need tidying, not every target's.
+    std::vector<Element*> untidy_;
 };
 
 }  // namespace engine
