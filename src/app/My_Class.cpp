@@ -99,18 +99,12 @@ engine::Node* My_Class::RunCsbAction(engine::Node* parent, const std::string& fi
     if (!timeline) {
         // Without a timeline the last frame never comes; hand the node back
         // on the next step so a one-shot effect still ends.
-        if (onDone && !loop) {
-            auto done = onDone;
-            node->runAction(engine::CallFunc::create([done, node] { done(node); }));
-        }
+        if (onDone && !loop) node->runAction(engine::CallFunc::create([done = onDone, node] { done(node); }));
         return node;
     }
     timeline->gotoFrameAndPlay(0, loop);
     node->runAction(timeline);
     if (onFrame) timeline->setFrameEventCallFunc(onFrame);
-    if (onDone) {
-        auto done = onDone;
-        timeline->setLastFrameCallFunc([done, node] { done(node); });
-    }
+    if (onDone) timeline->setLastFrameCallFunc([done = onDone, node] { done(node); });
     return node;
 }
