@@ -83,6 +83,9 @@ private:
     void closeDatabase();
     bool reconnect();
     bool commitPending(std::string* why);
+    // Empties a store that lives only in memory, as a fresh one; false (and
+    // untouched) for any other store or when that fails.
+    bool emptyInMemory();
     void noteFailure(const std::string& why);
 
     sqlite3* db_ = nullptr;  // may be read-only, or null when the file cannot be read
