@@ -26,8 +26,8 @@ void Scheduler::kill(const TimerPtr& t) {
     if (!t || t->dead) return;
     t->dead = true;
     if (t->isUpdate) {
-        auto it = updateByTarget_.find(t->target);
-        if (it != updateByTarget_.end() && it->second == t) updateByTarget_.erase(it);
+        const TimerPtr* known = updateByTarget_.find(t->target);
+        if (known && *known == t) updateByTarget_.erase(t->target);
     } else {
         auto it = byKey_.find({t->target, t->key});
         if (it != byKey_.end() && it->second == t) byKey_.erase(it);
@@ -91,12 +91,11 @@ void Scheduler::scheduleUpdate(std::function<void(float)> fn, const void* target
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    auto it = updateByTarget_.find(target);
-    if (it != updateByTarget_.end()) kill(TimerPtr(it->second));
+    if (const TimerPtr* known = updateByTarget_.find(target)) kill(TimerPtr(*known));
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
-    return updateByTarget_.count(target) != 0;
+    return updateByTarget_.contains(target);
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -93,7 +92,7 @@ private:
     std::vector<TimerPtr> updates_;
     std::vector<TimerPtr> timers_;
     std::map<std::pair<const void*, std::string>, TimerPtr> byKey_;
-    std::unordered_map<const void*, TimerPtr> updateByTarget_;
+    PointerMap<TimerPtr> updateByTarget_;
     PointerMap<bool> paused_;  // the paused targets
     int updating_ = 0;
 };
