@@ -42,6 +42,19 @@ public:
     std::vector<Action*> getActionsInTarget(const Node* target) const;
     // Whether test holds for one of them; asks without making the list.
     bool anyActionInTarget(const Node* target, bool (*test)(Action*)) const;
+    // Whether test(target, action) holds for some kept action of any target
+    // (paused ones included), in no particular order: a question about many
+    // nodes asked of the few that have actions.
+    template <typename Test>
+    bool anyAction(Test&& test) const {
+        for (const auto& e : elements_) {
+            // A dead element's target may be gone; a live one's is alive.
+            if (e->dead) continue;
+            for (const RefPtr<Action>& a : e->actions)
+                if (a && test(static_cast<const Node*>(e->target), a.get())) return true;
+        }
+        return false;
+    }
     // Freezes and thaws the actions of one target (nodes out of the running
     // scene are paused).
     void pauseTarget(Node* target);
