@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -181,15 +182,24 @@ NodePool& NodePool::instance() {
 }
 
 Node* NodePool::acquire(const std::string& name) {
-    std::string error;
-    auto file = NodeReader::load(name, &error);
-    // Errors are the reader's to report, as it builds.
-    if (!file) return NodeReader::createNode(name);
     Bucket& bucket = buckets_[name];
-    if (bucket.file != file) {
-        bucket.trees.clear();
-        bucket.file = file;
-        bucket.keepable = keepable(file->root);
+    // The file is looked up again only when the search paths have changed
+    // since (parsed files change only with purgeCache, which empties the pool).
+    const unsigned long generation = FileUtils::instance().lookupGeneration();
+    if (!bucket.file || bucket.checkedIn != generation) {
+        std::string error;
+        auto file = NodeReader::load(name, &error);
+        // Errors are the reader's to report, as it builds.
+        if (!file) {
+            buckets_.erase(name);
+            return NodeReader::createNode(name);
+        }
+        if (bucket.file != file) {
+            bucket.trees.clear();
+            bucket.file = file;
+            bucket.keepable = keepable(file->root);
+        }
+        bucket.checkedIn = generation;
     }
     if (!bucket.keepable) return NodeReader::createNode(name);
 
@@ -214,7 +224,7 @@ Node* NodePool::acquire(const std::string& name) {
     Node* root = NodeReader::createNode(name);
     if (root && trees.size() < kMaxTreesPerFile) {
         auto tree = std::make_unique<Tree>();
-        if (tree->note(root, file->root, -1, 0)) trees.push_back(std::move(tree));
+        if (tree->note(root, bucket.file->root, -1, 0)) trees.push_back(std::move(tree));
     }
     return root;
 }

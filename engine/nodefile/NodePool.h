@@ -45,6 +45,7 @@ private:
     struct Tree;
     struct Bucket {
         std::shared_ptr<const NodeFileData> file;
+        unsigned long checkedIn = 0;  // the file look-ups' generation file was found in
         bool keepable = false;
         std::vector<std::unique_ptr<Tree>> trees;
     };

@@ -208,6 +208,19 @@ TEST_F(NodePoolTest, ATreeKeptOverADirectorResetPlaysUnderTheNewDirector) {
     EXPECT_EQ(again->getChildByName("star")->getPosition(), Vec2(20, -4));
 }
 
+TEST_F(NodePoolTest, AfterTheSearchPathsChangeAFileFoundElsewhereIsBuiltFromThere) {
+    Node* first = playToEnd();
+    first->removeFromParent();
+    endFrame();
+    assets_.write("alt/fx.csb", R"({"format":"velmora-node","version":1,
+      "root":{"type":"Node","name":"altRoot","children":[{"type":"Sprite","name":"only","picture":"b.png"}]}})");
+    FileUtils::instance().setSearchPaths({"alt"});
+    Node* again = pool().acquire("fx.csb");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getName(), "altRoot");
+    EXPECT_EQ(describe(again), describe(NodeReader::createNode("fx.csb")));
+}
+
 TEST_F(NodePoolTest, KeepsOnlyWhatItCanResetAndABoundedNumber) {
     assets_.write("button.csb", R"({"format":"velmora-node","version":1,
       "root":{"type":"Node","children":[{"type":"Button","name":"bt","normal":"a.png"}]}})");
