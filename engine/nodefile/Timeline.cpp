@@ -236,8 +236,13 @@ bool Timeline::step(float& dt) {
             lastReported_ = true;
             showPending();
             if (onLastFrame_) {
-                auto fn = onLastFrame_;
+                // Taken out for the call, which may set another one, and
+                // put back unless it did: no copy of what it holds.
+                auto fn = std::move(onLastFrame_);
+                onLastFrame_ = nullptr;
+                const unsigned sets = lastFrameSets_;
                 fn();
+                if (lastFrameSets_ == sets) onLastFrame_ = std::move(fn);
                 if (interrupted()) break;
             }
             if (!loop_) {
