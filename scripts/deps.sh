@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev libsqlite3-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libsqlite3-dev libmimalloc-dev
   libpugixml-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev
   libcairo2-dev libfreetype-dev fonts-comfortaa

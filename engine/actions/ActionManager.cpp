@@ -14,8 +14,8 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    Element* const* e = byTarget_.find(target);
+    return e ? *e : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -39,8 +39,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::dropSlot(Element* e, std::size_t i) {
     RefPtr<Action> a = std::move(e->actions[i]);
     e->actions[i] = nullptr;
-    needsCompact_ = true;
+    markUntidy(e);
     if (a) a->stop();
+}
+
+void ActionManager::markUntidy(Element* e) {
+    if (e->untidy) return;
+    e->untidy = true;
+    untidy_.push_back(e);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -72,7 +78,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     // The target may be on its way out (destructor): the element forgets it
     // now, and actions it gets later go to a fresh element.
     e->dead = true;
-    needsCompact_ = true;
+    markUntidy(e);
     byTarget_.erase(target);
     std::vector<RefPtr<Action>> old;
     old.swap(e->actions);
@@ -131,24 +137,27 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::compact() {
-    needsCompact_ = false;
-    for (auto& e : elements_) {
+    bool anyDead = false;
+    // Elements leave the list only here, so the untidy ones are all alive.
+    for (Element* e : untidy_) {
+        e->untidy = false;
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), RefPtr<Action>()),
                          e->actions.end());
         if (e->actions.empty()) e->dead = true;
-    }
-    for (auto& e : elements_) {
         if (!e->dead) continue;
-        auto it = byTarget_.find(e->target);
-        if (it != byTarget_.end() && it->second == e.get()) byTarget_.erase(it);
+        anyDead = true;
+        Element** known = byTarget_.find(e->target);
+        if (known && *known == e) byTarget_.erase(e->target);
     }
+    untidy_.clear();
+    if (!anyDead) return;
     elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
                                    [](const std::unique_ptr<Element>& e) { return e->dead; }),
                     elements_.end());
 }
 
 void ActionManager::update(float dt) {
-    if (needsCompact_) compact();
+    if (!untidy_.empty()) compact();
     ++updating_;
     // Elements appended during the walk are left for the next frame; the
     // element storage itself never moves (unique_ptr), so pointers hold.
@@ -169,7 +178,7 @@ void ActionManager::update(float dt) {
         }
     }
     --updating_;
-    if (!updating_ && needsCompact_) compact();
+    if (!updating_ && !untidy_.empty()) compact();
 }
 
 bool ActionManager::hasRunningActions() const {

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/PointerMap.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -42,6 +42,19 @@ public:
     std::vector<Action*> getActionsInTarget(const Node* target) const;
     // Whether test holds for one of them; asks without making the list.
     bool anyActionInTarget(const Node* target, bool (*test)(Action*)) const;
+    // Whether test(target, action) holds for some kept action of any target
+    // (paused ones included), in no particular order: a question about many
+    // nodes asked of the few that have actions.
+    template <typename Test>
+    bool anyAction(Test&& test) const {
+        for (const auto& e : elements_) {
+            // A dead element's target may be gone; a live one's is alive.
+            if (e->dead) continue;
+            for (const RefPtr<Action>& a : e->actions)
+                if (a && test(static_cast<const Node*>(e->target), a.get())) return true;
+        }
+        return false;
+    }
     // Freezes and thaws the actions of one target (nodes out of the running
     // scene are paused).
     void pauseTarget(Node* target);
@@ -63,15 +76,20 @@ private:
         std::vector<RefPtr<Action>> actions;  // null slots are removed ones
         bool paused = false;
         bool dead = false;
+        bool untidy = false;  // listed in untidy_
     };
     Element* find(const Node* target) const;
     void dropSlot(Element* e, std::size_t i);
+    // Lists e for the next compact (a slot emptied, or e dead).
+    void markUntidy(Element* e);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;
-    std::unordered_map<const Node*, Element*> byTarget_;
+    PointerMap<Element*> byTarget_;
     int updating_ = 0;
-    bool needsCompact_ = false;  // slots or elements emptied since the last compact
+    // Elements with slots emptied or marked dead since the last compact:
+    // only they need tidying, not every target's.
+    std::vector<Element*> untidy_;
 };
 
 }  // namespace engine

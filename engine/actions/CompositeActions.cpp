@@ -10,9 +10,11 @@ namespace engine {
 
 // --- Sequence ---
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+Sequence* Sequence::create(FiniteTimeAction* const* actions, std::size_t count) {
     auto* s = new Sequence();
-    for (FiniteTimeAction* a : actions) {
+    s->actions_.reserve(count);
+    for (FiniteTimeAction* const* at = actions; at != actions + count; ++at) {
+        FiniteTimeAction* a = *at;
         if (!a) continue;
         s->actions_.pushBack(a);
         s->duration_ += a->getDuration();
@@ -61,9 +63,11 @@ double Sequence::secondsUntilChange() const {
 
 // --- Spawn ---
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+Spawn* Spawn::create(FiniteTimeAction* const* actions, std::size_t count) {
     auto* s = new Spawn();
-    for (FiniteTimeAction* a : actions) {
+    s->actions_.reserve(count);
+    for (FiniteTimeAction* const* at = actions; at != actions + count; ++at) {
+        FiniteTimeAction* a = *at;
         if (!a) continue;
         s->actions_.pushBack(a);
         s->duration_ = std::max(s->duration_, a->getDuration());

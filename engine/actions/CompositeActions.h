@@ -23,9 +23,14 @@ class Sequence : public FiniteTimeAction {
 public:
     template <typename... A, typename = std::enable_if_t<detail::allFiniteActions<A...>>>
     static Sequence* create(A... actions) {
-        return create(std::vector<FiniteTimeAction*>{actions...});
+        FiniteTimeAction* const list[] = {actions...};
+        return create(list, sizeof...(A));
     }
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions) {
+        return create(actions.data(), actions.size());
+    }
+    // The count actions at actions.
+    static Sequence* create(FiniteTimeAction* const* actions, std::size_t count);
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -44,9 +49,14 @@ class Spawn : public FiniteTimeAction {
 public:
     template <typename... A, typename = std::enable_if_t<detail::allFiniteActions<A...>>>
     static Spawn* create(A... actions) {
-        return create(std::vector<FiniteTimeAction*>{actions...});
+        FiniteTimeAction* const list[] = {actions...};
+        return create(list, sizeof...(A));
     }
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions) {
+        return create(actions.data(), actions.size());
+    }
+    // The count actions at actions.
+    static Spawn* create(FiniteTimeAction* const* actions, std::size_t count);
 
     void startWithTarget(Node* target) override;
     void stop() override;

@@ -13,9 +13,11 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
 }
 
 void CallFunc::execute() {
-    // A copy: the function may drop the last reference to this action.
-    auto fn = fn_;
-    if (fn) fn();
+    // The function may drop the last reference to this action: it is held
+    // for the call (nothing can replace the function meanwhile), which
+    // spares copying what the function holds at every call.
+    RefPtr<CallFunc> keep(this);
+    if (fn_) fn_();
 }
 
 Show* Show::create() {

@@ -19,6 +19,11 @@ void MainQueue::post(std::function<void()> task) {
 }
 
 std::size_t MainQueue::drain() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Most frames find nothing: they make no batch (a deque allocates).
+        if (tasks_.empty()) return 0;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -16,10 +16,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    // Adds one reference.
-    void retain();
+    // Adds one reference. Inline: handles copy references all the time.
+    void retain() {
+        assert(refCount_ > 0);
+        ++refCount_;
+    }
     // Drops one reference; deletes the object when none is left.
-    void release();
+    void release() {
+        assert(refCount_ > 0);
+        if (--refCount_ == 0) delete this;
+    }
     // Hands one reference to the current autorelease pool; returns this.
     Ref* autorelease();
     // Number of references held now.

@@ -35,6 +35,8 @@ public:
 
     void swap(RefVector& o) noexcept { items_.swap(o.items_); }
 
+    // Makes room for n elements in all.
+    void reserve(std::size_t n) { items_.reserve(n); }
     // Appends obj and retains it.
     void pushBack(T* obj) {
         obj->retain();

@@ -61,6 +61,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     add(listener);
+    ++listenersByNode_[node];
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -93,6 +94,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     for (auto& l : listeners_) {
         if (l == listener) {
             l->registered_ = false;
+            if (l->node_) {
+                unsigned* count = listenersByNode_.find(l->node_);
+                if (count && --*count == 0) listenersByNode_.erase(l->node_);
+            }
             l->node_ = nullptr;
             if (l->type_ == EventListener::Type::TOUCH_ONE_BY_ONE)
                 static_cast<EventListenerTouchOneByOne*>(l.get())->claimed_.clear();
@@ -103,10 +108,12 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<EventListener*> doomed;
-    for (auto& l : listeners_)
-        if (l->registered_ && l->node_ == node) doomed.push_back(l.get());
-    for (EventListener* l : doomed) removeEventListener(l);
+    if (listenersByNode_.contains(node)) {
+        std::vector<EventListener*> doomed;
+        for (auto& l : listeners_)
+            if (l->registered_ && l->node_ == node) doomed.push_back(l.get());
+        for (EventListener* l : doomed) removeEventListener(l);
+    }
     if (recursive)
         for (Node* child : node->getChildren().snapshot()) removeEventListenersForTarget(child, true);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/PointerMap.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
@@ -69,6 +70,9 @@ private:
     void purge();
 
     std::vector<RefPtr<EventListener>> listeners_;
+    // How many registered listeners each node has: most nodes that leave
+    // the scene have none, and need no look through the list.
+    PointerMap<unsigned> listenersByNode_;
     std::map<int, RefPtr<Touch>> touches_;
     unsigned nextOrder_ = 0;
     int dispatching_ = 0;

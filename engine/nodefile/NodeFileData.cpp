@@ -336,6 +336,9 @@ private:
             tabulate(track, tl.duration);
             tl.tracks.push_back(std::move(track));
         }
+        for (TrackProperty property : kTrackProperties)
+            for (std::size_t i = 0; i < tl.tracks.size(); ++i)
+                if (tl.tracks[i].property == property) tl.showOrder.push_back(i);
     }
 
     void tabulate(TimelineTrack& track, int duration) {

@@ -100,6 +100,9 @@ struct TimelineDesc {
     // The tracks' target names, each once, in order of first use: a timeline
     // binds its tracks by looking each name up once.
     std::vector<std::string> targets;
+    // Indexes of tracks property by property (kTrackProperties' order), in
+    // file order within a property: the order a timeline shows them in.
+    std::vector<std::size_t> showOrder;
 };
 
 struct NodeFileData {

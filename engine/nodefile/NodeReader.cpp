@@ -8,6 +8,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/FoundNames.h"
 #include "engine/label/LabelAtlas.h"
+#include "engine/nodefile/NodePool.h"
 #include "engine/nodefile/ProjectNode.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
@@ -227,6 +228,8 @@ std::string NodeReader::getLastError() {
 }
 
 void NodeReader::purgeCache() {
+    // Kept trees were built from the files being forgotten.
+    NodePool::instance().clear();
     cache().files.clear();
     cache().byName.clear();
 }

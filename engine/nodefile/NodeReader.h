@@ -24,7 +24,7 @@ public:
     static std::shared_ptr<const NodeFileData> load(const std::string& name, std::string* error);
     // The message of the last failure.
     static std::string getLastError();
-    // Forgets parsed files (nodes built from them stay valid).
+    // Forgets parsed files and the pool's kept trees (nodes built from them stay valid).
     static void purgeCache();
 };
 

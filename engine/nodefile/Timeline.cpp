@@ -44,6 +44,15 @@ void numbersAt(Timeline::BoundTrack& b, int frame, float* value) {
     value[1] = s.value[1];
 }
 
+// A track's opacity as a byte: clamped to 0..255 and rounded half away
+// from zero (as lround does), NaN as 0, without the library calls.
+uint8_t opacityByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    const int whole = static_cast<int>(v);
+    return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 void applySample(Timeline::BoundTrack& b, int frame) {
     Node* node = b.node.get();
     float v[2] = {0, 0};
@@ -60,7 +69,7 @@ void applySample(Timeline::BoundTrack& b, int frame) {
             node->setRotation(v[0]);
             break;
         case TrackProperty::Opacity:
-            node->setOpacity(static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, v[0])))));
+            node->setOpacity(opacityByte(v[0]));
             break;
         case TrackProperty::Visible:
             node->setVisible(sampleTrack(*b.track, frame, &b.cursor).flag);
@@ -126,8 +135,10 @@ void Timeline::bindTracks() {
     bound_.clear();
     if (!file_->timeline || !target_) return;
     const TimelineDesc& tl = *file_->timeline;
-    // Each target's node as findNodeInFile finds it, in one walk for all.
-    std::vector<Node*> nodes(tl.targets.size(), nullptr);
+    // Each target's node as findNodeInFile finds it, in one walk for all
+    // (into a list kept from call to call: nothing in the walk binds).
+    thread_local std::vector<Node*> nodes;
+    nodes.assign(tl.targets.size(), nullptr);
     std::size_t open = 0;
     for (std::size_t i = 0; i < tl.targets.size(); ++i) {
         if (tl.targets[i].empty() || target_->getName() == tl.targets[i])
@@ -148,22 +159,22 @@ void Timeline::bindTracks() {
     };
     if (open > 0) walkFile(target_, match);
     // Tracks of names the tree lacks show nothing. The others go property
-    // by property, so that showing a frame takes the same path track after
-    // track; within a property they keep the file's order, which decides
-    // between two tracks of one node.
+    // by property (the file's show order), so that showing a frame takes the
+    // same path track after track; within a property they keep the file's
+    // order, which decides between two tracks of one node.
     bound_.reserve(tl.tracks.size());
-    for (TrackProperty property : kTrackProperties)
-        for (const TimelineTrack& track : tl.tracks) {
-            Node* node = track.targetIndex < nodes.size() ? nodes[track.targetIndex] : nullptr;
-            if (!node || track.property != property) continue;
-            BoundTrack b;
-            b.track = &track;
-            b.node = RefPtr<Node>(node);
-            b.property = track.property;
-            b.values = track.frameValues.data();
-            b.valueCount = track.frameValues.size();
-            bound_.push_back(std::move(b));
-        }
+    auto bind = [&](const TimelineTrack& track) {
+        Node* node = track.targetIndex < nodes.size() ? nodes[track.targetIndex] : nullptr;
+        if (!node) return;
+        BoundTrack b;
+        b.track = &track;
+        b.node = RefPtr<Node>(node);
+        b.property = track.property;
+        b.values = track.frameValues.data();
+        b.valueCount = track.frameValues.size();
+        bound_.push_back(std::move(b));
+    };
+    for (std::size_t i : tl.showOrder) bind(tl.tracks[i]);
 }
 
 void Timeline::startWithTarget(Node* target) {
@@ -230,8 +241,13 @@ bool Timeline::step(float& dt) {
             lastReported_ = true;
             showPending();
             if (onLastFrame_) {
-                auto fn = onLastFrame_;
+                // Taken out for the call, which may set another one, and
+                // put back unless it did: no copy of what it holds.
+                auto fn = std::move(onLastFrame_);
+                onLastFrame_ = nullptr;
+                const unsigned sets = lastFrameSets_;
                 fn();
+                if (lastFrameSets_ == sets) onLastFrame_ = std::move(fn);
                 if (interrupted()) break;
             }
             if (!loop_) {

@@ -40,8 +40,14 @@ public:
 
     void setFrameEventCallFunc(std::function<void(int)> fn) { onFrame_ = std::move(fn); }
     void clearFrameEventCallFunc() { onFrame_ = nullptr; }
-    void setLastFrameCallFunc(std::function<void()> fn) { onLastFrame_ = std::move(fn); }
-    void clearLastFrameCallFunc() { onLastFrame_ = nullptr; }
+    void setLastFrameCallFunc(std::function<void()> fn) {
+        ++lastFrameSets_;
+        onLastFrame_ = std::move(fn);
+    }
+    void clearLastFrameCallFunc() {
+        ++lastFrameSets_;
+        onLastFrame_ = nullptr;
+    }
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -83,6 +89,7 @@ private:
     unsigned generation_ = 0;  // bumped by every restart
     std::function<void(int)> onFrame_;
     std::function<void()> onLastFrame_;
+    unsigned lastFrameSets_ = 0;  // calls that set or cleared onLastFrame_
 };
 
 // The first node named name in root's tree (root included), looking into

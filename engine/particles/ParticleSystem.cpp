@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/io/ParticleConfigCache.h"
@@ -86,12 +87,12 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
-void ParticleSystem::addParticle() {
+void ParticleSystem::addParticle(const Vec2& worldOrigin) {
     const ParticleConfig& c = config_;
     Particle p;
     p.timeToLive = std::max(0.0f, c.lifespan + c.lifespanVar * random11());
     p.pos = Vec2(c.sourcePositionVarX * random11(), c.sourcePositionVarY * random11());
-    p.startWorld = convertToWorldSpace(Vec2());
+    p.startWorld = worldOrigin;
     const ParticleColor* from[2] = {&c.startColor, &c.finishColor};
     const ParticleColor* var[2] = {&c.startColorVar, &c.finishColorVar};
     float rgba[2][4];
@@ -135,8 +136,12 @@ void ParticleSystem::update(float dt) {
         // attempts are bounded as well: at a huge rate the counter would
         // otherwise stop shrinking and the frame never end.
         std::size_t attempts = 0;
+        // The node stays where it is while it emits: its world origin is
+        // worked out once for all the particles of the frame.
+        std::optional<Vec2> origin;
         while (particles_.size() < pool && emitCounter_ > rate && attempts < pool) {
-            addParticle();
+            if (!origin) origin = convertToWorldSpace(Vec2());
+            addParticle(*origin);
             emitCounter_ -= rate;
             ++attempts;
         }

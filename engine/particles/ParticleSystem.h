@@ -70,7 +70,8 @@ public:
 
 private:
     float random11();  // uniform in [-1, 1]
-    void addParticle();
+    // One new particle; worldOrigin is the node's origin in the world now.
+    void addParticle(const Vec2& worldOrigin);
 
     ParticleConfig config_;
     RefPtr<Texture> texture_;

@@ -29,6 +29,38 @@ void eraseChild(RefVector<Node>& children, Node* child) {
         ++front;
     }
 }
+
+// The children as they stand when a walk that may change the list starts,
+// each held until the walk ends (released in order, as a copied RefVector
+// does). Nodes enter and leave the scene by the thousand: their usual few
+// children stay off the heap.
+class HeldChildren {
+public:
+    explicit HeldChildren(const RefVector<Node>& children) : count_(children.size()) {
+        if (count_ > kInline) {
+            heap_.resize(count_);
+            items_ = heap_.data();
+        }
+        for (std::size_t i = 0; i < count_; ++i) {
+            items_[i] = children[i];
+            items_[i]->retain();
+        }
+    }
+    ~HeldChildren() {
+        for (std::size_t i = 0; i < count_; ++i) items_[i]->release();
+    }
+    HeldChildren(const HeldChildren&) = delete;
+    HeldChildren& operator=(const HeldChildren&) = delete;
+    Node* const* begin() const { return items_; }
+    Node* const* end() const { return items_ + count_; }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    std::size_t count_;
+    Node* inline_[kInline];
+    std::vector<Node*> heap_;
+    Node** items_ = inline_;
+};
 }  // namespace
 
 Node* Node::create() {
@@ -309,13 +341,13 @@ void Node::onEnter() {
     running_ = true;
     scheduler_->resumeTarget(this);
     actionManager_->resumeTarget(this);
-    RefVector<Node> children(children_);  // an onEnter may change the list
+    HeldChildren children(children_);  // an onEnter may change the list
     for (Node* child : children)
         if (child->parent_ == this && !child->running_) child->onEnter();
 }
 
 void Node::onExit() {
-    RefVector<Node> children(children_);
+    HeldChildren children(children_);
     for (Node* child : children)
         if (child->parent_ == this && child->running_) child->onExit();
     scheduler_->pauseTarget(this);
@@ -327,7 +359,7 @@ void Node::cleanup() {
     actionManager_->removeAllActionsFromTarget(this);
     scheduler_->unscheduleAllForTarget(this);
     eventDispatcher_->removeEventListenersForTarget(this);
-    RefVector<Node> children(children_);
+    HeldChildren children(children_);
     for (Node* child : children) child->cleanup();
 }
 
@@ -395,6 +427,24 @@ void Node::unscheduleUpdate() {
 }
 
 void Node::update(float) {}
+
+namespace {
+template <typename Service>
+void hold(Service*& held, Service* now) {
+    if (held == now) return;
+    now->retain();
+    held->release();
+    held = now;
+}
+}  // namespace
+
+void Node::joinCurrentServices() {
+    Director& director = Director::getInstance();
+    hold(scheduler_, director.getScheduler());
+    hold(actionManager_, director.getActionManager());
+    hold(eventDispatcher_, director.getEventDispatcher());
+    for (Node* child : children_) child->joinCurrentServices();
+}
 
 // --- drawing ---
 

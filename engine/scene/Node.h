@@ -131,6 +131,7 @@ public:
         Redraw::request();
         cascadeColor_ = on;
     }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
     Color3B getDisplayedColor() const;
     // Children fade with this node's opacity (on by default; colour layers
     // turn it off so a transparent backdrop leaves its content visible).
@@ -172,6 +173,10 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
+    // Moves this node and its subtree over to the director's services of
+    // now (after a director reset), as if made now. Only for a tree with
+    // nothing running, scheduled or listening: clean it up first.
+    void joinCurrentServices();
     // The engine services this node was created with.
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }

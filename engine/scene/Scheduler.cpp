@@ -17,7 +17,7 @@ bool reached(double elapsed, float amount) {
 
 void Scheduler::setPaused(const void* target, bool paused) {
     if (paused)
-        paused_.insert(target);
+        paused_[target] = true;
     else
         paused_.erase(target);
 }
@@ -26,8 +26,8 @@ void Scheduler::kill(const TimerPtr& t) {
     if (!t || t->dead) return;
     t->dead = true;
     if (t->isUpdate) {
-        auto it = updateByTarget_.find(t->target);
-        if (it != updateByTarget_.end() && it->second == t) updateByTarget_.erase(it);
+        const TimerPtr* known = updateByTarget_.find(t->target);
+        if (known && *known == t) updateByTarget_.erase(t->target);
     } else {
         auto it = byKey_.find({t->target, t->key});
         if (it != byKey_.end() && it->second == t) byKey_.erase(it);
@@ -91,12 +91,11 @@ void Scheduler::scheduleUpdate(std::function<void(float)> fn, const void* target
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    auto it = updateByTarget_.find(target);
-    if (it != updateByTarget_.end()) kill(TimerPtr(it->second));
+    if (const TimerPtr* known = updateByTarget_.find(target)) kill(TimerPtr(*known));
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
-    return updateByTarget_.count(target) != 0;
+    return updateByTarget_.contains(target);
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
@@ -118,13 +117,13 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    paused_.insert(target);
+    paused_[target] = true;
 }
 void Scheduler::resumeTarget(const void* target) {
     paused_.erase(target);
 }
 bool Scheduler::isTargetPaused(const void* target) const {
-    return paused_.count(target) != 0;
+    return paused_.contains(target);
 }
 
 // Calls t back; returns false once the timer is gone (finished, or removed
@@ -138,7 +137,7 @@ bool Scheduler::fire(const TimerPtr& timer, float elapsed) {
     Redraw::request();
     fn(elapsed);
     if (last) kill(timer);
-    return !t.dead && !paused_.count(t.target);
+    return !t.dead && !paused_.contains(t.target);
 }
 
 void Scheduler::tick(const TimerPtr& timer, float dt) {
@@ -169,9 +168,9 @@ void Scheduler::tick(const TimerPtr& timer, float dt) {
 double Scheduler::secondsUntilNextCall() const {
     double soonest = std::numeric_limits<double>::infinity();
     for (const auto& t : updates_)
-        if (!t->dead && !paused_.count(t->target)) return 0;
+        if (!t->dead && !paused_.contains(t->target)) return 0;
     for (const auto& t : timers_) {
-        if (t->dead || paused_.count(t->target)) continue;
+        if (t->dead || paused_.contains(t->target)) continue;
         double due = t->useDelay ? t->delay : t->interval;
         if (due <= 0) return 0;
         soonest = std::min(soonest, std::max(0.0, due - t->elapsed));
@@ -185,7 +184,7 @@ void Scheduler::update(float dt) {
     std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
         TimerPtr t = updates_[i];
-        if (t->dead || paused_.count(t->target)) continue;
+        if (t->dead || paused_.contains(t->target)) continue;
         auto fn = t->fn;
         Redraw::request();
         fn(dt);
@@ -193,7 +192,7 @@ void Scheduler::update(float dt) {
     n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
         TimerPtr t = timers_[i];
-        if (t->dead || paused_.count(t->target)) continue;
+        if (t->dead || paused_.contains(t->target)) continue;
         tick(t, dt);
     }
     --updating_;

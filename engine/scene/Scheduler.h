@@ -6,11 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/base/PointerMap.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -93,8 +92,8 @@ private:
     std::vector<TimerPtr> updates_;
     std::vector<TimerPtr> timers_;
     std::map<std::pair<const void*, std::string>, TimerPtr> byKey_;
-    std::unordered_map<const void*, TimerPtr> updateByTarget_;
-    std::unordered_set<const void*> paused_;
+    PointerMap<TimerPtr> updateByTarget_;
+    PointerMap<bool> paused_;  // the paused targets
     int updating_ = 0;
 };
 

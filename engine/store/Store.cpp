@@ -16,6 +16,14 @@ std::unique_ptr<Store>& sharedSlot() {
     return slot;
 }
 
+// A replaced in-memory shared store, emptied, kept to serve as the next
+// fresh one: the simulator starts one for every play, and opening a
+// database costs more than emptying one.
+std::unique_ptr<Store>& spareSlot() {
+    static std::unique_ptr<Store> slot;
+    return slot;
+}
+
 // Resets the statement whatever path the caller leaves by.
 struct StatementUse {
     sqlite3_stmt* stmt;
@@ -44,14 +52,26 @@ bool readInteger(sqlite3_stmt* stmt, int column, int* out) {
 
 Store& Store::shared() {
     auto& slot = sharedSlot();
-    if (!slot) slot = openInMemory();
+    if (!slot) slot = spareSlot() ? std::move(spareSlot()) : openInMemory();
     return *slot;
 }
 
 void Store::setShared(std::unique_ptr<Store> store) {
+    auto& slot = sharedSlot();
+    if (slot && !spareSlot() && slot->emptyInMemory()) spareSlot() = std::move(slot);
     // The fresh in-memory store is made when first asked for: one replaced
     // before any use costs nothing.
-    sharedSlot() = std::move(store);
+    slot = std::move(store);
+}
+
+bool Store::emptyInMemory() {
+    // Only a working store of this run's memory: a file's keys stay in the file.
+    if (persistent_ || !path_.empty() || !db_ || !writable_ || !set_) return false;
+    if (sqlite3_exec(db_, "DELETE FROM entries", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    pending_.clear();
+    failure_.clear();
+    writeWaitMs_ = kWriteWaitMs;
+    return true;
 }
 
 Store::~Store() {

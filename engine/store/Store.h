@@ -97,6 +97,9 @@ private:
     void closeDatabase();
     bool reconnect();
     bool commitPending(std::string* why);
+    // Empties a store that lives only in memory, as a fresh one; false (and
+    // untouched) for any other store or when that fails.
+    bool emptyInMemory();
     void noteFailure(const std::string& why);
     void reportNotInteger(const std::string& key) const;
     void noteWrite(const std::string& key);

@@ -9,6 +9,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/io/Scramble.h"
+#include "engine/nodefile/NodePool.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/scene/Director.h"
@@ -83,7 +84,8 @@ engine::Node* My_Class::RunCsbAction(engine::Node* parent, const std::string& fi
                                      const engine::Vec2& position, bool loop, int tag, float scale, int z,
                                      float rotation, const std::function<void(int)>& onFrame,
                                      const std::function<void(engine::Node*)>& onDone) {
-    engine::Node* node = engine::NodeReader::createNode(file);
+    // Effects come and go by the dozen each turn: their trees are reused.
+    engine::Node* node = engine::NodePool::instance().acquire(file);
     // The reader has logged why; an empty stand-in keeps the caller's
     // tag look-ups and its completion bookkeeping working.
     if (!node) node = engine::Node::create();
@@ -97,18 +99,12 @@ engine::Node* My_Class::RunCsbAction(engine::Node* parent, const std::string& fi
     if (!timeline) {
         // Without a timeline the last frame never comes; hand the node back
         // on the next step so a one-shot effect still ends.
-        if (onDone && !loop) {
-            auto done = onDone;
-            node->runAction(engine::CallFunc::create([done, node] { done(node); }));
-        }
+        if (onDone && !loop) node->runAction(engine::CallFunc::create([done = onDone, node] { done(node); }));
         return node;
     }
     timeline->gotoFrameAndPlay(0, loop);
     node->runAction(timeline);
     if (onFrame) timeline->setFrameEventCallFunc(onFrame);
-    if (onDone) {
-        auto done = onDone;
-        timeline->setLastFrameCallFunc([done, node] { done(node); });
-    }
+    if (onDone) timeline->setLastFrameCallFunc([done = onDone, node] { done(node); });
     return node;
 }

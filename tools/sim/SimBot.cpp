@@ -223,7 +223,9 @@ int runPlays(const SimOptions& options) {
     std::size_t running = workers.size();
     while (running > 0) {
         int status = 0;
-        const pid_t done = waitpid(-1, &status, WNOHANG);
+        // With no progress line to draw, wait for the next worker to end
+        // instead of looking every 200 ms.
+        const pid_t done = waitpid(-1, &status, tty ? WNOHANG : 0);
         if (done > 0) {
             --running;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = 1;

@@ -53,10 +53,10 @@ bool ending(engine::Action* action) {
     return !endless(action);
 }
 
-bool moving(const engine::Node* node, const engine::ActionManager& actions) {
-    if (actions.anyActionInTarget(node, ending)) return true;
-    for (const engine::Node* child : node->getChildren())
-        if (moving(child, actions)) return true;
+// Whether node is root or below it.
+bool within(const engine::Node* node, const engine::Node* root) {
+    for (; node; node = node->getParent())
+        if (node == root) return true;
     return false;
 }
 
@@ -64,7 +64,11 @@ bool moving(const engine::Node* node, const engine::ActionManager& actions) {
 
 bool nodeMoving(const engine::Node& node) {
     const engine::ActionManager* actions = node.getActionManager();
-    return actions && moving(&node, *actions);
+    // Asked of the targets that have actions rather than of every node in
+    // the tree, which is checked every frame while a board settles.
+    return actions && actions->anyAction([&node](const engine::Node* target, engine::Action* action) {
+        return within(target, &node) && ending(action);
+    });
 }
 
 bool parseDragCells(const std::string& text, DragCells& cells, std::string& error) {

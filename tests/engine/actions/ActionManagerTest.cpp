@@ -110,3 +110,29 @@ TEST_F(ActionManagerTest, NodesOutsideTheRunningSceneHoldTheirActionsUntilTheyEn
     frames(15);
     EXPECT_NEAR(loose->getPositionX(), 25, 1e-3f);
 }
+
+// anyAction answers for every target that has actions, and never looks at
+// a target whose actions were all dropped (it may be gone).
+TEST_F(ActionManagerTest, AnyActionSeesLiveTargetsOnlyPausedOnesIncluded) {
+    ActionManager* manager = node->getActionManager();
+    std::vector<const Node*> seen;
+    auto note = [&seen](const Node* target, Action*) {
+        seen.push_back(target);
+        return false;
+    };
+    bool died = false;
+    RefPtr<Node> held(Node::create());
+    node->runAction(MoveBy::create(1, Vec2(1, 0)));
+    held->runAction(RotateBy::create(1, 10));  // not in the scene: paused
+    {
+        DeathProbe* doomed = DeathProbe::create(&died);
+        node->addChild(doomed);
+        doomed->runAction(RotateBy::create(1, 10));
+        doomed->removeFromParent();
+    }
+    AutoreleasePool::current().drain();
+    ASSERT_TRUE(died);
+    EXPECT_FALSE(manager->anyAction(note));
+    EXPECT_EQ(seen, (std::vector<const Node*>{node, held.get()}));
+    EXPECT_TRUE(manager->anyAction([&](const Node* target, Action*) { return target == held.get(); }));
+}

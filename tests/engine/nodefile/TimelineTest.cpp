@@ -189,6 +189,24 @@ TEST_F(TimelineTest, LastFrameCallbackMayRestartThePlay) {
     EXPECT_EQ(last, 2);
 }
 
+// A looping timeline's last-frame call-back may keep itself, hand over to
+// another one or clear itself; what it leaves is what runs at the next loop.
+TEST_F(TimelineTest, LastFrameCallbackMayReplaceOrClearItself) {
+    std::vector<std::string> calls;
+    play(true, nullptr, nullptr);
+    Timeline* tl = timeline_;
+    tl->setLastFrameCallFunc([&calls, tl] {
+        calls.push_back("first");
+        if (calls.size() < 2) return;
+        tl->setLastFrameCallFunc([&calls, tl] {
+            calls.push_back("second");
+            tl->clearLastFrameCallFunc();
+        });
+    });
+    uitest::director().stepFrames(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "second"}));
+}
+
 // A name used twice goes to its first node in file order (depth first), a
 // nested file's own nodes are not the outer file's, and a track whose name
 // the tree lacks moves nothing; the look-up finds the same nodes.

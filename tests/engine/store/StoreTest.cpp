@@ -127,6 +127,15 @@ TEST_F(StoreTest, SharedStoreIsReplaceable) {
     Store::shared().setInteger("VelmoraCurrentLevel", 5);
     EXPECT_EQ(Store::shared().getInteger("VelmoraCurrentLevel", -1), 5);
     EXPECT_FALSE(Store::shared().isPersistent());
+    // A fresh in-memory store knows nothing of the one it replaces, again and again.
+    for (int round = 0; round < 3; ++round) {
+        Store::shared().setInteger("round", round);
+        Store::setShared(nullptr);
+        EXPECT_EQ(Store::shared().getInteger("VelmoraCurrentLevel", -1), -1);
+        EXPECT_TRUE(Store::shared().entries().empty());
+        EXPECT_EQ(Store::shared().pendingCount(), 0u);
+    }
+    Store::shared().setInteger("VelmoraCurrentLevel", 5);
 
     Store::setShared(Store::open(file()));
     EXPECT_TRUE(Store::shared().isPersistent());
