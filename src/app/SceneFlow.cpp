@@ -3,13 +3,13 @@
 
 #include "app/GameApplication.h"
 #include "app/Load_Scene.h"
-#include "app/SceneRequests.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "menus/LevelBigScrollScene.h"
 #include "menus/LevelScene.h"
 #include "menus/Menu_Scene.h"
+#include "services/SceneRequests.h"
 
 using engine::Director;
 using engine::Scene;

@@ -2,6 +2,6 @@
 #pragma once
 
 // Installs the screens behind showLevelSelection, showChapterList,
-// showMainMenu and playCurrentLevel (app/SceneRequests.h). The application
+// showMainMenu and playCurrentLevel (services/SceneRequests.h). The application
 // does it when it is created; tests that open screens without it call it.
 void installSceneFlow();

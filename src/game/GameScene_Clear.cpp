@@ -1,7 +1,6 @@
 // Releasing a chain: cancel or commit, the staggered clear of each piece, the from-mode walk.
 #include <cstdio>
 
-#include "app/My_Class.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Text.h"
@@ -9,6 +8,7 @@
 #include "game/GameScene_Jelly.h"
 #include "game/TutorialStep.h"
 #include "pieces/JellyEffects.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 

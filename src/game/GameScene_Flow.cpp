@@ -1,8 +1,5 @@
 // Level flow (budget, win, loss, dialogs): the win test, the end of the budget with
 // its video offer, and the failed dialog or the bonus that lets play go on.
-#include "app/GameStore.h"
-#include "app/SceneRequests.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/LevelResult.h"
 #include "dialogs/PlayVideo_Layer.h"
@@ -11,6 +8,9 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
+#include "services/SceneRequests.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/My_Class.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 

@@ -1,7 +1,6 @@
 // Prop effects: firing the previews of a cleared cell, the hit rule, and the collection of mao pieces.
 #include <memory>
 
-#include "app/My_Class.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/sprite/Sprite.h"
@@ -11,6 +10,7 @@
 #include "game/PlaceHolder.h"
 #include "game/PropReach.h"
 #include "pieces/JellyEffects.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameStore.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/sprite/Sprite.h"
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
 
 using namespace engine;
 

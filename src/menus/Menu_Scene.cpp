@@ -3,12 +3,6 @@
 
 #include <functional>
 
-#include "app/AudioSwitch.h"
-#include "app/ButtonClick.h"
-#include "app/GameStore.h"
-#include "app/My_Class.h"
-#include "app/SceneRequests.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -19,6 +13,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "services/AudioSwitch.h"
+#include "services/ButtonClick.h"
+#include "services/GameStore.h"
+#include "services/My_Class.h"
+#include "services/SceneRequests.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/RecordingBridgeBackend.h"
 #include "app/SceneFlow.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
@@ -25,6 +23,8 @@
 #include "engine/scene/View.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
+#include "services/RecordingBridgeBackend.h"
+#include "services/Tarn_AdSDK.h"
 
 // Each test gets a fresh director on a manual clock, an empty store file in
 // a scratch folder, and recorders for sound and the Java side.

@@ -1,5 +1,5 @@
 // Where the dialogs and menus send the player: the screens the scene flow installed.
-#include "app/SceneRequests.h"
+#include "services/SceneRequests.h"
 
 #include <utility>
 

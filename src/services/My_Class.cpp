@@ -1,5 +1,5 @@
 // Helpers every screen uses: scaling to the screen, time stamps, scrambled pictures, one-shot node files.
-#include "app/My_Class.h"
+#include "services/My_Class.h"
 
 #include <cstdio>
 #include <ctime>
