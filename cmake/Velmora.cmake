@@ -23,18 +23,23 @@ function(velmora_module name)
   endif()
 endfunction()
 
-# velmora_test(NAME SOURCES file... [LIBS target...])
-# One GoogleTest program; each test case becomes its own CTest entry.
+# velmora_test(NAME SOURCES file... [LIBS target...] [LABEL label])
+# One GoogleTest program; each test case becomes its own CTest entry
+# (labelled when LABEL is given, for ctest -L).
 function(velmora_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELMORA_ASSET_ROOT="${VELMORA_ASSET_ROOT}"
     VELMORA_SOURCE_ROOT="${VELMORA_SOURCE_ROOT}"
     VELMORA_TEST_DATA="${VELMORA_SOURCE_ROOT}/tests/data")
+  set(labels "")
+  if(T_LABEL)
+    set(labels PROPERTIES LABELS "${T_LABEL}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" ${labels})
 endfunction()
 
 # velmora_test_dir(NAME DIR dir [LIBS target...])

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "app/GameStore.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Clock.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/View.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
 
 namespace fuzz {
 

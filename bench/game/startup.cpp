@@ -20,7 +20,6 @@
 
 #include "app/GameApplication.h"
 #include "app/Load_Scene.h"
-#include "app/Tarn_AdSDK.h"
 #include "bench/PreloadFiles.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -35,6 +34,7 @@
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/store/Store.h"
 #include "menus/Menu_Scene.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace preload_bench;
 

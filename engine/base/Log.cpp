@@ -4,12 +4,20 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 namespace engine {
 namespace {
 std::atomic<bool> gEnabled{true};
+
+bool debugAskedByEnvironment() {
+    const char* value = std::getenv("VELMORA_DEBUG");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+std::atomic<bool> gDebug{debugAskedByEnvironment()};
 std::mutex gSinkMutex;
 std::function<void(const std::string&)> gSink;
 }  // namespace
@@ -19,6 +27,13 @@ void setLogEnabled(bool enabled) {
 }
 bool isLogEnabled() {
     return gEnabled;
+}
+
+void setDebugLogEnabled(bool enabled) {
+    gDebug = enabled;
+}
+bool isDebugLogEnabled() {
+    return gDebug && gEnabled;
 }
 
 void setLogSink(std::function<void(const std::string&)> sink) {

@@ -115,12 +115,7 @@ void Node::addChild(Node* child, int localZOrder) {
             return;
         }
     }
-    child->localZOrder_ = localZOrder;
-    child->arrival_ = ++gNextArrival;
-    // The newest arrival goes after every child of equal or lower z-order.
-    std::size_t at = children_.size();
-    while (at > 0 && children_[at - 1]->localZOrder_ > localZOrder) --at;
-    children_.insert(at, child);
+    insertByZOrder(child, localZOrder);
     child->parent_ = this;
     Redraw::request();
     if (running_) child->onEnter();
@@ -190,12 +185,17 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
     RefPtr<Node> keep(child);
     eraseChild(children_, child);
+    insertByZOrder(child, localZOrder);
+    Redraw::request();
+}
+
+void Node::insertByZOrder(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->arrival_ = ++gNextArrival;
+    // The newest arrival goes after every child of equal or lower z-order.
     std::size_t at = children_.size();
     while (at > 0 && children_[at - 1]->localZOrder_ > localZOrder) --at;
     children_.insert(at, child);
-    Redraw::request();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -204,17 +204,6 @@ void Node::setLocalZOrder(int z) {
         parent_->reorderChild(this, z);
     else
         localZOrder_ = z;
-}
-
-void Node::sortChildren() {
-    RefVector<Node> keep(children_);
-    std::vector<Node*> sorted = children_.snapshot();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->arrival_ < b->arrival_;
-    });
-    children_.clear();
-    for (Node* n : sorted) children_.pushBack(n);
 }
 
 // --- geometry ---

@@ -191,8 +191,6 @@ public:
 
 protected:
     Node();
-    void sortChildren();
-    void setParent(Node* parent) { parent_ = parent; }
 
     RefVector<Node> children_;
     Node* parent_ = nullptr;
@@ -219,6 +217,10 @@ protected:
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
     EventDispatcher* eventDispatcher_ = nullptr;
+
+private:
+    // Places child among the children by (z-order, arrival), as the newest arrival.
+    void insertByZOrder(Node* child, int localZOrder);
 };
 
 }  // namespace engine

@@ -64,7 +64,6 @@ public:
     // Name of the animation playing on track, "" when none.
     std::string currentAnimation(int track) const;
     float trackTime(int track) const;
-    bool hasTracks() const { return !tracks_.empty(); }
     // True while some track plays a one-shot animation that has not completed
     // or has a successor queued (loops never finish, so they do not count).
     bool isFinishing() const;

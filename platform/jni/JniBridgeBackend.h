@@ -1,7 +1,7 @@
 // The bridge backend that reaches the application's Java side over JNI.
 #pragma once
 
-#include "app/BridgeBackend.h"
+#include "services/BridgeBackend.h"
 
 namespace velmora::jni {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/GameApplication.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/base/Log.h"
 #include "platform/jni/JavaVm.h"
 #include "platform/jni/JniBridgeBackend.h"
 #include "platform/jni/JniExceptions.h"
+#include "services/Tarn_AdSDK.h"
 
 namespace {
 

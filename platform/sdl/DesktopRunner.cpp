@@ -335,7 +335,7 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             const std::string gl = probe.answer();
             if (!gl.empty()) storeProbeAnswer(settings.dataDir, probeKey, gl);
             if (isSoftwareRasteriser(gl)) {
-                VLOG("renderer: software kept (the only OpenGL is %s, a software rasteriser)", gl.c_str());
+                VDEBUG("renderer: software kept (the only OpenGL is %s, a software rasteriser)", gl.c_str());
                 return;
             }
             renderer.reset();  // its uploads go with the SDL renderer

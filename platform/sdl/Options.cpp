@@ -81,9 +81,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, const EnvLookup& 
                 inlineValue = true;
             }
         }
-        if (name == "--help" || name == "-h" || name == "--stats") {
+        if (name == "--help" || name == "-h" || name == "--stats" || name == "--debug") {
             if (inlineValue) return fail(name + " takes no value");
-            (name == "--stats" ? s.stats : s.help) = true;
+            (name == "--stats" ? s.stats : name == "--debug" ? s.debug : s.help) = true;
             continue;
         }
         static const char* const withValue[] = {"--screenshot", "--after",  "--data-dir", "--level",
@@ -163,6 +163,7 @@ std::string usageText() {
            "                        or simulated (everything offered, a video reports after 1 s)\n"
            "  --renderer MODE       auto (default), software or opengl; also $VELMORA_RENDERER\n"
            "  --stats               once a second on stderr: fps, frame intervals, work per frame, memory\n"
+           "  --debug               the game's debug lines on stderr too; also $VELMORA_DEBUG=1\n"
            "  --screenshot FILE.png render off-screen, write the picture and exit\n"
            "  --after SECONDS       with --screenshot: game time to run first (frames of 1/60 s)\n"
            "  --help                show this text\n";

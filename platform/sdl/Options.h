@@ -23,6 +23,7 @@ struct Settings {
     std::string assetRoot;                       // empty: the default search below
     RendererMode renderer = RendererMode::Auto;  // --renderer, else $VELMORA_RENDERER
     bool stats = false;                          // --stats: a line a second on stderr
+    bool debug = false;                          // --debug: the debug log level on
     bool help = false;
 
     bool offscreen() const { return !screenshotPath.empty(); }

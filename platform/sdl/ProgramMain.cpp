@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/Options.h"
 
@@ -22,6 +23,7 @@ int desktopMain(engine::Application& app, int argc, char** argv, const BeforeRun
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.settings.debug) engine::setDebugLogEnabled(true);
     if (beforeRun) beforeRun(parsed.settings);
     std::string error;
     int code = runDesktop(app, parsed.settings, error);

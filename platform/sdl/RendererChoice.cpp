@@ -71,7 +71,7 @@ SDL_Renderer* accelerated(SDL_Window* window, int index) {
 }
 
 void logChoice(SDL_Renderer* r, const std::string& reason) {
-    VLOG("renderer: %s (%s)", r ? rendererName(r).c_str() : "none", reason.c_str());
+    VDEBUG("renderer: %s (%s)", r ? rendererName(r).c_str() : "none", reason.c_str());
 }
 
 long long steadyMilliseconds() {

@@ -1,9 +1,9 @@
 // velmora: the desktop game.
 #include "app/GameApplication.h"
-#include "app/Tarn_AdSDK.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/ProgramMain.h"
 #include "platform/sdl/game/DesktopBridge.h"
+#include "services/Tarn_AdSDK.h"
 
 int main(int argc, char** argv) {
     using namespace velmora::desktop;

@@ -1,10 +1,8 @@
 // The one application object: launch sequence, background and foreground handlers.
 #include "app/GameApplication.h"
 
-#include "app/Chapters.h"
-#include "app/GameStore.h"
 #include "app/Load_Scene.h"
-#include "app/Tarn_AdSDK.h"
+#include "app/SceneFlow.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -15,6 +13,9 @@
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelRows.h"
+#include "services/Chapters.h"
+#include "services/GameStore.h"
+#include "services/Tarn_AdSDK.h"
 
 namespace {
 
@@ -34,7 +35,11 @@ bool runningSceneIs(const char* name) {
 }  // namespace
 
 GameApplication& GameApplication::startNative() {
-    static GameApplication* app = new GameApplication();
+    static GameApplication* app = [] {
+        // The dialogs and menus send the player to screens named up here.
+        installSceneFlow();
+        return new GameApplication();
+    }();
     return *app;
 }
 

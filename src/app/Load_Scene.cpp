@@ -4,12 +4,8 @@
 #include <iterator>
 
 #include "app/GameApplication.h"
-#include "app/My_Class.h"
 #include "app/PreloadPictures.h"
 #include "app/PreloadSounds.h"
-#include "app/SceneFlow.h"
-#include "app/ScrambledPictures.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -21,6 +17,10 @@
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "services/My_Class.h"
+#include "services/SceneRequests.h"
+#include "services/ScrambledPictures.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

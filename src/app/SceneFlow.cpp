@@ -1,4 +1,4 @@
-// Where the dialogs and menus send the player.
+// The scene flow: it knows every screen, so it lives above all of them.
 #include "app/SceneFlow.h"
 
 #include "app/GameApplication.h"
@@ -9,20 +9,23 @@
 #include "menus/LevelBigScrollScene.h"
 #include "menus/LevelScene.h"
 #include "menus/Menu_Scene.h"
+#include "services/SceneRequests.h"
 
 using engine::Director;
 using engine::Scene;
 
-void showLevelSelection() {
+namespace {
+
+void levelSelection() {
     // Without its node file the screen cannot be built: stay where we are.
     if (Scene* scene = LevelScene::createScene()) Director::getInstance().replaceScene(scene);
 }
 
-void showChapterList() {
+void chapterList() {
     if (Scene* scene = LevelBigScrollScene::createScene()) Director::getInstance().replaceScene(scene);
 }
 
-void showMainMenu() {
+void mainMenu() {
     if (Scene* scene = Menu_Scene::createScene()) {
         Director::getInstance().replaceScene(scene);
         return;
@@ -34,8 +37,14 @@ void showMainMenu() {
     GameApplication::startNative().stopRunning(why);
 }
 
-void playCurrentLevel() {
+void currentLevel() {
     // The loading screen opens the stored level afresh after its wait.
     if (Scene* scene = Load_Scene::createScene(Load_Scene::kModeLevel))
         Director::getInstance().replaceScene(scene);
+}
+
+}  // namespace
+
+void installSceneFlow() {
+    setSceneRequests({levelSelection, chapterList, mainMenu, currentLevel});
 }

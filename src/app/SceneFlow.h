@@ -1,14 +1,7 @@
-// Where the dialogs and menus send the player: one place names each screen.
+// The scene flow: which screen each request of the dialogs and menus opens.
 #pragma once
 
-// Replace the running scene with the level selection of the current chapter.
-void showLevelSelection();
-
-// Replace the running scene with the chapter list.
-void showChapterList();
-
-// Replace the running scene with the main menu.
-void showMainMenu();
-
-// Replace the running scene with the stored current level, opened afresh.
-void playCurrentLevel();
+// Installs the screens behind showLevelSelection, showChapterList,
+// showMainMenu and playCurrentLevel (services/SceneRequests.h). The application
+// does it when it is created; tests that open screens without it call it.
+void installSceneFlow();

@@ -1,9 +1,6 @@
 // The shared modal dialog frame.
 #include "dialogs/DialogFrame.h"
 
-#include "app/ButtonClick.h"
-#include "app/My_Class.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -15,6 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "game/GameScene_Jelly.h"
+#include "services/ButtonClick.h"
+#include "services/My_Class.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 
@@ -26,7 +26,7 @@ void DialogFrame_Jelly::addTouch() {
     if (touchListener_) return;
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->onTouchBegan = [](Touch*, Event*) {
-        VLOG("dialog takes the touch");
+        VDEBUG("dialog takes the touch");
         return true;
     };
     touchListener_->setSwallowTouches(true);

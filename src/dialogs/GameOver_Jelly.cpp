@@ -1,11 +1,6 @@
 // The level-failed dialog: counts the failure, keeps the best score, offers a replay or the level list.
 #include "dialogs/GameOver_Jelly.h"
 
-#include "app/ButtonClick.h"
-#include "app/Chapters.h"
-#include "app/GameStore.h"
-#include "app/SceneFlow.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/LevelResult.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -13,6 +8,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "services/ButtonClick.h"
+#include "services/Chapters.h"
+#include "services/GameStore.h"
+#include "services/SceneRequests.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

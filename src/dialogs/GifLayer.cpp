@@ -4,11 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/ButtonClick.h"
-#include "app/Chapters.h"
-#include "app/GameStore.h"
-#include "app/My_Class.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -22,6 +17,11 @@
 #include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
 #include "pieces/FruitDJ_Jelly.h"
+#include "services/ButtonClick.h"
+#include "services/Chapters.h"
+#include "services/GameStore.h"
+#include "services/My_Class.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 
@@ -175,7 +175,7 @@ void GifLayer::reveal() {
 
 void GifLayer::menuClickAdCallback(Ref* sender) {
     playButtonClick();
-    VLOG("ClickAd");
+    VDEBUG("ClickAd");
     box_->clearTracks();
     box_->setAnimation(3, kOpen, false);
     if (auto* button = dynamic_cast<Button*>(sender)) button->setEnabled(false);

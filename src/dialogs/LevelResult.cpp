@@ -1,10 +1,10 @@
 // What the result dialogs share: the best score of the level played and its chapter-level label.
 #include "dialogs/LevelResult.h"
 
-#include "app/Chapters.h"
-#include "app/GameStore.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/ui/Text.h"
+#include "services/Chapters.h"
+#include "services/GameStore.h"
 
 int keepBestScore(int level) {
     const int score = GameStore::getLevelInt(GameKeys::kScore, level, 0);

@@ -1,11 +1,6 @@
 // The pause dialog: resume, restart, menu and the music and sound switches.
 #include "dialogs/PauseLayer_Jelly.h"
 
-#include "app/AudioSwitch.h"
-#include "app/ButtonClick.h"
-#include "app/GameStore.h"
-#include "app/SceneFlow.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -15,6 +10,11 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/GameScene_Jelly.h"
+#include "services/AudioSwitch.h"
+#include "services/ButtonClick.h"
+#include "services/GameStore.h"
+#include "services/SceneRequests.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

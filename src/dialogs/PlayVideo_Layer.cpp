@@ -1,8 +1,6 @@
 // The video bonus offer: watch a rewarded video for 5 more moves or 20 more seconds, or decline.
 #include "dialogs/PlayVideo_Layer.h"
 
-#include "app/ButtonClick.h"
-#include "app/GameStore.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -15,6 +13,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/GameScene_Jelly.h"
+#include "services/ButtonClick.h"
+#include "services/GameStore.h"
 
 using namespace engine;
 

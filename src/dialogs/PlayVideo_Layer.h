@@ -1,8 +1,8 @@
 // The video bonus offer: watch a rewarded video for 5 more moves or 20 more seconds, or decline.
 #pragma once
 
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/DialogFrame.h"
+#include "services/Tarn_AdSDK.h"
 
 namespace engine {
 class Button;

@@ -1,15 +1,15 @@
 // The rate dialog over the won dialog: rate the game, or close it.
 #include "dialogs/RateLayer.h"
 
-#include "app/ButtonClick.h"
-#include "app/My_Class.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Layout.h"
+#include "services/ButtonClick.h"
+#include "services/My_Class.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

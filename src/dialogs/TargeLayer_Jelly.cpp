@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/GameStore.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "game/GameScene_Jelly.h"
 #include "pieces/JellyMuBiao.h"
+#include "services/GameStore.h"
 
 using namespace engine;
 

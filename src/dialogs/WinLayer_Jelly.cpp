@@ -3,10 +3,6 @@
 
 #include <string>
 
-#include "app/Chapters.h"
-#include "app/GameStore.h"
-#include "app/SceneFlow.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/LevelResult.h"
 #include "dialogs/RateLayer.h"
 #include "engine/actions/Actions.h"
@@ -17,6 +13,10 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "services/Chapters.h"
+#include "services/GameStore.h"
+#include "services/SceneRequests.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

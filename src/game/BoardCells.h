@@ -1,6 +1,7 @@
 // Cell helpers shared by the board concerns: the neighbour order and the window test.
 #pragma once
 
+#include "game/BoardValues.h"
 #include "game/GameScene_Jelly.h"
 
 namespace board {

@@ -16,7 +16,7 @@ std::string at(int x, int y) {
 
 // A piece value that may stand in FruitMap for the piece in ModeMap.
 bool valueFits(int v, const JellyMode* piece) {
-    if (v == 101 || v == FT_Holder) return true;  // fixed, under ice, or a from-mode piece
+    if (v == board::kFixed || v == FT_Holder) return true;  // fixed, under ice, or a from-mode piece
     return v == static_cast<int>(piece->GetType());
 }
 
@@ -32,8 +32,8 @@ bool fillable(GameScene_Jelly& g, int x, int y) {
     if (y == g.MaxRow || g.Test_CreateNewFruit(static_cast<float>(x), static_cast<float>(y))) return true;
     for (int k = y + 1; k <= g.MaxRow; ++k) {
         const int v = g.FruitMap[x][k];
-        if (v == 101 || !g.CellsLinked(x, k - 1, x, k)) break;
-        if (v == -10) continue;
+        if (v == board::kFixed || !g.CellsLinked(x, k - 1, x, k)) break;
+        if (v == board::kNoCell) continue;
         // From-mode pieces (22) move only when a pass reaches them, so a hole may stay under one.
         return movable(g, x, k);
     }
@@ -58,7 +58,7 @@ std::vector<std::string> settledBoardFaults(const GameScene_Jelly& game) {
         for (int y = 0; y < GameScene_Jelly::kRows; ++y) {
             const int v = g.FruitMap[x][y];
             const JellyMode* piece = g.ModeMap[x][y];
-            if (v == 99) faults.push_back(at(x, y) + " still waits for a piece");
+            if (v == board::kIncoming) faults.push_back(at(x, y) + " still waits for a piece");
             if (piece) {
                 ++slots[piece];
                 if (piece->GetX() != x || piece->GetY() != y)
@@ -81,8 +81,9 @@ std::vector<std::string> settledBoardFaults(const GameScene_Jelly& game) {
                 if (b->getParent() != g.nodeBoard)
                     faults.push_back(at(x, y) + " holds a block off the board");
             }
-            if (v == -1 && g.BlockMap[x][y]) faults.push_back(at(x, y) + " is empty under a block");
-            if (v == -1 && board::inWindow(g, x, y) && fillable(g, x, y))
+            if (v == board::kEmpty && g.BlockMap[x][y])
+                faults.push_back(at(x, y) + " is empty under a block");
+            if (v == board::kEmpty && board::inWindow(g, x, y) && fillable(g, x, y))
                 faults.push_back(at(x, y) + " is empty though it can be filled");
         }
 

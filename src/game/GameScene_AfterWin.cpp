@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/GameStore.h"
-#include "app/SceneFlow.h"
 #include "dialogs/WinLayer_Jelly.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -12,6 +10,8 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
+#include "services/SceneRequests.h"
 
 using namespace engine;
 

@@ -1,5 +1,6 @@
 // The border drawn around the present cells of the board.
 #include "engine/sprite/Sprite.h"
+#include "game/BoardValues.h"
 #include "game/GameScene_Jelly.h"
 
 using namespace engine;
@@ -10,7 +11,7 @@ void GameScene_Jelly::DrawBianKuang() {
     for (int x = 0; x < kCols; ++x)
         for (int y = 0; y < kRows; ++y)
             present[x + 1][y + 1] =
-                ModeMap[x][y] || BlockMap[x][y] || DiBlockMap[x][y] || FruitMap[x][y] == -1;
+                ModeMap[x][y] || BlockMap[x][y] || DiBlockMap[x][y] || FruitMap[x][y] == board::kEmpty;
 
     const float W = CellWidth, H = CellHeight;
     auto put = [&](const char* picture, float px, float py, float rotation, int z) {

@@ -1,13 +1,14 @@
 // Releasing a chain: cancel or commit, the staggered clear of each piece, the from-mode walk.
 #include <cstdio>
 
-#include "app/My_Class.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Text.h"
+#include "game/BoardValues.h"
 #include "game/GameScene_Jelly.h"
 #include "game/TutorialStep.h"
 #include "pieces/JellyEffects.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr float kClearStagger = 0.12f;  // seconds between two pieces of one clear
 constexpr float kFromModeStep = 0.1f;   // seconds the from-mode piece takes per cell
-constexpr int kFromModeCell = 22;       // FruitMap value of a cell holding the from-mode piece
 
 bool isSpecialPiece(FruitType_Jelly kind) {
     return kind == FT_Holder || kind == FT_DjMao || kind == FT_FromMode || kind == FT_FromToMode;
@@ -55,7 +55,7 @@ void fromModeArrival(GameScene_Jelly& g, JellyMode* p, int x, int y) {
         g.blNeedMao = true;
     } else {
         g.ModeMap[x][y] = from;
-        g.FruitMap[x][y] = kFromModeCell;
+        g.FruitMap[x][y] = board::kFromModeCell;
         from->SetXY(x, y);
     }
 }
@@ -69,7 +69,7 @@ void fromModeReturn(GameScene_Jelly& g, JellyMode* p) {
     const int x = from->GetX(), y = from->GetY();
     if (g.ModeMap[x][y]) return;
     g.ModeMap[x][y] = from;
-    g.FruitMap[x][y] = kFromModeCell;
+    g.FruitMap[x][y] = board::kFromModeCell;
     from->setPosition(g.NodePointInCell(*from, x, y));
 }
 
@@ -84,7 +84,7 @@ void clearPiece(GameScene_Jelly& g, JellyMode* p, Node* timer) {
         timer->setVisible(false);
         if (!isSpecialPiece(p->GetType())) {
             if (g.ModeMap[x][y] == p) {
-                g.FruitMap[x][y] = -1;
+                g.FruitMap[x][y] = board::kEmpty;
                 g.ModeMap[x][y] = nullptr;
             }
             scorePiece(g, p);
@@ -143,7 +143,7 @@ void runFromModeWalk(GameScene_Jelly& g, JellyMode* from) {
     RefPtr<JellyMode> keep(from);
     steps.push_back(CallFunc::create([&g, keep] {
         const int x = keep->GetX(), y = keep->GetY();
-        g.FruitMap[x][y] = -1;
+        g.FruitMap[x][y] = board::kEmpty;
         g.ModeMap[x][y] = nullptr;
         g.ActionCount -= 1;
         if (g.ActionCount < 1) g.TianKongHang_Jelly();

@@ -66,7 +66,7 @@ void GameScene_Jelly::FruitNumberModeAutoMove_Jelly() {
         if (!other) continue;
         swapped.emplace_back(x, y);
         swapped.emplace_back(nx, ny);
-        VLOG("X:%d  Y:%d----->x:%f  y:%f", x, y, static_cast<double>(nx), static_cast<double>(ny));
+        VDEBUG("X:%d  Y:%d----->x:%f  y:%f", x, y, static_cast<double>(nx), static_cast<double>(ny));
         std::swap(FruitMap[x][y], FruitMap[nx][ny]);
         ModeMap[x][y] = other;
         ModeMap[nx][ny] = piece;

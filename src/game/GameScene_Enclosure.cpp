@@ -32,7 +32,7 @@ void GameScene_Jelly::GetFruitInQuan() {
             if (FruitMap[x][y] < 0) continue;
             const bool enclosed = rowMin[y] < x && x < rowMax[y] && colMin[x] < y && y < colMax[x];
             if (!enclosed) continue;
-            VLOG("x:%d  y:%d", x, y);
+            VDEBUG("x:%d  y:%d", x, y);
             if (JellyMode* piece = ModeMap[x][y]) {
                 const FruitType_Jelly kind = piece->GetType();
                 if (kind == FT_DjMao || kind == FT_FromMode || kind == FT_FromToMode) continue;

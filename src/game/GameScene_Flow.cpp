@@ -1,8 +1,5 @@
 // Level flow (budget, win, loss, dialogs): the win test, the end of the budget with
 // its video offer, and the failed dialog or the bonus that lets play go on.
-#include "app/GameStore.h"
-#include "app/SceneFlow.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/LevelResult.h"
 #include "dialogs/PlayVideo_Layer.h"
@@ -11,6 +8,9 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
+#include "services/SceneRequests.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 
@@ -28,6 +28,7 @@ void GameScene_Jelly::Test_Win() {
     for (const JellyMuBiao* target : vecMuBiao)
         if (!target->IsWin()) return;
     if (TargetScore >= 1 && Score < TargetScore) return;
+    // At the normal level: the desktop and browser play scripts take it for the win.
     VLOG("you win!!");
     if (blWin) return;
     blWin = true;

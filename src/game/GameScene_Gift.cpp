@@ -1,9 +1,9 @@
 // A play that opens with the gift dialog: opening it, and starting play with the prop it gave.
-#include "app/GameStore.h"
 #include "dialogs/GifLayer.h"
 #include "engine/base/Log.h"
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
 
 bool GameScene_Jelly::OpenGifLayer() {
     ShowDlgBk();

@@ -22,7 +22,7 @@ bool wakeable(int v) {
 
 // A piece is above, or about to be: the cell below needs no diagonal supplier.
 bool supplies(int v) {
-    return (v >= 0 && v <= 14) || v == FT_DjMao || v == 99;
+    return (v >= 0 && v <= 14) || v == FT_DjMao || v == board::kIncoming;
 }
 
 }  // namespace
@@ -46,24 +46,25 @@ void GameScene_Jelly::TianKongHang_Jelly() {
 
     for (int x = MinCol; x <= MaxCol; ++x) {
         int y = MinRow;
-        while (y <= MaxRow && FruitMap[x][y] != -1) ++y;
+        while (y <= MaxRow && FruitMap[x][y] != board::kEmpty) ++y;
         if (y > MaxRow) continue;
         for (int k = y; k + 1 <= MaxRow; ++k) {
             const int k1 = k + 1;
-            if (FruitMap[x][k1] == 101 || !CellsLinked(x, k, x, k1)) {
+            if (FruitMap[x][k1] == board::kFixed || !CellsLinked(x, k, x, k1)) {
                 // Capped: the cells under the cap are fed diagonally.
-                for (int j = k; j >= MinRow && FruitMap[x][j] == -1; --j) ProcessDownAction(x, j);
+                for (int j = k; j >= MinRow && FruitMap[x][j] == board::kEmpty; --j) ProcessDownAction(x, j);
                 // A top-row cell above the cap is still an entry.
-                if (k1 == MaxRow && FruitMap[x][k1] == -1) CreateNewFruit_Jelly(x, k1);
+                if (k1 == MaxRow && FruitMap[x][k1] == board::kEmpty) CreateNewFruit_Jelly(x, k1);
             } else if (JellyMode* piece = ModeMap[x][k1]) {
                 if (!vecDownFruits.contains(piece)) RunDownAction(piece);
-            } else if ((k1 == MaxRow && FruitMap[x][k1] == -1) || Test_CreateNewFruit(x, k1)) {
+            } else if ((k1 == MaxRow && FruitMap[x][k1] == board::kEmpty) || Test_CreateNewFruit(x, k1)) {
                 CreateNewFruit_Jelly(x, k1);
-            } else if (FruitMap[x][k1] == -10) {
+            } else if (FruitMap[x][k1] == board::kNoCell) {
                 ProcessDownAction(x, k);
             }
         }
-        if ((y == MaxRow && FruitMap[x][y] == -1) || Test_CreateNewFruit(x, y)) CreateNewFruit_Jelly(x, y);
+        if ((y == MaxRow && FruitMap[x][y] == board::kEmpty) || Test_CreateNewFruit(x, y))
+            CreateNewFruit_Jelly(x, y);
     }
 
     blFillDone = true;
@@ -74,10 +75,10 @@ bool GameScene_Jelly::ColumnCappedAbove(int c, int k) {
     for (; k <= MaxRow; ++k) {
         const int v = FruitMap[c][k];
         // Something sits above the target and will fall straight into it.
-        if (v != -1 && v != -10) return false;
+        if (v != board::kEmpty && v != board::kNoCell) return false;
         // The top row is open: new pieces enter there.
         if (k + 1 > MaxRow) return false;
-        if (FruitMap[c][k + 1] == 101 || !CellsLinked(c, k, c, k + 1)) return true;
+        if (FruitMap[c][k + 1] == board::kFixed || !CellsLinked(c, k, c, k + 1)) return true;
     }
     return false;
 }
@@ -88,7 +89,7 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece) {
     for (std::size_t i = 0; i < vecDownPos.size() && i < vecSlidePos.size(); ++i) {
         if (!sameCell(vecDownPos[i], x, y)) continue;
         const int tx = static_cast<int>(vecSlidePos[i].x), ty = static_cast<int>(vecSlidePos[i].y);
-        if (board::onGrid(tx, ty) && FruitMap[tx][ty] == -1) {
+        if (board::onGrid(tx, ty) && FruitMap[tx][ty] == board::kEmpty) {
             vecDownFruits.pushBack(piece);
             RunDownAction(piece, x, y, x - tx, y - ty);
             return;
@@ -99,7 +100,7 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece) {
     for (int j = y - 1, n = 1; j >= 0; --j, ++n) {
         const int v = FruitMap[x][j];
         if (v > 0) break;
-        if (v != -1) continue;
+        if (v != board::kEmpty) continue;
         if (CellsLinked(x, y, x, y - 1)) {
             vecDownFruits.pushBack(piece);
             RunDownAction(piece, x, y, 0, n);
@@ -108,7 +109,7 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece) {
         break;
     }
 
-    if (x - 1 >= MinCol && y - 1 >= MinRow && FruitMap[x - 1][y - 1] == -1 &&
+    if (x - 1 >= MinCol && y - 1 >= MinRow && FruitMap[x - 1][y - 1] == board::kEmpty &&
         CellsLinked(x, y, x - 1, y - 1) && ColumnCappedAbove(x - 1, y - 1)) {
         vecDownFruits.pushBack(piece);
         RunDownAction(piece, x, y, 1, 1);
@@ -117,19 +118,20 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece) {
     if (x + 1 <= MaxCol && RunRightDown(piece, x, y) == 0) return;
 
     if (vecDownFruits.contains(piece)) {
-        auto* squash =
-            Sequence::create(ScaleTo::create(0.11f, 1.1f, 0.8f), ScaleTo::create(0.11f, 1.0f, 1.1f),
-                             ScaleTo::create(0.11f, 1.0f, 0.9f), ScaleTo::create(0.11f, 1.0f, 1.0f));
+        auto* squash = Sequence::create(ScaleTo::create(board::kLandingSquashStep, 1.1f, 0.8f),
+                                        ScaleTo::create(board::kLandingSquashStep, 1.0f, 1.1f),
+                                        ScaleTo::create(board::kLandingSquashStep, 1.0f, 0.9f),
+                                        ScaleTo::create(board::kLandingSquashStep, 1.0f, 1.0f));
         squash->setTag(kSquashTag);
         piece->runAction(squash);
         vecDownFruits.eraseObject(piece);
     }
-    VLOG("FruitDownCount:%d", DownCount);
+    VDEBUG("FruitDownCount:%d", DownCount);
     if (DownCount == 0 && blFillDone) RunAllDownActionOver_Jelly();
 }
 
 int GameScene_Jelly::RunRightDown(JellyMode* piece, int x, int y) {
-    if (x + 1 > MaxCol || y - 1 < MinRow || FruitMap[x + 1][y - 1] != -1 ||
+    if (x + 1 > MaxCol || y - 1 < MinRow || FruitMap[x + 1][y - 1] != board::kEmpty ||
         !CellsLinked(x, y, x + 1, y - 1) || !ColumnCappedAbove(x + 1, y - 1))
         return 1;
     vecDownFruits.pushBack(piece);
@@ -140,14 +142,14 @@ int GameScene_Jelly::RunRightDown(JellyMode* piece, int x, int y) {
 void GameScene_Jelly::RunDownAction(JellyMode* piece, int x, int y, int dx, int dy) {
     ++DownCount;
     const int v = FruitMap[x][y];
-    FruitMap[x][y] = -1;
+    FruitMap[x][y] = board::kEmpty;
     ModeMap[x][y] = nullptr;
-    FruitMap[x - dx][y - dy] = 99;
+    FruitMap[x - dx][y - dy] = board::kIncoming;
     for (auto it = vecNewFruitPos.begin(); it != vecNewFruitPos.end();)
         it = sameCell(*it, x, y) ? vecNewFruitPos.erase(it) : it + 1;
 
     const Vec2 target = getPostionByVec2(x - dx, y - dy);
-    const float d = blWin ? 0.05f : 0.07f;
+    const float d = blWin ? board::kFallStepAfterWin : board::kFallStep;
     bool portal = false;
     for (const Vec2& entrance : vecDownPos) portal = portal || sameCell(entrance, x, y);
 
@@ -160,8 +162,8 @@ void GameScene_Jelly::RunDownAction(JellyMode* piece, int x, int y, int dx, int 
     auto* arrive =
         CallFunc::create([this, piece, x, y, dx, dy, v] { FinishDownMove(piece, x, y, dx, dy, v); });
     if (portal)
-        piece->runAction(Sequence::create(ScaleTo::create(0.04f, 0), Place::create(target),
-                                          ScaleTo::create(0.04f, 1), arrive));
+        piece->runAction(Sequence::create(ScaleTo::create(board::kPortalShrink, 0), Place::create(target),
+                                          ScaleTo::create(board::kPortalShrink, 1), arrive));
     else
         piece->runAction(Sequence::create(
             Spawn::create(MoveTo::create(d, target), ScaleTo::create(d, 0.8f, 1.2f)), arrive));
@@ -190,7 +192,7 @@ void GameScene_Jelly::ProcessDownAction(int x, int y) {
     bool supplied = false;
     for (int k = y + 1; k <= MaxRow; ++k) {
         const int v = FruitMap[x][k];
-        if (v == 101 || !CellsLinked(x, k - 1, x, k)) break;
+        if (v == board::kFixed || !CellsLinked(x, k - 1, x, k)) break;
         if (supplies(v)) {
             supplied = true;
             break;
@@ -199,7 +201,7 @@ void GameScene_Jelly::ProcessDownAction(int x, int y) {
 
     // The piece above may stand across a run of missing cells, which its fall crosses in one step.
     int above = y + 1;
-    while (above < MaxRow && board::onGrid(x, above) && FruitMap[x][above] == -10) ++above;
+    while (above < MaxRow && board::onGrid(x, above) && FruitMap[x][above] == board::kNoCell) ++above;
     const int candidates[3][2] = {{x, above}, {x - 1, y + 1}, {x + 1, y + 1}};
     const int tries = supplied ? 1 : 3;
     for (int i = 0; i < tries; ++i) {

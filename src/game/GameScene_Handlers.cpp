@@ -1,17 +1,17 @@
 // Pause, back-key and dialog hand-over handlers the set-up binds (the touch
 // handlers live with link selection).
-#include "app/ButtonClick.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/GameScene_Jelly.h"
+#include "services/ButtonClick.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 
 void GameScene_Jelly::onPause(Ref*) {
-    VLOG("onPause");
+    VDEBUG("onPause");
     if (blPause || DownCount > 0 || ActionCount > 0 || !vecSelFruits.empty()) return;
     blPause = true;
     playButtonClick();

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Chapters.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/TargeLayer_Jelly.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
+#include "services/Chapters.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GameStore.h"
 #include "dialogs/TargeLayer_Jelly.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelSource.h"
+#include "services/GameStore.h"
 
 namespace {
 

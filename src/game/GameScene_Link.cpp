@@ -1,10 +1,10 @@
 // Link selection: start and neighbour hit tests, the fence rule, join rules, rim recolouring, segments.
 #include <algorithm>
 
-#include "app/My_Class.h"
 #include "engine/scene/Node.h"
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 

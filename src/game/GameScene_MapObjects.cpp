@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "app/My_Class.h"
 #include "engine/io/TmxMap.h"
 #include "engine/sprite/Sprite.h"
 #include "game/GameScene_Jelly.h"
 #include "game/TutorialStep.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 

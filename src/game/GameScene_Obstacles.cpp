@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/My_Class.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 
@@ -99,7 +99,7 @@ bool hitBlock(GameScene_Jelly& game, FruitBlock_Jelly* block) {
             if (!flyToTargets(game, block)) game.RunBingDuClearAction(block->getPosition());
             const int x = block->GetX(), y = block->GetY();
             game.BlockMap[x][y] = nullptr;
-            game.FruitMap[x][y] = -1;
+            game.FruitMap[x][y] = board::kEmpty;
             removeBlock(block);
             game.blGuaiWuDone = true;
             return true;
@@ -242,7 +242,7 @@ void GameScene_Jelly::RunNiKuaiIndex1Action(FruitBlock_Jelly* block) {
     breakOrFly(*this, block, "nikuaiclear_jelly.mp3", "play_effect_move_stone_1.csb");
     const int x = block->GetX(), y = block->GetY();
     if (BlockMap[x][y] == block) BlockMap[x][y] = nullptr;
-    FruitMap[x][y] = -1;
+    FruitMap[x][y] = board::kEmpty;
     removeBlock(block);
 }
 
@@ -290,7 +290,7 @@ bool GameScene_Jelly::Test_HideImgClear() {
         vecHideImgCells.erase(vecHideImgCells.begin() + static_cast<std::ptrdiff_t>(i));
         revealed = true;
     }
-    VLOG("HideClear:%d", revealed ? 1 : 0);
+    VDEBUG("HideClear:%d", revealed ? 1 : 0);
     return revealed;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/TmxMap.h"
 #include "engine/sprite/Sprite.h"
+#include "game/BoardValues.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelSource.h"
 
@@ -50,7 +51,7 @@ bool between(int c, int lo, int hi) {
 void GameScene_Jelly::add_Fruits() {
     for (int x = 0; x < kCols; ++x)
         for (int y = 0; y < kRows; ++y) {
-            FruitMap[x][y] = HengLineMap[x][y] = ShuLineMap[x][y] = -10;
+            FruitMap[x][y] = HengLineMap[x][y] = ShuLineMap[x][y] = board::kNoCell;
             ModeMap[x][y] = nullptr;
             DiBlockMap[x][y] = BlockMap[x][y] = nullptr;
             HengLineSprites[x][y] = ShuLineSprites[x][y] = nullptr;
@@ -81,7 +82,7 @@ void GameScene_Jelly::add_Fruits() {
             VLOG("level %d: cell %d,%d outside the board", CurLevel, x, y);
             continue;
         }
-        FruitMap[x][y] = code + 100;
+        FruitMap[x][y] = code + board::kLayoutCode;
     }
 
     const TmxLayer* heng = map.layer("heng");
@@ -154,9 +155,9 @@ void GameScene_Jelly::markPathCells() {
             int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
             if (!inGrid(x, y)) continue;
             if (countdown) {
-                if (FruitMap[x][y] != 136) FruitMap[x][y] = 1000;
+                if (FruitMap[x][y] != 136) FruitMap[x][y] = board::kPaintedCell;
             } else {
-                FruitMap[x][y] = 1001 + static_cast<int>(k);
+                FruitMap[x][y] = board::kPaintedCell + 1 + static_cast<int>(k);
             }
         }
     }
@@ -219,10 +220,10 @@ void GameScene_Jelly::populateCell(int x, int y) {
     }
 
     // A fruit piece.
-    if (between(c, 102, 116) || c >= 1000 || between(c, 142, 144) || c == 149) {
+    if (between(c, 102, 116) || c >= board::kPaintedCell || between(c, 142, 144) || c == 149) {
         int colour;
-        if (c >= 1000)
-            colour = colourAt(c - 1000);
+        if (c >= board::kPaintedCell)
+            colour = colourAt(c - board::kPaintedCell);
         else
             colour = colourAt(ColorCount > 0 ? static_cast<int>(lrand48() % ColorCount) : 0);
         // Fixed-colour cells still take their draw, so the rest of the board
@@ -240,39 +241,39 @@ void GameScene_Jelly::populateCell(int x, int y) {
         ++MaoCount;
     } else if (c == 121) {
         addPiece(FT_FromMode, false);
-        FruitMap[x][y] = 22;
+        FruitMap[x][y] = board::kFromModeCell;
         ++MaoCount;
     } else if (c == 122) {
         addPiece(FT_FromToMode, false);
-        FruitMap[x][y] = 101;
+        FruitMap[x][y] = board::kFixed;
     } else if (c == 136) {
         int colour = colourAt(ModeCountIndex);
         if (JellyMode* piece = addPiece(static_cast<FruitType_Jelly>(colour), true)) {
             piece->SetMaxCount(ModeCountStart);
             vecModeCount.pushBack(piece);
         }
-        FruitMap[x][y] = blModeCountAuto ? colour : 101;
+        FruitMap[x][y] = blModeCountAuto ? colour : board::kFixed;
         ++ModeCountIndex;
         count(FT_ModeCount);
     } else if (between(c, 105, 110)) {
         BlockMap[x][y] = addBlock(FT_Ice, layersOf({106, 109, 110}), 16);
-        FruitMap[x][y] = 101;
+        FruitMap[x][y] = board::kFixed;
         count(FT_Ice);
     } else if (between(c, 111, 116)) {
         BlockMap[x][y] = addBlock(FT_LinkIce, layersOf({112, 115, 116}), 16);
-        FruitMap[x][y] = 101;
+        FruitMap[x][y] = board::kFixed;
         count(FT_LinkIce);
     } else if (c == 117 || c == 118 || between(c, 145, 148)) {
         BlockMap[x][y] = addBlock(FT_NiKuai, layersOf({118, 147, 148}), 15);
-        FruitMap[x][y] = 101;
+        FruitMap[x][y] = board::kFixed;
         count(FT_NiKuai);
         if (hidden) DiBlockMap[x][y] = addBlock(FT_HideImg, 1, 14);
     } else if (c == 119) {
         BlockMap[x][y] = addBlock(FT_GuaiWu, 1, 15);
-        FruitMap[x][y] = 101;
+        FruitMap[x][y] = board::kFixed;
         count(FT_GuaiWu);
     } else if (c == 141) {
-        FruitMap[x][y] = -1;
+        FruitMap[x][y] = board::kEmpty;
         ModeMap[x][y] = nullptr;
     }
 
@@ -291,7 +292,7 @@ void GameScene_Jelly::populateCell(int x, int y) {
         }
     }
 
-    if (ModeMap[x][y] || BlockMap[x][y] || DiBlockMap[x][y] || FruitMap[x][y] == -1) {
+    if (ModeMap[x][y] || BlockMap[x][y] || DiBlockMap[x][y] || FruitMap[x][y] == board::kEmpty) {
         Sprite* floor = Sprite::create((x + y) % 2 == 0 ? "di1_jam.png" : "di2_jam.png");
         floor->setPosition(cell);
         floor->setScale(0.94f);

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/My_Class.h"
 #include "game/BoardCells.h"
 #include "game/ChainColour.h"
 #include "game/GameScene_Jelly.h"
 #include "game/PlaceHolder.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 

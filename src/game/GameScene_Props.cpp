@@ -1,7 +1,6 @@
 // Prop effects: firing the previews of a cleared cell, the hit rule, and the collection of mao pieces.
 #include <memory>
 
-#include "app/My_Class.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/sprite/Sprite.h"
@@ -11,6 +10,7 @@
 #include "game/PlaceHolder.h"
 #include "game/PropReach.h"
 #include "pieces/JellyEffects.h"
+#include "services/My_Class.h"
 
 using namespace engine;
 
@@ -185,7 +185,7 @@ void GameScene_Jelly::Test_MaoClear() {
             RunMaoAction(piece->getPositionX(), piece->getPositionY(), x, y, stacked);
             piece->removeFromParent();
             ModeMap[x][y] = nullptr;
-            FruitMap[x][y] = -1;
+            FruitMap[x][y] = board::kEmpty;
             ++stacked;
         }
     }
@@ -211,7 +211,7 @@ void GameScene_Jelly::RunMaoAction(float x, float y, int, int, int order) {
                                           updateMuBiao(FT_DjMao);
                                           if (DownCount < 1) {
                                               blNeedMao = true;
-                                              TurnCount = 99;
+                                              TurnCount = board::kTurnCountMaoCollected;
                                               TianKongHang_Jelly();
                                           }
                                       })));

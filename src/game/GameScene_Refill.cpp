@@ -16,7 +16,7 @@ namespace {
 
 // Top-row cell beside an entry: columns off the window count as missing.
 bool missingTop(const GameScene_Jelly& g, int x) {
-    return x < g.MinCol || x > g.MaxCol || g.FruitMap[x][g.MaxRow] == -10;
+    return x < g.MinCol || x > g.MaxCol || g.FruitMap[x][g.MaxRow] == board::kNoCell;
 }
 
 }  // namespace
@@ -24,16 +24,16 @@ bool missingTop(const GameScene_Jelly& g, int x) {
 bool GameScene_Jelly::Test_CreateNewFruit(float fx, float fy) {
     const int x = static_cast<int>(fx), y = static_cast<int>(fy);
     if (y != MaxRow - 1 || !board::onGrid(x, y) || !board::onGrid(x, MaxRow)) return false;
-    return FruitMap[x][y] == -1 && FruitMap[x][MaxRow] == -10 && missingTop(*this, x - 1) &&
-           missingTop(*this, x + 1);
+    return FruitMap[x][y] == board::kEmpty && FruitMap[x][MaxRow] == board::kNoCell &&
+           missingTop(*this, x - 1) && missingTop(*this, x + 1);
 }
 
 void GameScene_Jelly::CreateNewFruit_Jelly(int x, int y) {
-    if (!board::onGrid(x, y) || FruitMap[x][y] == 99) return;
+    if (!board::onGrid(x, y) || FruitMap[x][y] == board::kIncoming) return;
     for (const Vec2& cell : vecNewFruitPos)
         if (board::cellX(cell) == x && board::cellY(cell) == y) return;
     // Never a second piece in a cell a neighbour has already filled.
-    if (FruitMap[x][y] != -1 || ModeMap[x][y]) return;
+    if (FruitMap[x][y] != board::kEmpty || ModeMap[x][y]) return;
     vecNewFruitPos.emplace_back(static_cast<float>(x), static_cast<float>(y));
 
     auto colour = [this] {
@@ -42,7 +42,7 @@ void GameScene_Jelly::CreateNewFruit_Jelly(int x, int y) {
     int kind;
     if (!blNeedMao) {
         kind = colour();
-    } else if (TurnCount == 99) {
+    } else if (TurnCount == board::kTurnCountMaoCollected) {
         // A mao was just collected: the next one comes with the following creation.
         TurnCount = 0;
         kind = colour();
@@ -68,14 +68,15 @@ void GameScene_Jelly::CreateNewFruit_Jelly(int x, int y) {
     nodeBoard->addChild(piece, 15);
     vecDownFruits.pushBack(piece);
     ModeMap[x][y] = piece;
-    FruitMap[x][y] = 99;
+    FruitMap[x][y] = board::kIncoming;
     ++DownCount;
-    piece->runAction(Sequence::create(MoveTo::create(blWin ? 0.06f : 0.09f, getPostionByVec2(x, y)),
-                                      CallFunc::create([this, piece, x, y, kind] {
-                                          --DownCount;
-                                          FruitMap[x][y] = kind;
-                                          RunDownAction(piece);
-                                      })));
+    piece->runAction(Sequence::create(
+        MoveTo::create(blWin ? board::kEntryAfterWin : board::kEntry, getPostionByVec2(x, y)),
+        CallFunc::create([this, piece, x, y, kind] {
+            --DownCount;
+            FruitMap[x][y] = kind;
+            RunDownAction(piece);
+        })));
 }
 
 void GameScene_Jelly::FromPathMove_Jelly() {
@@ -86,7 +87,7 @@ void GameScene_Jelly::FromPathMove_Jelly() {
         for (const Vec2& c : path)
             values.push_back(board::onGrid(board::cellX(c), board::cellY(c))
                                  ? FruitMap[board::cellX(c)][board::cellY(c)]
-                                 : -10);
+                                 : board::kNoCell);
         for (std::size_t i = 0; i < n; ++i)
             SwapFruit_Jelly(path[i], path[(i + 1) % n], i + 1 == n, values[i]);
     }
@@ -111,17 +112,18 @@ void GameScene_Jelly::SwapFruit_Jelly(const Vec2& from, const Vec2& to, bool isL
             if (!holder) holder = Node::create();
             holder->setPosition(-200, -200);
             nodeBoard->addChild(holder);
-            holder->runAction(
-                Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([holder, land, done] {
-                                     holder->removeFromParent();
-                                     land();
-                                     done();
-                                 })));
+            holder->runAction(Sequence::create(ScaleTo::create(board::kPathSlide, 0),
+                                               CallFunc::create([holder, land, done] {
+                                                   holder->removeFromParent();
+                                                   land();
+                                                   done();
+                                               })));
             return;
         }
-        FiniteTimeAction* travel = slide ? static_cast<FiniteTimeAction*>(MoveTo::create(0.2f, rest))
-                                         : Sequence::create(ScaleTo::create(0.07f, 0), Place::create(rest),
-                                                            ScaleTo::create(0.07f, 1));
+        FiniteTimeAction* travel =
+            slide ? static_cast<FiniteTimeAction*>(MoveTo::create(board::kPathSlide, rest))
+                  : Sequence::create(ScaleTo::create(board::kPathJump, 0), Place::create(rest),
+                                     ScaleTo::create(board::kPathJump, 1));
         object->runAction(Sequence::create(travel, CallFunc::create([land, done] {
                                                land();
                                                done();
@@ -162,10 +164,11 @@ void GameScene_Jelly::MapMoveUp() {
     if (left > 0) return;
     // The rows coming into the window were never checked for a chain: check
     // them once they are in place, unless a turn or a chain has begun since.
-    nodeBoard->runAction(
-        Sequence::create(MoveBy::create(1.2f, Vec2(0, 9 * CellHeight)), CallFunc::create([this] {
-                             if (vecSelFruits.empty() && ActionCount <= 0 && DownCount <= 0) Test_HaveLink();
-                         })));
+    nodeBoard->runAction(Sequence::create(MoveBy::create(board::kWindowScroll, Vec2(0, 9 * CellHeight)),
+                                          CallFunc::create([this] {
+                                              if (vecSelFruits.empty() && ActionCount <= 0 && DownCount <= 0)
+                                                  Test_HaveLink();
+                                          })));
     const int oldMin = MinRow;
     MaxRow = oldMin - 1;
     MinRow = oldMin - 9;

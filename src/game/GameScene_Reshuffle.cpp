@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameStore.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/sprite/Sprite.h"
 #include "game/BoardCells.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
 
 using namespace engine;
 
@@ -72,13 +72,13 @@ bool GameScene_Jelly::Test_HaveLink() {
     std::vector<Vec2> chain;
     if (FindPossibleChain(chain)) {
         for (const Vec2& cell : chain)
-            VLOG("HaveLine  X:%f  Y:%f", static_cast<double>(cell.x), static_cast<double>(cell.y));
-        VLOG("Have Line OK");
+            VDEBUG("HaveLine  X:%f  Y:%f", static_cast<double>(cell.x), static_cast<double>(cell.y));
+        VDEBUG("Have Line OK");
         NoLinkCount = 0;
         return true;
     }
 
-    VLOG("Have Line NO");
+    VDEBUG("Have Line NO");
     // After the win the bonus plays on by itself: its board is neither
     // reshuffled under the firing props nor ended as failed.
     if (blWin) return false;
@@ -135,8 +135,8 @@ void GameScene_Jelly::ChongXinBuJu() {
         JellyMode* b = ModeMap[bx][by];
         const Vec2 atA = static_cast<Node*>(a)->getPosition(), atB = static_cast<Node*>(b)->getPosition();
         DownCount += 2;
-        a->runAction(Sequence::create(MoveTo::create(0.6f, atB), CallFunc::create(settled)));
-        b->runAction(Sequence::create(MoveTo::create(0.6f, atA), CallFunc::create(settled)));
+        a->runAction(Sequence::create(MoveTo::create(board::kReshuffleSwap, atB), CallFunc::create(settled)));
+        b->runAction(Sequence::create(MoveTo::create(board::kReshuffleSwap, atA), CallFunc::create(settled)));
         ModeMap[ax][ay] = b;
         ModeMap[bx][by] = a;
         b->SetXY(ax, ay);

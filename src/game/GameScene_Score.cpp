@@ -68,7 +68,6 @@ void GameScene_Jelly::updateMuBiao(FruitType_Jelly kind) {
 
 void GameScene_Jelly::RunFlyClearNode(const std::string& picture, Node* source, JellyMuBiao* target) {
     Sprite* flyer = Sprite::create(picture);
-    if (!flyer) flyer = Sprite::create(picture);
     if (!flyer) {
         // Nothing to fly: count the item at once so the target is not lost.
         updateMuBiao(target->MuType);

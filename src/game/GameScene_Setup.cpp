@@ -2,9 +2,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/GameStore.h"
-#include "app/My_Class.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/TargeLayer_Jelly.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -23,6 +20,9 @@
 #include "game/BoardNode.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelSource.h"
+#include "services/GameStore.h"
+#include "services/My_Class.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

@@ -106,7 +106,7 @@ void GameScene_Jelly::GuaiWuChi_Jelly() {
         ModeMap[x][y] = nullptr;
     }
     Audio::instance().playEffect("createguaiwu_jelly.mp3");
-    FruitMap[x][y] = 101;
+    FruitMap[x][y] = board::kFixed;
     monster->SetXY_FB(x, y);
     monster->setPosition(OriginX + x * CellWidth, OriginY + y * CellHeight);
     nodeBoard->addChild(monster, 15);

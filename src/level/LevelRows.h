@@ -3,7 +3,9 @@
 
 // Rows in LevelData and LevelTileData.
 constexpr int kLevelRowCount = 352;
-// Levels above 450 replay earlier rows: level 451 + i uses row kLevelRemap[i].
+// Level numbers up to this one are their own; Tarn_AdSDK::MaxLevelCount starts from it.
+constexpr int kMaxLevelCount = 450;
+// Levels above kMaxLevelCount replay earlier rows: level 451 + i uses row kLevelRemap[i].
 constexpr int kLevelRemapCount = 33;
 extern const int kLevelRemap[kLevelRemapCount];
 

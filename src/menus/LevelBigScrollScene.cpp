@@ -4,10 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/ButtonClick.h"
-#include "app/Chapters.h"
-#include "app/GameStore.h"
-#include "app/SceneFlow.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventListener.h"
@@ -23,6 +19,10 @@
 #include "menus/LevelScene.h"
 #include "menus/MenuInput.h"
 #include "menus/MenuScene.h"
+#include "services/ButtonClick.h"
+#include "services/Chapters.h"
+#include "services/GameStore.h"
+#include "services/SceneRequests.h"
 
 using namespace engine;
 
@@ -157,7 +157,7 @@ void LevelBigScrollScene::onClickLevel(Ref* sender) {
     if (moved && touchStart_.distance(movePoint_) > kTapSlop) return;
     auto* node = dynamic_cast<Node*>(sender);
     if (!node) return;
-    VLOG("Click Level");
+    VDEBUG("Click Level");
     playButtonClick();
     GameStore::setInt(GameKeys::kCurrentBigLevel, node->getTag());
     showLevelSelection();

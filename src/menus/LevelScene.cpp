@@ -5,12 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/ButtonClick.h"
-#include "app/Chapters.h"
-#include "app/GameStore.h"
-#include "app/My_Class.h"
-#include "app/SceneFlow.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -23,6 +17,12 @@
 #include "engine/sprite/Sprite.h"
 #include "menus/MenuInput.h"
 #include "menus/MenuScene.h"
+#include "services/ButtonClick.h"
+#include "services/Chapters.h"
+#include "services/GameStore.h"
+#include "services/My_Class.h"
+#include "services/SceneRequests.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 

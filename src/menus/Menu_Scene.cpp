@@ -3,12 +3,6 @@
 
 #include <functional>
 
-#include "app/AudioSwitch.h"
-#include "app/ButtonClick.h"
-#include "app/GameStore.h"
-#include "app/My_Class.h"
-#include "app/SceneFlow.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -19,6 +13,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "services/AudioSwitch.h"
+#include "services/ButtonClick.h"
+#include "services/GameStore.h"
+#include "services/My_Class.h"
+#include "services/SceneRequests.h"
+#include "services/Tarn_AdSDK.h"
 
 using namespace engine;
 
@@ -183,6 +183,6 @@ void Menu_Scene::on_Music(Ref*) {
 
 void Menu_Scene::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::KEY_BACK) return;
-    VLOG("EXIT");
+    VDEBUG("EXIT");
     Tarn_AdSDK::on_Exit();
 }

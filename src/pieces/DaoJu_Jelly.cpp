@@ -1,7 +1,7 @@
 // Prop previews: a frame with the prop's looping effect, or the hidden colour picture.
 #include "pieces/DaoJu_Jelly.h"
 
-#include "app/My_Class.h"
+#include "services/My_Class.h"
 
 DaoJu_Jelly* DaoJu_Jelly::create(FruitDJ_Jelly dj, FruitType_Jelly colour) {
     if (dj == DJ_None) return nullptr;

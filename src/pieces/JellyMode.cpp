@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "app/My_Class.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/label/Label.h"
+#include "services/My_Class.h"
 
 namespace {
 

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/RecordingBridgeBackend.h"
-#include "app/Tarn_AdSDK.h"
+#include "app/SceneFlow.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
@@ -24,6 +23,8 @@
 #include "engine/scene/View.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
+#include "services/RecordingBridgeBackend.h"
+#include "services/Tarn_AdSDK.h"
 
 // Each test gets a fresh director on a manual clock, an empty store file in
 // a scratch folder, and recorders for sound and the Java side.
@@ -53,10 +54,14 @@ protected:
         Tarn_AdSDK::setBackend(std::move(bridge));
         Tarn_AdSDK::setVideoDialog(nullptr);
 
+        installSceneFlow();
         engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
+        // The game's debug lines are part of what these tests read.
+        engine::setDebugLogEnabled(true);
     }
 
     void TearDown() override {
+        engine::setDebugLogEnabled(false);
         engine::setLogSink(nullptr);
         Tarn_AdSDK::setVideoDialog(nullptr);
         Tarn_AdSDK::setBackend(nullptr);

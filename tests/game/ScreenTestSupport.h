@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/Load_Scene.h"
-#include "app/ScrambledPictures.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/Texture.h"
 #include "engine/io/TextureCache.h"
 #include "engine/nodefile/Timeline.h"
+#include "services/ScrambledPictures.h"
 #include "tests/game/GameTestSupport.h"
 
 class ScreenTest : public GameTest {

@@ -130,4 +130,19 @@ std::vector<Cell> unfedCellsWhileBlocksStand(const LevelDesign& level) {
     return unfedCellsWith(level, true);
 }
 
+bool knownCellCode(int code) {
+    return (code >= 1 && code <= 22) || code == 36 || (code >= 41 && code <= 49);
+}
+
+std::vector<std::string> playFaults(const LevelDesign& level) {
+    std::vector<std::string> faults;
+    auto at = [](int x, int y) { return "cell " + std::to_string(x) + "," + std::to_string(y); };
+    for (int x = 0; x < kCols; ++x)
+        for (int y = 0; y < kRows; ++y)
+            if (level.code[x][y] && !knownCellCode(level.code[x][y]))
+                faults.push_back(at(x, y) + " has unsupported code " + std::to_string(level.code[x][y]));
+    for (const Cell& c : unfedCells(level)) faults.push_back(at(c.x, c.y) + " is never refilled once emptied");
+    return faults;
+}
+
 }  // namespace levelgen

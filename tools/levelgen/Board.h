@@ -1,6 +1,7 @@
 // Refill reachability of a board: every playable cell must be fed with new pieces.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Level.h"
@@ -16,5 +17,12 @@ std::vector<Cell> unfedCells(const LevelDesign& level);
 // The same while every block stands: ice, link ice, mud, monsters and fixed count-down pieces cap
 // their columns as walls do until they break. A board that passes never runs dry behind a row of them.
 std::vector<Cell> unfedCellsWhileBlocksStand(const LevelDesign& level);
+
+// The cell codes the game builds something from (1 to 22, 36, 41 to 49).
+bool knownCellCode(int code);
+
+// Why the board cannot be played, one line a fault (empty when it can): a cell code the game does
+// not know, or a cell never refilled once emptied. The validator and the generator say the same.
+std::vector<std::string> playFaults(const LevelDesign& level);
 
 }  // namespace levelgen

@@ -906,6 +906,15 @@ bool designLevel(const Plan& plan, const PlanEntry& entry, LevelDesign* out, std
         Designer designer(entry, s, &attempt);
         std::string err;
         if (designer.run(&err)) {
+            // A given board is written as it stands, so it must be playable as it stands.
+            if (!s) {
+                std::string faults;
+                for (const std::string& f : playFaults(attempt)) faults += (faults.empty() ? "" : "; ") + f;
+                if (!faults.empty()) {
+                    *error = prefix + "the given tiles cannot be played: " + faults;
+                    return false;
+                }
+            }
             attempt.shapeName = s ? s->name : "given";
             *out = attempt;
             return true;

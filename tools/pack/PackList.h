@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/app/ScrambledPictures.h"
+#include "src/services/ScrambledPictures.h"
 
 namespace pack {
 

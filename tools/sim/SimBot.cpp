@@ -15,9 +15,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/Chapters.h"
 #include "engine/base/Log.h"
 #include "engine/store/Store.h"
+#include "services/Chapters.h"
 #include "tools/levelgen/Plan.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimReport.h"

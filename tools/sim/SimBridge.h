@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SimulatedBridgeBackend.h"
+#include "services/SimulatedBridgeBackend.h"
 
 namespace engine {
 class Clock;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RecordingBridgeBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "services/RecordingBridgeBackend.h"
 #include "tools/sim/SimDump.h"
 
 namespace velmora::sim {

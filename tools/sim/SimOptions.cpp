@@ -87,6 +87,8 @@ SimParse parseSimOptions(const std::vector<std::string>& args) {
             o.all = true;
         } else if (a == "--no-folder-listings") {
             o.folderListings = false;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--launch") {
@@ -274,6 +276,7 @@ std::string simUsage() {
            "                 videoOK after SECONDS, videoOK never (# starts a comment)\n"
            "  --screenshot FILE.png  draw the final state off-screen as a picture\n"
            "  --no-folder-listings  find files by asking for each candidate path (to measure)\n"
+           "  --debug        the game's debug lines on stderr too (also VELMORA_DEBUG=1)\n"
            "  --soak TURNS   play that many random legal chains across the levels, checking the board\n"
            "                 after each; the first fault, crash or stuck board stops it with exit 1\n"
            "                 and leaves the replay of that play (see docs/sim.md)\n"

@@ -47,6 +47,7 @@ struct SimOptions {
     double advanceSeconds = 0;   // all the game time --advance runs, in order with the steps
     bool all = false;            // developer check: every level with a row, one JSON line each
     bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
+    bool debug = false;          // --debug: the game's debug log level on
     bool recordEvents = true;    // sounds and bridge calls are logged for the dump (the bot's plays: no)
     bool help = false;
     std::vector<SimStep> steps;  // drags, presses, keys and lifecycle calls, in order

@@ -1,11 +1,11 @@
 // One play of a level by the bot, through the real touch handlers, to its result.
 #include "tools/sim/SimPlay.h"
 
-#include "app/GameStore.h"
-#include "app/RecordingBridgeBackend.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/DialogFrame.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
+#include "services/RecordingBridgeBackend.h"
+#include "services/Tarn_AdSDK.h"
 #include "tools/sim/SimDialogs.h"
 #include "tools/sim/SimHelp.h"
 #include "tools/sim/SimSession.h"

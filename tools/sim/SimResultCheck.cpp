@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "app/GameStore.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/PlayVideo_Layer.h"
 #include "dialogs/WinLayer_Jelly.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
 #include "tools/sim/SimDrag.h"
 #include "tools/sim/SimSession.h"
 

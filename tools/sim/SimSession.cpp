@@ -4,9 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app/BridgeTimer.h"
 #include "app/GameApplication.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
@@ -17,6 +15,8 @@
 #include "engine/scene/View.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
+#include "services/BridgeTimer.h"
+#include "services/Tarn_AdSDK.h"
 
 #ifndef VELMORA_ASSET_ROOT
 #define VELMORA_ASSET_ROOT "assets"

@@ -50,7 +50,10 @@ int runSoakCommand(const SimOptions& options) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return 1;
     }
+    // Debug lines too: they only reach stderr in the report of a fault, where they help most.
     std::deque<std::string> recent;
+    const bool debugBefore = engine::isDebugLogEnabled();
+    engine::setDebugLogEnabled(true);
     engine::setLogSink([&recent](const std::string& line) {
         recent.push_back(line);
         if (recent.size() > kLogLinesKept) recent.pop_front();
@@ -58,6 +61,7 @@ int runSoakCommand(const SimOptions& options) {
     SoakRun soak(settings, &replay);
     const SoakResult result = soak.run();
     engine::setLogSink(nullptr);
+    engine::setDebugLogEnabled(debugBefore);
 
     if (!result.fault.empty()) {
         std::fprintf(stderr, "velmora-sim: soak stopped after %lld turns, on level %d seed %lld: %s\n",

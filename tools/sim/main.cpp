@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SimOptions& o = parsed.options;
+    if (o.debug) engine::setDebugLogEnabled(true);
     if (o.help) {
         std::fputs(simUsage().c_str(), stdout);
         return 0;

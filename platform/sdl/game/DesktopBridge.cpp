@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "app/SimulatedBridgeBackend.h"
-#include "app/Tarn_AdSDK.h"
+#include "services/SimulatedBridgeBackend.h"
+#include "services/Tarn_AdSDK.h"
 
 namespace velmora::desktop {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "app/BridgeBackend.h"
-#include "app/BridgeTimer.h"
-#include "app/SimulatedBridgeBackend.h"
-#include "app/Tarn_AdSDK.h"
+#include "services/BridgeBackend.h"
+#include "services/BridgeTimer.h"
+#include "services/SimulatedBridgeBackend.h"
+#include "services/Tarn_AdSDK.h"
 
 extern "C" int velmora_bridge_call(const char* method, const double* args, int count);
 

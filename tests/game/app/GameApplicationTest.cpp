@@ -2,12 +2,12 @@
 #include <sqlite3.h>
 
 #include "app/GameApplication.h"
-#include "app/GameStore.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
 #include "tests/game/GameTestSupport.h"
 
 class GameApplicationTest : public GameTest {

@@ -1,15 +1,15 @@
 // The loading screen: start-up preloading and its end on the menu, the level-mode wait.
 #include <iterator>
 
-#include "app/GameStore.h"
-#include "app/My_Class.h"
 #include "app/PreloadPictures.h"
 #include "app/PreloadSounds.h"
-#include "app/SceneFlow.h"
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "menus/Menu_Scene.h"
+#include "services/GameStore.h"
+#include "services/My_Class.h"
+#include "services/SceneRequests.h"
 #include "tests/game/ScreenTestSupport.h"
 #include "tests/game/app/PreloadLists.h"
 

@@ -1,9 +1,9 @@
 // The desktop's --bridge: no Java side, or the simulated one whose exit request quits.
 #include <gtest/gtest.h>
 
-#include "app/Tarn_AdSDK.h"
 #include "engine/base/Log.h"
 #include "platform/sdl/game/DesktopBridge.h"
+#include "services/Tarn_AdSDK.h"
 
 using velmora::desktop::installDesktopBridge;
 

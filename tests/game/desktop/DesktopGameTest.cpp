@@ -18,7 +18,8 @@ namespace {
 
 // Runs the program; its standard error goes to *errors when given.
 int run(const std::string& args, std::string* errors = nullptr) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" VELMORA_EXE "' " + args + " 2>&1 >/dev/null";
+    std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u VELMORA_DEBUG '" VELMORA_EXE "' " + args + " 2>&1 >/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
@@ -59,6 +60,23 @@ TEST(DesktopGame, LevelOptionOpensTheLevelAndTheSaveKeepsIt) {
     auto store = engine::Store::open(save.string());
     EXPECT_EQ(store->getInteger("VelmoraCurrentLevel", -1), 35);
     EXPECT_EQ(store->getInteger("VelmoraBackgroundMusic", -1), 1);
+    fs::remove_all(dir);
+}
+
+// From the loading screen to the main menu, and into a level: nothing on stderr but on --debug.
+TEST(DesktopGame, ANormalStartWritesNothingOnStderr) {
+    fs::path dir = fs::temp_directory_path() / ("velmora-desktop-quiet-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string common = " --assets '" VELMORA_ASSET_ROOT "' --data-dir '" + (dir / "data").string() +
+                         "' --screenshot '" + (dir / "shot.png").string() + "'";
+    for (const char* args : {" --after 2", " --after 1 --level 5"}) {
+        std::string errors;
+        ASSERT_EQ(run(std::string(args) + common, &errors), 0) << errors;
+        EXPECT_EQ(errors, "") << args;
+    }
+    std::string errors;
+    ASSERT_EQ(run(" --after 2 --debug" + common, &errors), 0) << errors;
+    EXPECT_NE(errors.find("x:1.000000  y:1.000000"), std::string::npos) << errors;
     fs::remove_all(dir);
 }
 

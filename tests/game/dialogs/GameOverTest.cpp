@@ -1,9 +1,9 @@
 // The failed dialog: what it records, its label, its buttons and a missing node file.
-#include "app/GameStore.h"
-#include "menus/LevelScene.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "menus/LevelScene.h"
+#include "services/GameStore.h"
 #include "tests/game/dialogs/FailedSupport.h"
 
 using namespace engine;

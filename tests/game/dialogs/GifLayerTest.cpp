@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/GameStore.h"
 #include "dialogs/GifLayer.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
@@ -13,6 +12,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "services/GameStore.h"
 #include "tests/game/AlteredAssets.h"
 #include "tests/game/game/SceneFixture.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/GameStore.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/PauseLayer_Jelly.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/ui/Button.h"
 #include "menus/LevelScene.h"
+#include "services/GameStore.h"
 #include "tests/game/game/BoardLinkSupport.h"
 
 using namespace engine;

@@ -1,10 +1,10 @@
 // The video offer: when it comes, what watching buys, declining, the countdown and a late videoOK.
-#include "app/GameStore.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/PlayVideo_Layer.h"
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "services/GameStore.h"
 #include "tests/game/dialogs/FailedSupport.h"
 
 using namespace engine;

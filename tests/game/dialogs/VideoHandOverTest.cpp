@@ -2,10 +2,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameStore.h"
-#include "app/SimulatedBridgeBackend.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/PlayVideo_Layer.h"
+#include "services/GameStore.h"
+#include "services/SimulatedBridgeBackend.h"
 #include "tests/game/dialogs/FailedSupport.h"
 
 using namespace engine;

@@ -1,14 +1,14 @@
 // The won dialog: what it records, its stars and labels, the rate offer, its buttons and a missing node file.
 #include <optional>
 
-#include "app/GameStore.h"
-#include "menus/LevelScene.h"
-#include "menus/LevelBigScrollScene.h"
 #include "dialogs/RateLayer.h"
 #include "dialogs/WinLayer_Jelly.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "menus/LevelBigScrollScene.h"
+#include "menus/LevelScene.h"
+#include "services/GameStore.h"
 #include "tests/game/dialogs/FailedSupport.h"
 
 using namespace engine;

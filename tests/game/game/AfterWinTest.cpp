@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameStore.h"
 #include "dialogs/WinLayer_Jelly.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
+#include "services/GameStore.h"
 #include "tests/game/game/BoardLinkSupport.h"
 
 namespace {

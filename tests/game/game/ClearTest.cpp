@@ -1,7 +1,7 @@
 // Releasing a chain: cancel or commit, the staggered clear, scores and stars, covers and fences, flights.
-#include "app/GameStore.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "services/GameStore.h"
 #include "tests/game/game/BoardClearSupport.h"
 
 using engine::Vec2;

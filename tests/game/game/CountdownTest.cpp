@@ -2,11 +2,11 @@
 // time.
 #include <algorithm>
 
-#include "app/GameStore.h"
 #include "dialogs/GameOver_Jelly.h"
 #include "dialogs/WinLayer_Jelly.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
+#include "services/GameStore.h"
 #include "tests/game/game/BoardLinkSupport.h"
 
 using namespace engine;

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/SceneFlow.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/scene/Scene.h"
 #include "menus/LevelScene.h"
+#include "services/SceneRequests.h"
 #include "tests/game/AlteredAssets.h"
 #include "tests/game/game/SceneFixture.h"
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/GameStore.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Texture.h"
 #include "engine/io/TmxMap.h"
@@ -16,6 +15,7 @@
 #include "engine/sprite/Sprite.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelSource.h"
+#include "services/GameStore.h"
 #include "tests/game/GameTestSupport.h"
 
 // Hand-written rows for every level; an empty configuration row falls back to the tables.

@@ -4,9 +4,9 @@
 #include <functional>
 #include <set>
 
-#include "app/GameStore.h"
 #include "engine/label/Label.h"
 #include "engine/particles/ParticleSystem.h"
+#include "services/GameStore.h"
 #include "tests/game/game/BoardGravitySupport.h"
 
 using engine::Vec2;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/GameStore.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "services/GameStore.h"
 #include "tests/game/GameTestSupport.h"
 
 class MenuTest : public GameTest {

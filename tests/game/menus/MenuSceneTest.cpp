@@ -1,13 +1,13 @@
 // The main menu: switches, music, more games and its red dot, the icon, the buttons and the back key.
 #include <algorithm>
 
-#include "app/GameStore.h"
-#include "app/My_Class.h"
-#include "app/SceneFlow.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "menus/Menu_Scene.h"
+#include "services/GameStore.h"
+#include "services/My_Class.h"
+#include "services/SceneRequests.h"
 #include "tests/game/ScreenTestSupport.h"
 
 using engine::Director;

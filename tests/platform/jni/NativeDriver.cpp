@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/GameStore.h"
-#include "app/Tarn_AdSDK.h"
 #include "dialogs/PlayVideo_Layer.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
@@ -19,6 +17,8 @@
 #include "engine/scene/View.h"
 #include "engine/store/Store.h"
 #include "platform/jni/JavaVm.h"
+#include "services/GameStore.h"
+#include "services/Tarn_AdSDK.h"
 
 namespace {
 

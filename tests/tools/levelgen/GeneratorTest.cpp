@@ -2,7 +2,9 @@
 // arithmetic.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,46 @@ TEST(LevelGenerator, ReproducesTheCommittedFiles) {
             << f << " differs from a fresh run of the generator";
     }
     fs::remove_all(out);
+}
+
+// The generator refuses a given board it cannot play, in the validator's words, and writes nothing.
+TEST(LevelGenerator, RefusesGivenTilesThatCannotBePlayed) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"^6#5#2 ", "^6#5#99 ", "cell 6,5 has unsupported code 99"},
+        // A cell under a wall with no neighbour to slide in from.
+        {"tiles=2#0#2^", "tiles=0#0#2^0#1#1^2#0#2^", "cell 0,0 is never refilled once emptied"},
+    };
+    const fs::path root = fs::temp_directory_path() / ("velmora-levelgen-tiles-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root / "assets");
+        fs::copy(fs::path(VELMORA_SOURCE_ROOT) / "assets/levels", root / "assets/levels");
+        const fs::path plan = root / "assets/levels/chapter1.txt";
+        std::string text = readAll(plan);
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << "level 1 no longer gives its tiles";
+        text.replace(at, std::strlen(c.from), c.to);
+        std::ofstream(plan, std::ios::binary | std::ios::trunc) << text;
+
+        const std::string cmd = std::string("\"") + VELMORA_LEVELGEN_EXE + "\" \"" + root.string() + "\" 2>&1";
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+        const int status = ::pclose(pipe);
+        EXPECT_NE(status, 0) << c.to;
+        EXPECT_NE(out.find(std::string("level 1: the given tiles cannot be played: ") + c.message),
+                  std::string::npos)
+            << out;
+        EXPECT_FALSE(fs::exists(root / "src/level/LevelTables.cpp")) << "wrote tables for a refused plan";
+    }
+    fs::remove_all(root);
 }
 
 TEST(LevelPlan, RejectsMalformedLinesWithTheirPlace) {

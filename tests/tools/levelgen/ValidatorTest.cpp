@@ -314,17 +314,11 @@ TEST(LevelRows, TargetsAreOnesTheGameCanCount) {
 }
 
 TEST(LevelBoards, EveryBoardFollowsTheFormat) {
-    std::set<int> supported = {36, 41, 42, 43, 44, 45, 46, 47, 48, 49};
-    for (int c = 1; c <= 22; ++c) supported.insert(c);
     FOR_EACH_LEVEL(lv) {
         if (!lv.tileError.empty()) {
             LEVEL_FAIL(lv) << lv.tileError;
             continue;
         }
-        for (int x = 0; x < kCols; ++x)
-            for (int y = 0; y < kRows; ++y)
-                if (lv.code[x][y] && !supported.count(lv.code[x][y]))
-                    LEVEL_FAIL(lv) << "cell " << x << "," << y << " has unsupported code " << lv.code[x][y];
         int height = lv.topRow + 1;
         if (lv.bottomRow != 0) LEVEL_FAIL(lv) << "the board must start at row 0";
         if (!(height >= 5 && height <= 9) && height != 18 && height != 27)
@@ -402,10 +396,10 @@ levelgen::LevelDesign refillView(const Level& lv) {
     return d;
 }
 
-TEST(LevelBoards, EveryPlayableCellIsRefilled) {
+// Codes the game knows, and every playable cell refilled: the generator refuses given tiles for the same.
+TEST(LevelBoards, EveryCellCodeIsKnownAndEveryPlayableCellIsRefilled) {
     FOR_EACH_LEVEL(lv) {
-        for (const levelgen::Cell& c : levelgen::unfedCells(refillView(lv)))
-            LEVEL_FAIL(lv) << "cell " << c.x << "," << c.y << " is never refilled once emptied";
+        for (const std::string& fault : levelgen::playFaults(refillView(lv))) LEVEL_FAIL(lv) << fault;
     }
 }
 

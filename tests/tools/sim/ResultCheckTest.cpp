@@ -1,8 +1,8 @@
 // The soak's result check: each way a play's result can contradict what the player sees is named.
 #include <gtest/gtest.h>
 
-#include "app/Tarn_AdSDK.h"
 #include "game/GameScene_Jelly.h"
+#include "services/Tarn_AdSDK.h"
 #include "tests/tools/sim/QuietSimTest.h"
 #include "tools/sim/SimResultCheck.h"
 #include "tools/sim/SimSession.h"

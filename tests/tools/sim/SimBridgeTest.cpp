@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/BridgeTimer.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/scene/Clock.h"
+#include "services/BridgeTimer.h"
+#include "services/Tarn_AdSDK.h"
 #include "tools/sim/SimBridge.h"
 #include "tools/sim/SimOptions.h"
 

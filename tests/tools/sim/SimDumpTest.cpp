@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <set>
 
-#include "app/RecordingBridgeBackend.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/base/Log.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
 #include "level/LevelRows.h"
+#include "services/RecordingBridgeBackend.h"
+#include "services/Tarn_AdSDK.h"
 #include "tests/tools/sim/QuietSimTest.h"
 #include "tools/sim/SimDump.h"
 #include "tools/sim/SimSession.h"

@@ -2,9 +2,9 @@
 // dialog.
 #include <gtest/gtest.h>
 
-#include "app/GameStore.h"
 #include "dialogs/GifLayer.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
 #include "tests/tools/sim/QuietSimTest.h"
 #include "tools/sim/SimDialogs.h"
 #include "tools/sim/SimSession.h"

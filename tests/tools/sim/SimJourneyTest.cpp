@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GameStore.h"
-#include "app/SceneFlow.h"
 #include "engine/store/Store.h"
 #include "game/GameScene_Jelly.h"
+#include "services/GameStore.h"
+#include "services/SceneRequests.h"
 #include "tests/tools/sim/LevelOnePlay.h"
 #include "tests/tools/sim/QuietSimTest.h"
 #include "tools/sim/SimDialogs.h"

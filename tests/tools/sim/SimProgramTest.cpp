@@ -31,6 +31,29 @@ TEST(SimProgram, BadArgumentsExitWithTwoAndOneLine) {
     }
 }
 
+// What the program writes on stderr alone; env is put before it (VAR=value ...).
+std::string stderrOf(const std::string& env, const std::string& args) {
+    std::string cmd = "env -u VELMORA_DEBUG " + env + " '" VELMORA_SIM_EXE "' " + args + " 2>&1 >/dev/null";
+    std::string err;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return "popen failed";
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
+    pclose(p);
+    return err;
+}
+
+// The game's debug lines stay off unless asked for, by the option or the environment.
+TEST(SimProgram, ANormalRunIsQuietOnStderrUntilDebugLinesAreAskedFor) {
+    EXPECT_EQ(stderrOf("", "--level 5 --dump"), "");
+    EXPECT_EQ(stderrOf("", "--launch --advance 2 --dump"), "");
+    for (const char* env : {"VELMORA_DEBUG=0", "VELMORA_DEBUG="})
+        EXPECT_EQ(stderrOf(env, "--level 5 --dump"), "") << env;
+    EXPECT_NE(stderrOf("", "--level 5 --debug --dump").find("Have Line OK"), std::string::npos);
+    EXPECT_NE(stderrOf("VELMORA_DEBUG=1", "--level 5 --dump").find("Have Line OK"), std::string::npos);
+}
+
 TEST(SimProgram, DumpPrintsOneJsonObjectOnStdout) {
     Outcome r = run("--level 35 --seed 42 --dump", false);
     ASSERT_EQ(r.code, 0);

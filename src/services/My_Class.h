@@ -17,7 +17,7 @@ public:
     // a 480x800 picture covers the visible area.
     static void ScaleSprite(engine::Node* sprite);
     // Horizontal scale visible width / 480 only.
-    // Both this and ScaleSpriteXY log the two ratios ("x:%f  y:%f") once per
+    // Both this and ScaleSpriteXY log the two ratios ("x:%f  y:%f", debug level) once per
     // calling line and pair of values: every level set-up calls them with the
     // same ones. The caller's file and line fill themselves in.
     static void ScaleSpriteX(engine::Node* sprite, const char* callerFile = __builtin_FILE(),

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/BridgeAnswers.h"
-#include "app/BridgeBackend.h"
+#include "services/BridgeAnswers.h"
+#include "services/BridgeBackend.h"
 
 // One call that reached the backend.
 struct BridgeCall {

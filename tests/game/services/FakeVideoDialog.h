@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "app/Tarn_AdSDK.h"
+#include "services/Tarn_AdSDK.h"
 
 class FakeVideoDialog : public VideoOkTarget {
 public:

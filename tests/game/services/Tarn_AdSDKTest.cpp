@@ -3,11 +3,11 @@
 #include <functional>
 #include <thread>
 
-#include "app/GameStore.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/scene/View.h"
+#include "services/GameStore.h"
+#include "services/Tarn_AdSDK.h"
 #include "tests/game/GameTestSupport.h"
-#include "tests/game/app/FakeVideoDialog.h"
+#include "tests/game/services/FakeVideoDialog.h"
 
 class BridgeTest : public GameTest {
 protected:

@@ -1,5 +1,5 @@
 // The game's persistent integer keys over the engine store.
-#include "app/GameStore.h"
+#include "services/GameStore.h"
 
 #include <climits>
 #include <cstdio>

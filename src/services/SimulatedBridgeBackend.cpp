@@ -1,9 +1,9 @@
 // A Java side played in C++: offers everything, logs what it is asked, answers videos late.
-#include "app/SimulatedBridgeBackend.h"
+#include "services/SimulatedBridgeBackend.h"
 
-#include "app/RecordingBridgeBackend.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/base/Log.h"
+#include "services/RecordingBridgeBackend.h"
+#include "services/Tarn_AdSDK.h"
 
 BridgeAnswers SimulatedBridgeSettings::offeringEverything() {
     BridgeAnswers answers;

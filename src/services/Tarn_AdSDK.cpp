@@ -1,14 +1,15 @@
 // The bridge to the application's Java side: one static operation per Java method.
-#include "app/Tarn_AdSDK.h"
+#include "services/Tarn_AdSDK.h"
 
-#include "app/GameStore.h"
 #include "engine/base/MainQueue.h"
 #include "engine/scene/Director.h"
+#include "level/LevelRows.h"
+#include "services/GameStore.h"
 
 const char* strPackNameSDK = "org/velmora/jelly/TarnTarnAdSDK";
 
 int Tarn_AdSDK::BigLevelCount = 64;
-int Tarn_AdSDK::MaxLevelCount = 450;
+int Tarn_AdSDK::MaxLevelCount = kMaxLevelCount;
 
 namespace {
 

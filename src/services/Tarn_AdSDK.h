@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/BridgeBackend.h"
+#include "services/BridgeBackend.h"
 
 // JNI class path of the Java bridge class every call goes to.
 extern const char* strPackNameSDK;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/BridgeBackend.h"
+#include "services/BridgeBackend.h"
 
 class BridgeAnswers {
 public:

@@ -1,9 +1,9 @@
 // The music and sound-effects switches the main menu and the pause dialog show.
-#include "app/AudioSwitch.h"
+#include "services/AudioSwitch.h"
 
-#include "app/GameStore.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Node.h"
+#include "services/GameStore.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The answers a stand-in Java side gives to the bridge's queries.
-#include "app/BridgeAnswers.h"
+#include "services/BridgeAnswers.h"
 
 int BridgeAnswers::answer(const std::string& method, const std::string& signature,
                           const std::vector<BridgeArg>& args) const {

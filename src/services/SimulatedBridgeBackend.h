@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/BridgeAnswers.h"
-#include "app/BridgeBackend.h"
-#include "app/BridgeTimer.h"
+#include "services/BridgeAnswers.h"
+#include "services/BridgeBackend.h"
+#include "services/BridgeTimer.h"
 
 struct SimulatedBridgeSettings {
     // What its queries answer; everything on offer unless changed.

@@ -1,13 +1,13 @@
 // Which chapter holds a level, and the stored current chapter checked against it.
-#include "app/Chapters.h"
+#include "services/Chapters.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameStore.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/base/Log.h"
 #include "level/LevelRows.h"
+#include "services/GameStore.h"
+#include "services/Tarn_AdSDK.h"
 
 int chapterOfLevel(int level) {
     if (level < 1) return 1;

@@ -1,5 +1,5 @@
 // The persistent keys: per-level names, defaults, switches, surviving a reopen.
-#include "app/GameStore.h"
+#include "services/GameStore.h"
 #include "tests/game/GameTestSupport.h"
 
 class GameStoreTest : public GameTest {};

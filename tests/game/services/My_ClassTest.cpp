@@ -2,7 +2,6 @@
 #include <ctime>
 #include <fstream>
 
-#include "app/My_Class.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngWriter.h"
 #include "engine/io/Scramble.h"
@@ -10,6 +9,7 @@
 #include "engine/nodefile/NodeReader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/View.h"
+#include "services/My_Class.h"
 #include "tests/game/GameTestSupport.h"
 
 class MyClassTest : public GameTest {

@@ -3,11 +3,11 @@
 #include <future>
 #include <thread>
 
-#include "app/SimulatedBridgeBackend.h"
-#include "app/Tarn_AdSDK.h"
 #include "engine/scene/View.h"
+#include "services/SimulatedBridgeBackend.h"
+#include "services/Tarn_AdSDK.h"
 #include "tests/game/GameTestSupport.h"
-#include "tests/game/app/FakeVideoDialog.h"
+#include "tests/game/services/FakeVideoDialog.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A bridge backend for tests and tools: records calls, answers from a script.
-#include "app/RecordingBridgeBackend.h"
+#include "services/RecordingBridgeBackend.h"
 
 #include <cstdio>
 

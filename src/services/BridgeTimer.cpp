@@ -1,5 +1,5 @@
 // Runs a stand-in Java side's late answers on a thread of their own, after a delay.
-#include "app/BridgeTimer.h"
+#include "services/BridgeTimer.h"
 
 #include <algorithm>
 #include <chrono>

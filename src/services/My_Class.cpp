@@ -1,5 +1,5 @@
 // Helpers every screen uses: scaling to the screen, time stamps, scrambled pictures, one-shot node files.
-#include "app/My_Class.h"
+#include "services/My_Class.h"
 
 #include <cstdio>
 #include <ctime>
@@ -27,12 +27,12 @@ engine::Size visible() {
 // The scaling line, the first time a calling line sees these ratios (main
 // thread only, like every caller).
 void logRatiosOnce(const char* callerFile, int callerLine, float sx, float sy) {
-    if (!engine::isLogEnabled()) return;
+    if (!engine::isDebugLogEnabled()) return;
     char text[64];
     std::snprintf(text, sizeof text, "x:%f  y:%f", sx, sy);
     static std::set<std::string> seen;
     if (!seen.insert(std::string(callerFile) + ":" + std::to_string(callerLine) + " " + text).second) return;
-    VLOG("%s", text);
+    VDEBUG("%s", text);
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ void My_Class::ScaleSpriteXY(engine::Node* sprite, const char* callerFile, int c
 float My_Class::ConvertInt(float d) {
     engine::Size f = engine::Director::getInstance().getFrameSize();
     float rx = f.width / kDesignWidth, ry = f.height / kDesignHeight;
-    VLOG("width:%f  height:%f", f.width, f.height);
-    VLOG("x_:%f  y_:%f", rx, ry);
+    VDEBUG("width:%f  height:%f", f.width, f.height);
+    VDEBUG("x_:%f  y_:%f", rx, ry);
     if (rx < ry) return static_cast<float>(static_cast<double>(d) / 0.935);
     return d;
 }
