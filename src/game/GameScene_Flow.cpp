@@ -28,9 +28,9 @@ void GameScene_Jelly::Test_Win() {
     for (const JellyMuBiao* target : vecMuBiao)
         if (!target->IsWin()) return;
     if (TargetScore >= 1 && Score < TargetScore) return;
+    if (blWin) return;
     // At the normal level: the desktop and browser play scripts take it for the win.
     VLOG("you win!!");
-    if (blWin) return;
     blWin = true;
     MovesLeftAtWin = MoveCount;
     // A kill during the bonus (seconds long) must not lose the win.
