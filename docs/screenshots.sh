@@ -4,8 +4,8 @@
 # every screen and dialog from real play. The loading screen and the main
 # menu come from the desktop game's off-screen mode, the rest from
 # velmora-sim after real steps (both draw with the desktop's software
-# renderer). The single screenshots stay in BUILD_DIR/screenshots/WxH/ to be
-# looked at full size. Other sizes may be named; their sheets go there too.
+# renderer), and docs/main-menu.png for the README. The single screenshots
+# stay in BUILD_DIR/screenshots/WxH/ to be looked at full size. Other sizes may be named; their sheets go there too.
 # Needs a build (cmake --build --preset default), jq and PIL (scripts/deps.sh).
 #
 #   docs/screenshots.sh [BUILD_DIR] [WxH ...]
@@ -119,4 +119,6 @@ for size in "${sizes[@]}"; do
   [ $((${size#*x} * 100 / width)) -gt 200 ] && tile=180
   "$py" "$root/scripts/contact_sheet.py" "$sheet" "Velmora at $size" "$tile" 8 "${tiles[@]}"
   echo "screenshots.sh: $sheet (${#tiles[@]} screens; single ones in $out)"
+  # The README shows the main menu at the smallest phone size.
+  if [ "$size" = 480x800 ]; then cp "$out/02-main-menu.png" "$docs/main-menu.png"; fi
 done
