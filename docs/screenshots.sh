@@ -73,6 +73,9 @@ shots() {
     quiet "${s[@]}" --level "$level" --seed 1 --screenshot "$out/1$(printf %03d "$level")-intro.png"
     take "$level: $what" "1$(printf %03d "$level")-intro"
   done
+  # Level 1's second step (belts) shows once the first step's chain is played.
+  quiet "${s[@]}" --level 1 --seed 1 --drag "3,2 4,2 5,2" --screenshot "$out/1001-intro2.png"
+  take "1: conveyor belts; score 1000" 1001-intro2
 
   # A chain held with its props' hints and reach, then a prop firing.
   local chain1="1,2 2,2 2,3 2,4 3,3 4,4 5,3 5,4 5,5 6,4 6,3 7,2"
