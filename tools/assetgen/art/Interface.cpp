@@ -385,6 +385,8 @@ void dialogs(Output& out) {
     }
     // Rate.
     frame(out, "csb_ui/ui_rate", "ratekuang.png", 400, 360, ui::candy());
+    // The card's question; narrow enough to leave the close button free.
+    ribbon(out, "csb_ui/ui_rate", "ratetitle.png", "Enjoying it?", ui::candy(), 290, 90);
     {
         // Strip of five stars on the rate card.
         Canvas c(320, 86);
