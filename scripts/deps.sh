@@ -14,6 +14,8 @@ PACKAGES=(
   tiled
   default-jdk-headless
   xvfb xdotool python3 jq
+  # docs/screenshots.sh builds its contact sheets with PIL.
+  python3-pil
   # The browser build and its test: emscripten (which needs node-acorn),
   # apt-get source's unpacker, tclsh for SQLite's one-file source, Chromium.
   emscripten node-acorn dpkg-dev tcl chromium

@@ -194,20 +194,26 @@ void crack(cairo_t* cr, double x, double y) {
     cairo_fill(cr);
 }
 
+// A stopwatch: its face carries the time budget, so it has no hands to cross the number.
 void clockFace(Canvas& c, double x, double y, double r) {
     cairo_t* cr = c.cr();
+    roundedRect(cr, x - 6, y - r - 10, 12, 10, 3);
+    setColor(cr, ui::coral());
+    cairo_fill(cr);
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
     setVertical(cr, y - r, hex(0xfff1f4), y + r, hex(0xffc9d6));
     cairo_fill_preserve(cr);
     setColor(cr, ui::coral());
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x, y - r * 0.65);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + r * 0.5, y + r * 0.2);
+    // Four ticks at the quarters, outside the number's room.
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2;
+        cairo_move_to(cr, x + std::cos(a) * r * 0.78, y + std::sin(a) * r * 0.78);
+        cairo_line_to(cr, x + std::cos(a) * r * 0.92, y + std::sin(a) * r * 0.92);
+    }
     setColor(cr, ui::outline());
-    cairo_set_line_width(cr, 3.5);
+    cairo_set_line_width(cr, 2.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
 }

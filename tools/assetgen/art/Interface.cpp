@@ -385,6 +385,8 @@ void dialogs(Output& out) {
     }
     // Rate.
     frame(out, "csb_ui/ui_rate", "ratekuang.png", 400, 360, ui::candy());
+    // The card's question; narrow enough to leave the close button free.
+    ribbon(out, "csb_ui/ui_rate", "ratetitle.png", "Enjoying it?", ui::candy(), 290, 90);
     {
         // Strip of five stars on the rate card.
         Canvas c(320, 86);
@@ -464,8 +466,9 @@ void dialogs(Output& out) {
     }
     // Video bonus.
     frame(out, "csb_ui/ui_video", "videokuang.png", 400, 420, hex(0xffa63d));
-    ribbon(out, "csb_ui/ui_video", "videotitlemove.png", "More Moves?", hex(0xff8a3d));
-    ribbon(out, "csb_ui/ui_video", "videotitletime.png", "More Time?", hex(0xff8a3d));
+    // Narrower than the other titles: the close button sits on the frame's top right corner.
+    ribbon(out, "csb_ui/ui_video", "videotitlemove.png", "More Moves?", hex(0xff8a3d), 290);
+    ribbon(out, "csb_ui/ui_video", "videotitletime.png", "More Time?", hex(0xff8a3d), 290);
     bar(out, "csb_ui/ui_video", "video_jindu2_jelly.png", 300, 24, ui::coral(), false);
     bar(out, "csb_ui/ui_video", "video_jindu3_jelly.png", 310, 32, {}, true);
     for (int moves = 0; moves < 2; ++moves) {

@@ -290,22 +290,25 @@ void levelSelection(Output& out) {
         save(out, "levelimage", "biglevelspriteyun_jelly.png", c);
     }
     {
-        // Banner behind the level-selection title.
-        Canvas c(480, 130);
+        // Banner behind the level-selection title, wider than the design area so
+        // that it still spans the top on a tablet's wider frame (up to 4:5).
+        const double w = 640;
+        Canvas c(static_cast<int>(w), 130);
         cairo_t* cr = c.cr();
         cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, 480, 0);
-        cairo_line_to(cr, 480, 100);
-        cairo_curve_to(cr, 360, 126, 120, 126, 0, 100);
+        cairo_line_to(cr, w, 0);
+        cairo_line_to(cr, w, 100);
+        cairo_curve_to(cr, w * 0.75, 126, w * 0.25, 126, 0, 100);
         cairo_close_path(cr);
         setVertical(cr, 0, hex(0xb8f0dc), 126, hex(0x6fd8b6));
         cairo_fill(cr);
-        for (int i = 0; i < 16; ++i) {
-            cairo_arc(cr, 15 + i * 30, 104 + 12 * std::sin(M_PI * (15 + i * 30) / 480), 11, 0, M_PI);
+        for (int i = 0; i < 22; ++i) {
+            const double x = 5 + i * 30;
+            cairo_arc(cr, x, 104 + 12 * std::sin(M_PI * x / w), 11, 0, M_PI);
             setColor(cr, hex(0x4fc69e));
             cairo_fill(cr);
         }
-        gloss(cr, 240, 12, 220, 14, 0.35);
+        gloss(cr, w / 2, 12, 220, 14, 0.35);
         save(out, "levelimage", "leveltitlebk.png", c);
     }
     {

@@ -229,6 +229,7 @@ void rateDialog(Output& out) {
     double top = panel.height / 2.0;
     Nd root("Node", "root");
     root.add(sprite("", "ratekuang.png", 0, 0));
+    root.add(sprite("", "ratetitle.png", 0, top).z(2));
     root.add(sprite("", "ratekuangbk.png", 0, 20).z(1));  // the row of five stars
     root.add(button("btRate", "btlikeit.png", "btlikeit2.png", 0, -top + 70).z(5));
     root.add(
