@@ -61,7 +61,9 @@ void decodePicturesOnMainThread() {
         waiting().push_back({name, std::move(arrived)});
         if (!scheduled) {
             scheduled = true;
-            engine::MainQueue::instance().post(decodeSome);
+            // A frame later: the screen asking is drawn first, so the page
+            // shows it while the decoding runs.
+            engine::MainQueue::instance().post([] { engine::MainQueue::instance().post(decodeSome); });
         }
     });
 }

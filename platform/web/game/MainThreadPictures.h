@@ -4,8 +4,8 @@
 namespace velmora::web {
 
 // Has the loading screen's picture requests decoded on the main thread,
-// in request order, all of them in the frame after they were asked for
-// (the screen shows one still picture meanwhile); a page has no loader
+// in request order, all of them in one go once the screen asking has been
+// drawn (it shows one still picture meanwhile); a page has no loader
 // threads.
 void decodePicturesOnMainThread();
 
