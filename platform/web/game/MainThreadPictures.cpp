@@ -1,4 +1,4 @@
-// The loading screen's pictures decoded on the page's one thread, a few each frame.
+// The loading screen's pictures decoded on the page's one thread, as soon as asked.
 #include "platform/web/game/MainThreadPictures.h"
 
 #include <chrono>
@@ -14,7 +14,12 @@ namespace velmora::web {
 
 namespace {
 
-constexpr double kBudgetSeconds = 0.008;
+// The loading screen's one visible picture stands still (its bar is never
+// shown), so a long frame there shows nothing: everything asked for is
+// decoded in one go, which ends before the screen's first 0.2 s check and
+// so opens the menu soonest. The budget only keeps a later, unexpectedly
+// long queue from holding the page for more than a few frames' time.
+constexpr double kBudgetSeconds = 0.5;
 
 struct Waiting {
     std::string name;
@@ -56,7 +61,9 @@ void decodePicturesOnMainThread() {
         waiting().push_back({name, std::move(arrived)});
         if (!scheduled) {
             scheduled = true;
-            engine::MainQueue::instance().post(decodeSome);
+            // A frame later: the screen asking is drawn first, so the page
+            // shows it while the decoding runs.
+            engine::MainQueue::instance().post([] { engine::MainQueue::instance().post(decodeSome); });
         }
     });
 }

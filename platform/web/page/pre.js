@@ -52,36 +52,64 @@ var VelmoraPage = (function () {
     req.onerror = function (e) { e.preventDefault(); done(String(req.error && req.error.name || 'refused')); };
   }
 
-  function loadSaves(done) {
-    FS.mkdir(SAVE_DIR);
+  // The kept save is read from IndexedDB as soon as this script runs, while
+  // the program and its data are still being fetched and compiled; the
+  // folder is filled from it just before the program starts.
+  var kept = null;       // path -> bytes, once the read has ended (empty when nothing could be read)
+  var keptWaiting = [];  // who waits for the read to end
+
+  function readSaves() {
+    var files = {};
+    function finish() {
+      kept = files;
+      keptWaiting.splice(0).forEach(function (f) { f(); });
+    }
     openDb(function (why) {
       if (why) {
         log('store: IndexedDB cannot be opened (' + why + '); nothing kept before is read, and this run\'s ' +
             'save stays in the page until IndexedDB takes it');
-        return done();
+        return finish();
       }
       var tx;
       try {
         tx = db.transaction(DB_STORE, 'readonly');
       } catch (e) {
         log('store: IndexedDB cannot be read (' + (e && e.name) + ')');
-        return done();
+        return finish();
       }
       var req = tx.objectStore(DB_STORE).openCursor();
       req.onsuccess = function () {
         var c = req.result;
         if (!c) return;
         if (typeof c.key === 'string' && c.key.indexOf(SAVE_DIR + '/') === 0 && c.value instanceof Uint8Array)
-          FS.writeFile(c.key, c.value);
+          files[c.key] = c.value;
         c.continue();
       };
-      tx.oncomplete = function () { loaded = true; done(); };
+      tx.oncomplete = function () { loaded = true; finish(); };
       tx.onerror = tx.onabort = function (e) {
         if (e && e.preventDefault) e.preventDefault();
         log('store: the kept save cannot be read (' + (tx.error && tx.error.name) + '); starting afresh');
-        done();
+        files = {};
+        finish();
       };
     });
+  }
+
+  // Fills the save folder from the read: now, answering true, when the read
+  // has ended; otherwise once it ends (answering false), calling done.
+  function loadSaves(done) {
+    function fill() {
+      if (!FS.analyzePath(SAVE_DIR).exists) FS.mkdir(SAVE_DIR);
+      Object.keys(kept).forEach(function (path) { FS.writeFile(path, kept[path]); });
+      kept = {};
+      done();
+    }
+    if (kept) {
+      fill();
+      return true;
+    }
+    keptWaiting.push(fill);
+    return false;
   }
 
   function underSaveDir(path) {
@@ -370,12 +398,17 @@ var VelmoraPage = (function () {
       record.frames.push({at: now, work: seconds * 1000});
       if (record.frames.length > 20000) record.frames.splice(0, 10000);
     },
+    readSaves: readSaves,
     beforeMain: function () {
       watchWrites();
       unlockOnGesture();
       backNavigation();
-      addRunDependency('velmora-save');
-      loadSaves(function () { removeRunDependency('velmora-save'); });
+      // Read already: the folder is filled now. Otherwise the program
+      // waits for the read.
+      if (!loadSaves(function () {})) {
+        addRunDependency('velmora-save');
+        loadSaves(function () { removeRunDependency('velmora-save'); });
+      }
       if (typeof document !== 'undefined')
         document.addEventListener('visibilitychange', function () {
           if (document.visibilityState === 'hidden') VelmoraPage.keepSave();
@@ -388,6 +421,7 @@ var VelmoraPage = (function () {
   };
 })();
 
+VelmoraPage.readSaves();
 Module['arguments'] = VelmoraPage.arguments();
 Module['preRun'] = [].concat(Module['preRun'] || [], [VelmoraPage.beforeMain]);
 Module['print'] = function (text) { VelmoraPage.log(text); };
