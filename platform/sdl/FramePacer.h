@@ -33,8 +33,9 @@ public:
 
     // Slack for the wake-up and for work longer than any seen recently.
     static constexpr double kMarginSeconds = 0.002;
-    // Frames whose work sets the lead.
-    static constexpr int kRecentFrames = 32;
+    // Frames whose work sets the lead: two seconds, so the frame of the
+    // last cleared chain (effects starting) still counts at the next one.
+    static constexpr int kRecentFrames = 120;
 
 private:
     double interval_;
