@@ -24,6 +24,7 @@
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/View.h"
 #include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/InputTranslator.h"
 #include "platform/sdl/Lifecycle.h"
@@ -288,7 +289,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
         engine::Clock& clock = director.getClock();
         const double interval =
             director.getAnimationInterval() > 0 ? director.getAnimationInterval() : double(kFrameSeconds);
-        double last = clock.nowSeconds(), deadline = last;
+        double last = clock.nowSeconds();
+        FramePacer pacer(interval);
+        tightenTimerSlack();
         bool wasAnimating = false, redraw = false, running = result == 0;
         auto handle = [&](const SDL_Event& e) {
             if (e.type == SDL_QUIT) running = false;
@@ -314,8 +317,13 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
             [&] {
                 director.drawScene(queue);
                 drawQueue();
+                // Draw now, not in the present: the present waits for the
+                // frame's time and then only shows it.
+                SDL_RenderFlush(sdl);
             },
             [&] { renderer->present(); }, [] { return steadySeconds(); });
+        // A frame is shown at its time, however long it took to draw.
+        frames.setPresentWait([&] { sleepUntil(pacer.presentAt()); });
         FrameStats stats;
         // Work handed over from other threads (pictures loaded in the
         // background, the Java side) wakes a loop that sleeps for input.
@@ -374,7 +382,9 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
 
             double now = clock.nowSeconds();
             // Time spent stopped or away is not game time.
-            if (!wasAnimating || resync) last = now - interval, deadline = now;
+            if (!wasAnimating || resync) last = now - interval;
+            // After a sleep for input the next frame shows as soon as drawn.
+            if (!wasAnimating || resync || idle > 0) pacer.restart(monotonicSeconds());
             resync = false;
             double dt = now - last;
             last = now;
@@ -400,18 +410,18 @@ int runWindowed(engine::Application& app, const Settings& settings, std::string&
                 if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
             }
             if (!work.drew && idle > 0) continue;
-            // Vsync may already have waited; otherwise sleep to the next slot.
-            // A pass that drew nothing (a task such as a loaded picture, an
+            pacer.frameDone(monotonicSeconds(), work.drew ? work.update + work.render : 0.0);
+            // Sleep until the next frame must start to be ready by its time
+            // (vsync, where there is one, waits in the present as well). A
+            // pass that drew nothing (a task such as a loaded picture, an
             // action that changed nothing) may be woken early by the next
             // task or input: it has no frame rate to keep.
-            deadline += interval;
-            double ahead = deadline - clock.nowSeconds();
-            if (ahead > 0.001 && work.drew)
-                SDL_Delay(static_cast<Uint32>(ahead * 1000));
+            double ahead = pacer.wakeAt() - monotonicSeconds();
+            if (ahead <= 0) continue;
+            if (work.drew)
+                sleepUntilCoarse(pacer.wakeAt());
             else if (ahead > 0.001)
                 SDL_WaitEventTimeout(nullptr, static_cast<int>(ahead * 1000));
-            else if (ahead < -interval)
-                deadline = clock.nowSeconds();  // far behind: no catching up
         }
         engine::MainQueue::instance().setWakeHandler(nullptr);
         input.cancelTouch();

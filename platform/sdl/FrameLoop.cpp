@@ -21,9 +21,13 @@ FrameWork FrameLoop::runFrame(float dt, const std::function<void()>& input, bool
     if (!force && !director.needsRedraw()) return work;
     render_();
     double t2 = now_();
+    work.render = t2 - t1;
+    if (presentWait_) {
+        presentWait_();
+        t2 = now_();
+    }
     present_();
     work.present = now_() - t2;
-    work.render = t2 - t1;
     work.drew = true;
     // Setters run while drawing (lazy layouts) are in this frame already.
     director.markDrawn();

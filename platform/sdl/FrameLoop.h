@@ -37,11 +37,15 @@ public:
     // next timed call-back, never more than limit.
     static double idleSeconds(double limit);
 
+    // Called between drawing a frame and presenting it, outside the timings:
+    // the window loop waits there for the frame's time.
+    void setPresentWait(std::function<void()> wait) { presentWait_ = std::move(wait); }
+
     // Frames drawn so far.
     long framesDrawn() const { return drawn_; }
 
 private:
-    std::function<void()> render_, present_;
+    std::function<void()> render_, present_, presentWait_;
     std::function<double()> now_;
     long drawn_ = 0;
 };

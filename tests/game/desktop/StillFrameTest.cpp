@@ -10,6 +10,7 @@
 #include "tests/game/game/SceneFixture.h"
 
 using velmora::desktop::FrameLoop;
+using velmora::desktop::FrameWork;
 
 namespace {
 
@@ -121,3 +122,18 @@ TEST_F(StillFrame, InputInTheLoopIsDrawnInItsOwnFrame) {
 }
 
 }  // namespace
+
+TEST_F(StillFrame, TheWaitForAFramesTimeComesBetweenDrawingAndPresentingOnly) {
+    std::string order;
+    double t = 0;
+    FrameLoop loop([&] { engine::Director::getInstance().drawScene(queue_), order += "draw "; },
+                   [&] { t += 0.001, order += "present "; }, [&] { return t; });
+    loop.setPresentWait([&] { t += 0.010, order += "wait "; });
+    FrameWork still = loop.runFrame(1.0f / 60.0f, nullptr, false);
+    EXPECT_FALSE(still.drew);
+    EXPECT_EQ(order, "") << "a pass that draws nothing does not wait for a frame's time";
+    FrameWork forced = loop.runFrame(1.0f / 60.0f, nullptr, true);
+    EXPECT_EQ(order, "draw wait present ");
+    EXPECT_NEAR(forced.present, 0.001, 1e-12) << "the wait is not counted as presenting";
+    EXPECT_NEAR(forced.render, 0.0, 1e-12);
+}
