@@ -177,6 +177,17 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
     return before;
 }
 
+std::vector<RefPtr<EventListener>> EventDispatcher::touchClaimants(int id) const {
+    std::vector<RefPtr<EventListener>> claimants;
+    for (auto& l : listeners_)
+        if (l->type_ == EventListener::Type::TOUCH_ONE_BY_ONE && canReceive(l.get()) &&
+            static_cast<const EventListenerTouchOneByOne*>(l.get())->hasClaimed(id))
+            claimants.push_back(l);
+    // Mostly one listener holds a finger: then there is no order to work out.
+    if (claimants.size() <= 1) return claimants;
+    return ordered(EventListener::Type::TOUCH_ONE_BY_ONE);
+}
+
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
     // Whatever a listener does shows in the next frame.
     Redraw::request();
@@ -279,7 +290,7 @@ void EventDispatcher::touchMoved(int id, const Vec2& designPoint) {
     EventTouch event(EventTouch::EventCode::MOVED, touch.get());
     {
         DispatchScope scope(dispatching_);
-        for (auto& l : ordered(EventListener::Type::TOUCH_ONE_BY_ONE)) {
+        for (auto& l : touchClaimants(id)) {
             auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
             if (!t->hasClaimed(id) || !canReceive(t)) continue;
             event.setCurrentTarget(t->node_);
@@ -303,7 +314,7 @@ void EventDispatcher::finishTouch(int id, const Vec2& p, EventTouch::EventCode c
     {
         DispatchScope scope(dispatching_);
         bool delivering = true;
-        for (auto& l : ordered(EventListener::Type::TOUCH_ONE_BY_ONE)) {
+        for (auto& l : touchClaimants(id)) {
             auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
             if (!t->hasClaimed(id)) continue;
             t->claimed_.erase(std::find(t->claimed_.begin(), t->claimed_.end(), id));

@@ -65,6 +65,10 @@ public:
 private:
     void add(EventListener* listener);
     std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const;
+    // The touch listeners a move or end of finger id goes to, in order: those
+    // that claimed it, or (several claimed it) all in ordered() for the caller
+    // to pick from.
+    std::vector<RefPtr<EventListener>> touchClaimants(int id) const;
     bool canReceive(const EventListener* l) const;
     void finishTouch(int id, const Vec2& p, EventTouch::EventCode code);
     void purge();

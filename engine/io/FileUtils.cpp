@@ -291,6 +291,11 @@ void FileUtils::setFolderListings(bool on) {
     listings_.clear();
 }
 
+bool FileUtils::folderListings() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return useListings_;
+}
+
 std::size_t FileUtils::listingCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return listings_.size();

@@ -53,6 +53,7 @@ public:
     // instead of asking the file system for every candidate (on by default;
     // off only to measure the difference). A change purges the caches.
     void setFolderListings(bool on);
+    bool folderListings() const;
     // How many folder listings are kept (only folders that exist have one).
     std::size_t listingCount() const;
     // A number that changes whenever found names may resolve differently

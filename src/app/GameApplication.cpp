@@ -1,6 +1,8 @@
 // The one application object: launch sequence, background and foreground handlers.
 #include "app/GameApplication.h"
 
+#include <algorithm>
+
 #include "app/Load_Scene.h"
 #include "app/SceneFlow.h"
 #include "dialogs/PauseLayer_Jelly.h"
@@ -121,7 +123,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60.0);
 
     auto& files = engine::FileUtils::instance();
-    for (const std::string& path : searchPaths()) files.addSearchPath(path);
+    // Launched again (tools, tests): a path already there is not added twice,
+    // which would change no look-up but forget those found so far.
+    const std::vector<std::string> present = files.getSearchPaths();
+    for (const std::string& path : searchPaths())
+        if (std::find(present.begin(), present.end(), path) == present.end()) files.addSearchPath(path);
 
     // The platform names a data folder; a store already installed (tests,
     // the simulator) is kept as it is.

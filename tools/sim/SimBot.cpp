@@ -118,6 +118,7 @@ PlayRecord playLevelOnce(const SimOptions& options, int level, int play) {
     one.seed = playSeed(level, play);
     one.storePath.clear();
     one.recordEvents = false;  // a play's row needs none of its sounds
+    one.keepFileLookups = true;
     PlayConfig config;
     config.policy = options.bot.policy;
     config.takeVideo = options.bot.takeVideo;

@@ -46,9 +46,12 @@ private:
         if (rim) recolouredSinceStart_ = true;
         g_.ProcessZhouWeiBianDJ(piece, true);
         g_.vecSelFruits.pushBack(piece);
+        bool& inChain = inChain_[piece->GetX()][piece->GetY()];
+        inChain = true;
         const int n = static_cast<int>(g_.vecSelFruits.size());
         if (g_.ChainCounts(n) && !full()) record();
         if (n < limits_.maxLength) extend(*piece);
+        inChain = false;
         g_.vecSelFruits.popBack();
         g_.ProcessZhouWeiBianDJ(piece, true);
         recoloured_ -= rim;
@@ -61,7 +64,7 @@ private:
             const int x = lx + board::kNeighbourDx[i], y = ly + board::kNeighbourDy[i];
             if (!board::onGrid(x, y)) continue;
             JellyMode* next = g_.ModeMap[x][y];
-            if (!next || g_.vecSelFruits.contains(next)) continue;
+            if (!next || inChain_[x][y]) continue;
             // The join rules first: they are cheap and turn most neighbours away.
             if (!g_.TestIsAdd(next) || !g_.TestIsHelpVec(next)) continue;
             if (!reachable(lx, ly, i, *next)) continue;
@@ -107,6 +110,9 @@ private:
     int recoloured_ = 0;  // rim props in the chain
     bool recolouredSinceStart_ = false;
     signed char reach_[GameScene_Jelly::kCols][GameScene_Jelly::kRows][8] = {};  // 1 yes, -1 no, 0 not asked
+    // The cells of the chain's pieces: asked for every neighbour tried,
+    // instead of a look through the chain.
+    bool inChain_[GameScene_Jelly::kCols][GameScene_Jelly::kRows] = {};
 };
 
 void searchEveryStart(GameScene_Jelly& game, const ChainLimits& limits, ChainSearch& search) {

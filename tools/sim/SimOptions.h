@@ -49,6 +49,10 @@ struct SimOptions {
     bool folderListings = true;  // FileUtils answers from folder listings (off: to measure)
     bool debug = false;          // --debug: the game's debug log level on
     bool recordEvents = true;    // sounds and bridge calls are logged for the dump (the bot's plays: no)
+    // The file look-ups of the last session are kept when it used the same
+    // asset root, paths and listings (the bot's plays, one after another on
+    // unchanged assets); off: every session looks its files up anew.
+    bool keepFileLookups = false;
     bool help = false;
     std::vector<SimStep> steps;  // drags, presses, keys and lifecycle calls, in order
     bool hold = false;           // the last drag keeps its finger down

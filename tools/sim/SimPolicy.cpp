@@ -85,22 +85,51 @@ int obstaclesHit(GameScene_Jelly& g, const DragCells& chain, FruitType_Jelly kin
     return static_cast<int>(hit.count());
 }
 
+// What the weighing asks of every cell, worked out once for all the chains
+// of a turn (the board does not change while they are weighed).
+struct CellTable {
+    std::array<bool, kCells> cleared{};          // clearedByChain
+    std::array<FruitType_Jelly, kCells> kind{};  // the piece's kind (any, when cleared)
+    std::array<bool, kCells> belowMao{};         // a mao piece above in the column, up to MaxRow
+};
+
+CellTable cellTable(const GameScene_Jelly& g) {
+    CellTable table;
+    for (int x = 0; x < GameScene_Jelly::kCols; ++x) {
+        bool mao = false;  // one at a row above y, not above MaxRow
+        for (int y = GameScene_Jelly::kRows - 1; y >= 0; --y) {
+            const std::size_t cell = cellIndex(x, y);
+            const JellyMode* p = g.ModeMap[x][y];
+            table.cleared[cell] = clearedByChain(g, x, y);
+            table.kind[cell] = p ? p->GetType() : FT_None;
+            table.belowMao[cell] = mao;
+            if (y <= g.MaxRow && p && p->GetType() == FT_DjMao) mao = true;
+        }
+    }
+    return table;
+}
+
+int scoreWith(const CellTable& cells, const DragCells& chain) {
+    int points = 0, index = 0;
+    for (const auto& [x, y] : chain)
+        if (cells.cleared[cellIndex(x, y)]) points += GameScene_Jelly::ChainPieceScore(index++);
+    return points;
+}
+
 // Chain cells below a mao piece in their column: emptying them brings it down.
-int belowMao(const GameScene_Jelly& g, const DragCells& chain) {
+int belowMao(const CellTable& cells, const DragCells& chain) {
     int n = 0;
     for (const auto& [x, y] : chain)
-        for (int up = y + 1; up <= g.MaxRow && up < GameScene_Jelly::kRows; ++up)
-            if (g.ModeMap[x][up] && g.ModeMap[x][up]->GetType() == FT_DjMao) {
-                ++n;
-                break;
-            }
+        if (cells.belowMao[cellIndex(x, y)]) ++n;
     return n;
 }
 
-int colourCleared(const GameScene_Jelly& g, const DragCells& chain, FruitType_Jelly kind) {
+int colourCleared(const CellTable& cells, const DragCells& chain, FruitType_Jelly kind) {
     int n = 0;
-    for (const auto& [x, y] : chain)
-        if (clearedByChain(g, x, y) && g.ModeMap[x][y]->GetType() == kind) ++n;
+    for (const auto& [x, y] : chain) {
+        const std::size_t cell = cellIndex(x, y);
+        if (cells.cleared[cell] && cells.kind[cell] == kind) ++n;
+    }
     return n;
 }
 
@@ -155,10 +184,7 @@ bool parsePolicy(const std::string& name, Policy& policy) {
 }
 
 int predictedScore(const GameScene_Jelly& game, const DragCells& chain) {
-    int points = 0, index = 0;
-    for (const auto& [x, y] : chain)
-        if (clearedByChain(game, x, y)) points += GameScene_Jelly::ChainPieceScore(index++);
-    return points;
+    return scoreWith(cellTable(game), chain);
 }
 
 int targetValue(const GameScene_Jelly& game, const DragCells& chain) {
@@ -168,7 +194,7 @@ int targetValue(const GameScene_Jelly& game, const DragCells& chain) {
 namespace {
 
 int targetValueWith(const GameScene_Jelly& game, const DragCells& chain, int score,
-                    const std::vector<ReachTable>& tables) {
+                    const std::vector<ReachTable>& tables, const CellTable& cells) {
     if (chain.empty()) return 0;
     if (game.TargetScore >= 1) return score;
     // The obstacle search asks the game's fence test, which is not const.
@@ -179,7 +205,7 @@ int targetValueWith(const GameScene_Jelly& game, const DragCells& chain, int sco
         const FruitType_Jelly kind = target->MuType;
         int done = 0;
         if (kind >= FT_Fruit1 && kind <= FT_Fruit10) {
-            done = colourCleared(game, chain, kind);
+            done = colourCleared(cells, chain, kind);
         } else if (isObstacleTarget(kind)) {
             const ReachTable* table = nullptr;
             for (const ReachTable& t : tables)
@@ -190,7 +216,7 @@ int targetValueWith(const GameScene_Jelly& game, const DragCells& chain, int sco
         } else if (kind == FT_FromMode) {
             done = fromModeValue(game, chain);
         } else if (kind == FT_DjMao) {
-            done = belowMao(game, chain);
+            done = belowMao(cells, chain);
         }
         value += std::min(done, std::max(target->Count, 0));
     }
@@ -215,7 +241,7 @@ std::vector<ReachTable> reachTables(const GameScene_Jelly& game) {
 }  // namespace
 
 int targetValue(const GameScene_Jelly& game, const DragCells& chain, int score) {
-    return targetValueWith(game, chain, score, {});
+    return targetValueWith(game, chain, score, {}, cellTable(game));
 }
 
 std::size_t chooseChain(Policy policy, const GameScene_Jelly& game, const std::vector<DragCells>& chains,
@@ -225,13 +251,15 @@ std::size_t chooseChain(Policy policy, const GameScene_Jelly& game, const std::v
         return std::uniform_int_distribution<std::size_t>(0, chains.size() - 1)(rng);
     const std::vector<ReachTable> tables =
         policy == Policy::Target ? reachTables(game) : std::vector<ReachTable>();
+    const CellTable cells = cellTable(game);
     std::size_t best = 0;
     std::pair<int, int> bestKey{-1, -1};
     for (std::size_t i = 0; i < chains.size(); ++i) {
-        const int score = predictedScore(game, chains[i]);
+        const int score = scoreWith(cells, chains[i]);
         const std::pair<int, int> key =
-            policy == Policy::Greedy ? std::make_pair(score, 0)
-                                     : std::make_pair(targetValueWith(game, chains[i], score, tables), score);
+            policy == Policy::Greedy
+                ? std::make_pair(score, 0)
+                : std::make_pair(targetValueWith(game, chains[i], score, tables, cells), score);
         if (key > bestKey) {
             bestKey = key;
             best = i;

@@ -55,10 +55,7 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
     director.setView(engine::View::create("Velmora", engine::Size(static_cast<float>(options.frameWidth),
                                                                   static_cast<float>(options.frameHeight))));
 
-    engine::FileUtils::reset();
-    engine::FileUtils::instance().setFolderListings(options.folderListings);
-    engine::FileUtils::instance().setAssetRoot(options.assetRoot.empty() ? defaultAssetRoot()
-                                                                         : options.assetRoot);
+    useAssets(options);
     if (options.storePath.empty())
         engine::Store::setShared(nullptr);
     else
@@ -86,6 +83,20 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
         return false;
     }
     return true;
+}
+
+void SimSession::useAssets(const SimOptions& options) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string root = options.assetRoot.empty() ? defaultAssetRoot() : options.assetRoot;
+    // The application adds only the paths it lacks, so a set-up just like
+    // the last one leaves every look-up found so far in place.
+    if (options.keepFileLookups && files.getAssetRoot() == root &&
+        files.folderListings() == options.folderListings &&
+        files.getSearchPaths() == GameApplication::searchPaths())
+        return;
+    engine::FileUtils::reset();
+    files.setFolderListings(options.folderListings);
+    files.setAssetRoot(root);
 }
 
 void SimSession::step(int frames) {

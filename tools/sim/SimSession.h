@@ -57,6 +57,8 @@ public:
     FingerObserver* fingerObserver() const { return fingerObserver_; }
 
 private:
+    // Points the file look-ups at the options' assets.
+    static void useAssets(const SimOptions& options);
     void killIfWonLongEnough(double frameSeconds);
     std::shared_ptr<SimEventLog> events_ = std::make_shared<SimEventLog>();
     std::shared_ptr<engine::ManualClock> clock_;

@@ -133,7 +133,8 @@ TEST_F(GameApplicationTest, ASecondLaunchKeepsTheViewAndRedoesTheRest) {
     EXPECT_EQ(director().getView(), view);
     EXPECT_NEAR(director().getVisibleSize().height, 1040, 0.01f);
     EXPECT_EQ(GameStore::getInt(GameKeys::kBackgroundMusic, -1), 1);
-    EXPECT_EQ(engine::FileUtils::instance().getSearchPaths().size(), 44u);
+    // Its paths are not added twice.
+    EXPECT_EQ(engine::FileUtils::instance().getSearchPaths(), GameApplication::searchPaths());
     EXPECT_EQ(bridge_->countOf("on_FullScreen"), 2);
 }
 

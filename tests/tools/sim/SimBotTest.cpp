@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/io/FileUtils.h"
 #include "game/GameScene_Jelly.h"
 #include "tests/tools/sim/QuietSimTest.h"
 #include "tests/tools/sim/SimRun.h"
@@ -55,6 +56,47 @@ TEST_F(SimBotPlay, APlayEndsWonOrFailedWithItsFigures) {
     EXPECT_EQ(failed.end, PlayEnd::Failed);
     EXPECT_EQ(failed.left, 0);
     EXPECT_EQ(playsCsvRow(failed).rfind("5,0," + std::to_string(playSeed(5, 0)) + ",first,0,", 0), 0u);
+}
+
+TEST_F(SimBotPlay, PlaysOnTheSameAssetsKeepTheFileLookUpsOtherSetUpsLookAnew) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    auto startLevel = [](const SimOptions& options, int level) {
+        SimSession session;
+        std::string error;
+        ASSERT_TRUE(session.start(options, level, error)) << error;
+    };
+    SimOptions options;
+    options.keepFileLookups = true;
+    startLevel(options, 1);
+    const unsigned long generation = files.lookupGeneration();
+    const std::vector<std::string> paths = files.getSearchPaths();
+    EXPECT_FALSE(paths.empty());
+
+    // The application launched again adds none of its paths twice.
+    startLevel(options, 2);
+    EXPECT_EQ(files.lookupGeneration(), generation);
+    EXPECT_EQ(files.getSearchPaths(), paths);
+
+    // Another root, other listings or no keeping: set up anew.
+    struct Case {
+        const char* what;
+        void (*change)(SimOptions&);
+    };
+    const Case cases[] = {
+        {"other root", [](SimOptions& o) { o.assetRoot = defaultAssetRoot() + "/."; }},
+        {"listings off", [](SimOptions& o) { o.folderListings = false; }},
+        {"not kept", [](SimOptions& o) { o.keepFileLookups = false; }},
+    };
+    for (const Case& c : cases) {
+        SimOptions changed = options;
+        c.change(changed);
+        const unsigned long before = files.lookupGeneration();
+        startLevel(changed, 1);
+        EXPECT_NE(files.lookupGeneration(), before) << c.what;
+        EXPECT_EQ(files.getSearchPaths(), paths) << c.what;
+        EXPECT_EQ(files.folderListings(), changed.folderListings) << c.what;
+    }
+    EXPECT_EQ(files.getAssetRoot(), defaultAssetRoot());
 }
 
 TEST_F(SimBotPlay, AResultIsTheDialogThatOpensOrABoardThatIsStuck) {
