@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xdotool python3 jq
   # docs/screenshots.sh builds its contact sheets with PIL.
   python3-pil
+  # The browser build packs its large flat pictures as 8-bit palette PNGs.
+  pngquant
   # The browser build and its test: emscripten (which needs node-acorn),
   # apt-get source's unpacker, tclsh for SQLite's one-file source, Chromium.
   emscripten node-acorn dpkg-dev tcl chromium

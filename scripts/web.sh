@@ -24,13 +24,19 @@ jobs=${VELMORA_WEB_JOBS:-$(nproc)}
   cmake --build --preset default -j "$jobs" --target velmora_assets
 } >&2
 
+# The page packs a staged copy of those assets with its large flat pictures as
+# palette PNGs (only pictures changed since the last build are re-encoded).
+assets="$PWD/build/web/staged-assets"
+python3 scripts/web_assets.py build/default/assets "$assets" --jobs "$jobs" >&2
+
 deps=$(VELMORA_WEB_JOBS=$jobs bash scripts/web_libs.sh | tail -1)
 build=build/web
-if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.deps" 2>/dev/null)" != "$deps" ]; then
+key="$deps $assets"
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.deps" 2>/dev/null)" != "$key" ]; then
   emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WEB=ON -DVELMORA_BENCH=OFF \
     -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
-    -DVELMORA_WEB_ASSETS="$PWD/build/default/assets" >&2
-  echo "$deps" >"$build/.deps"
+    -DVELMORA_WEB_ASSETS="$assets" >&2
+  echo "$key" >"$build/.deps"
 fi
 cmake --build "$build" -j "$jobs" >&2
 site="$PWD/$build/site"
