@@ -105,7 +105,7 @@ TEST_F(ObstaclesTest, NeighboursTakeOneHitPerClearUnlessFenced) {
     // Two-layer ice at (4, 4); one-layer ice at (6, 6) behind a fence on
     // the left edge of (7, 6) (tile row 20 is board row 6).
     GameScene_Jelly* g = board9x9({{4, 4, 6}, {6, 6, 5}}, "1[25#4|1:10]500", makeTmx({}, {{7, 20, 30}}));
-    if (!fenceTestBuilt(g)) GTEST_SKIP() << "needs the link rules' fence test";
+    ASSERT_TRUE(fenceTestBuilt(g)) << "the link rules' fence test is missing";
     g->ProcessZhangAi_Jelly(3, 4);
     g->ProcessZhangAi_Jelly(4, 5);
     EXPECT_EQ(g->BlockMap[4][4]->GetIndex(), 1);

@@ -3,9 +3,17 @@
 // texel under its centre, as a reference resample works it out.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/Texture.h"
@@ -135,8 +143,53 @@ TEST(PictureSampling, SoftwarePathShowsTheTexelUnderEachPixelCentre) {
     engine::AutoreleasePool::current().drain();
 }
 
+// An X server of the test's own (Xvfb, which the test command installs) when
+// none is given, so the OpenGL case always runs; gone with the object.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        if (std::getenv("DISPLAY")) return;
+        for (int n = 141; n < 200 && pid_ <= 0; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            struct stat st;
+            if (stat(socket.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
+            const std::string display = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (stat(socket.c_str(), &st) != 0) {
+                stop();
+                why_ = "Xvfb did not start on " + display;
+                return;
+            }
+            setenv("DISPLAY", display.c_str(), 1);
+        }
+    }
+    ~PrivateDisplay() { stop(); }
+    // Why no display could be had; empty when one is there.
+    const std::string& why() const { return why_; }
+
+private:
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+        unsetenv("DISPLAY");
+    }
+    pid_t pid_ = 0;
+    std::string why_;
+};
+
 TEST(PictureSampling, OpenGLPathShowsTheTexelUnderEachPixelCentre) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display, so no OpenGL renderer (run under Xvfb)";
+    PrivateDisplay display;
+    ASSERT_EQ(display.why(), "");
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     const std::string saved = driver ? driver : "";
     SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -145,7 +198,7 @@ TEST(PictureSampling, OpenGLPathShowsTheTexelUnderEachPixelCentre) {
         SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     else
         SDL_setenv("SDL_VIDEODRIVER", "", 1);
-    if (!up) GTEST_SKIP() << "no X11 video: " << SDL_GetError();
+    ASSERT_TRUE(up) << "no X11 video: " << SDL_GetError();
     SDL_Window* window =
         SDL_CreateWindow("sampling", 0, 0, kOutW, kOutH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -158,7 +211,7 @@ TEST(PictureSampling, OpenGLPathShowsTheTexelUnderEachPixelCentre) {
         if (gl) SDL_DestroyRenderer(gl);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no OpenGL renderer: " << SDL_GetError();
+        FAIL() << "no OpenGL renderer: " << SDL_GetError();
     }
     SDL_Texture* target =
         SDL_CreateTexture(gl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kOutW, kOutH);

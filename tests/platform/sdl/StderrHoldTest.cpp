@@ -38,7 +38,7 @@ TEST(StderrHold, NoAudioDeviceIsOneLineOfOursAndNoLibraryChatter) {
     std::string printed = reached.release(true);
     unsetenv("AUDIODEV");
     unsetenv("SDL_AUDIODRIVER");
-    if (backend) GTEST_SKIP() << "this machine opened the device anyway";
+    ASSERT_FALSE(backend) << "a device that does not exist was opened";
     EXPECT_NE(error.find("no audio"), std::string::npos) << error;
     EXPECT_EQ(printed, "");
 }

@@ -587,7 +587,7 @@ TEST(LevelMaps, TutorialStepsAreLegalChainsOnTheStartingBoard) {
 TEST(LevelAssets, NamedPicturesExistInTheBuiltAssets) {
     namespace fs = std::filesystem;
     fs::path root = VELMORA_ASSET_ROOT;
-    if (!fs::is_directory(root)) GTEST_SKIP() << "no built asset tree at " << root;
+    ASSERT_TRUE(fs::is_directory(root)) << "no built asset tree at " << root;
     std::set<std::string> present;
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file()) present.insert(e.path().filename().string());
