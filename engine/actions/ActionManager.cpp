@@ -181,15 +181,6 @@ void ActionManager::update(float dt) {
     if (!updating_ && !untidy_.empty()) compact();
 }
 
-bool ActionManager::hasRunningActions() const {
-    for (const auto& e : elements_) {
-        if (e->paused || e->dead) continue;
-        for (const auto& a : e->actions)
-            if (a) return true;
-    }
-    return false;
-}
-
 double ActionManager::secondsUntilChange() const {
     double soonest = std::numeric_limits<double>::infinity();
     for (const auto& e : elements_) {

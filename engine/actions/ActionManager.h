@@ -63,8 +63,6 @@ public:
 
     // Steps every action of every unpaused target by dt seconds.
     void update(float dt);
-    // Whether the next update has any action to step.
-    bool hasRunningActions() const;
     // Seconds until stepping may change something shown: the soonest
     // answer of the unpaused actions (Action::secondsUntilChange), infinity
     // with none.
