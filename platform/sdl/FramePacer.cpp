@@ -14,10 +14,6 @@ namespace velmora::desktop {
 
 namespace {
 
-// The last stretch before a frame's time is waited for by reading the clock:
-// a kernel sleep may wake this much late.
-constexpr double kSpinSeconds = 0.0002;
-
 timespec toTimespec(double t) {
     timespec ts;
     double whole = std::floor(t);
@@ -63,10 +59,33 @@ void sleepUntilCoarse(double t) {
     }
 }
 
-void sleepUntil(double t) {
-    if (t - monotonicSeconds() > kSpinSeconds) sleepUntilCoarse(t - kSpinSeconds);
+PreciseSleeper::PreciseSleeper() {
+    late_.fill(kFirstMargin - kSlack);
+}
+
+void PreciseSleeper::recordWake(double aimed, double woke) {
+    late_[next_] = std::max(0.0, woke - aimed);
+    next_ = (next_ + 1) % kRecentWakes;
+}
+
+double PreciseSleeper::margin() const {
+    double latest = *std::max_element(late_.begin(), late_.end());
+    return std::clamp(latest + kSlack, kLeastMargin, kMostMargin);
+}
+
+void PreciseSleeper::sleepUntil(double t) {
+    const double aimed = t - margin();
+    if (aimed > monotonicSeconds()) {
+        sleepUntilCoarse(aimed);
+        recordWake(aimed, monotonicSeconds());
+    }
     while (monotonicSeconds() < t) {
     }
+}
+
+void sleepUntil(double t) {
+    static thread_local PreciseSleeper sleeper;
+    sleeper.sleepUntil(t);
 }
 
 void tightenTimerSlack() {

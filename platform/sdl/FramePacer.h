@@ -45,9 +45,34 @@ private:
     int next_ = 0;
 };
 
-// Sleeps until t on the steady clock (monotonicSeconds): coarsely in the
-// kernel until just before t, then reading the clock for the rest, so the
-// wake-up is not late by a timer's slack.
+// Sleeps until t on the steady clock (monotonicSeconds): in the kernel until
+// a margin before t, then reading the clock for the rest, so the wake-up is
+// not late by a timer's slack. The margin follows how late the kernel's
+// recent wake-ups came (the latest of them, plus a little): the clock is
+// read no longer than it takes to stay on time on this machine.
+class PreciseSleeper {
+public:
+    PreciseSleeper();
+    void sleepUntil(double t);
+    // A kernel wake-up aimed at aimed came at woke.
+    void recordWake(double aimed, double woke);
+    double margin() const;
+
+    // Before any wake-up was seen, and the bounds the margin keeps to.
+    static constexpr double kFirstMargin = 0.0002;
+    static constexpr double kLeastMargin = 0.00005;
+    static constexpr double kMostMargin = 0.001;
+    // Added to the latest recent lateness.
+    static constexpr double kSlack = 0.00002;
+    // Wake-ups that set the margin: two seconds of frames.
+    static constexpr int kRecentWakes = 120;
+
+private:
+    std::array<double, kRecentWakes> late_;
+    int next_ = 0;
+};
+
+// A PreciseSleeper of the calling thread's own.
 void sleepUntil(double t);
 // Sleeps until about t, in the kernel only (no spinning).
 void sleepUntilCoarse(double t);

@@ -68,3 +68,35 @@ TEST(FramePacer, AFrameStartsTheLongestRecentWorkBeforeItsTime) {
     pacer.frameDone(pacer.presentAt(), 0.050);
     EXPECT_DOUBLE_EQ(pacer.lead(), kInterval);
 }
+
+TEST(PreciseSleeper, TheMarginFollowsTheLatestRecentWakeUp) {
+    using velmora::desktop::PreciseSleeper;
+    PreciseSleeper sleeper;
+    EXPECT_DOUBLE_EQ(sleeper.margin(), PreciseSleeper::kFirstMargin) << "no wake-up seen yet";
+    auto wakeLate = [&](double late, int times) {
+        for (int i = 0; i < times; ++i) sleeper.recordWake(1.0, 1.0 + late);
+    };
+    wakeLate(0.00004, PreciseSleeper::kRecentWakes);
+    EXPECT_NEAR(sleeper.margin(), 0.00004 + PreciseSleeper::kSlack, 1e-12) << "a machine that wakes on time";
+    // One late wake-up widens the margin for as long as it is recent.
+    wakeLate(0.0003, 1);
+    wakeLate(0.00004, PreciseSleeper::kRecentWakes - 1);
+    EXPECT_NEAR(sleeper.margin(), 0.0003 + PreciseSleeper::kSlack, 1e-12);
+    wakeLate(0.00004, 1);
+    EXPECT_NEAR(sleeper.margin(), 0.00004 + PreciseSleeper::kSlack, 1e-12);
+    // Early wake-ups count as on time; the bounds hold either way.
+    wakeLate(-0.001, PreciseSleeper::kRecentWakes);
+    EXPECT_DOUBLE_EQ(sleeper.margin(), PreciseSleeper::kLeastMargin);
+    wakeLate(0.005, 1);
+    EXPECT_DOUBLE_EQ(sleeper.margin(), PreciseSleeper::kMostMargin);
+}
+
+TEST(PreciseSleeper, NeverReturnsBeforeItsTime) {
+    using namespace velmora::desktop;
+    PreciseSleeper sleeper;
+    for (int i = 0; i < 20; ++i) {
+        const double t = monotonicSeconds() + 0.0005 * (i % 4);
+        sleeper.sleepUntil(t);
+        ASSERT_GE(monotonicSeconds(), t) << "sleep " << i;
+    }
+}
