@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/io/Texture.h"
@@ -26,6 +27,18 @@ inline int floorInt(double d) {
     if (!(d > -1e9 && d < 1e9)) return d > 0 ? 1000000000 : -1000000000;  // clamped after
     int i = static_cast<int>(d);
     return i - (d < i);
+}
+
+// An RGBA texel (bytes R, G, B, A) as ARGB8888, read in one load rather
+// than byte by byte.
+inline uint32_t argbOf(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+    v = SDL_Swap32(v);
+#endif
+    // A, B, G, R from the top byte down: R and B change places.
+    return (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
 }
 
 }  // namespace
@@ -111,11 +124,15 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
     bool opaque = true;
     // Every pixel is worked out from its own centre, never by steps from
     // its neighbour, so it comes out the same whatever area it is drawn in.
+    auto tinted = [&](uint32_t v) {
+        return uint32_t(times[3][v >> 24]) << 24 | uint32_t(times[0][(v >> 16) & 0xff]) << 16 |
+               uint32_t(times[1][(v >> 8) & 0xff]) << 8 | times[2][v & 0xff];
+    };
     auto texel = [&](const uint8_t* p) {
-        uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
-        if (!plain) r = times[0][r], g = times[1][g], b = times[2][b], a = times[3][a];
-        opaque = opaque && a == 255;
-        return a << 24 | r << 16 | g << 8 | b;
+        uint32_t v = argbOf(p);
+        if (!plain) v = tinted(v);
+        opaque = opaque && (v >> 24) == 255;
+        return v;
     };
     if (sdy == 0 && tdx == 0 && ut == 0 && vs == 0) {
         // Unturned: u follows x alone and v follows y alone. The columns
@@ -150,17 +167,15 @@ bool resamplePicture(const engine::Texture& picture, const PictureQuad& q, const
             const int* column = texelColumns.data();
             if (plain) {
                 for (int x = first; x < last; ++x) {
-                    const uint8_t* p = source + column[x];
-                    alphas &= p[3];
-                    row[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                    const uint32_t v = argbOf(source + column[x]);
+                    alphas &= v >> 24;
+                    row[x] = v;
                 }
             } else {
                 for (int x = first; x < last; ++x) {
-                    const uint8_t* p = source + column[x];
-                    const uint32_t a = times[3][p[3]];
-                    alphas &= a;
-                    row[x] = a << 24 | uint32_t(times[0][p[0]]) << 16 | uint32_t(times[1][p[1]]) << 8 |
-                             times[2][p[2]];
+                    const uint32_t v = tinted(argbOf(source + column[x]));
+                    alphas &= v >> 24;
+                    row[x] = v;
                 }
             }
         }
