@@ -2,6 +2,7 @@
 """Playing a level on the desktop game, as a person would: the cost of its frames.
 
     bench/desktop_playing.py [--exe PATH] [--sim PATH] [--level N] [--seconds S] [--renderer MODE] [--size WxH] [--runs N]
+                             [--floor-frames N]
 
 Runs the game under a private Xvfb with dummy audio (pinned with its display to
 the cores in $CORES when set, e.g. CORES=13,14), opens the level directly, waits
@@ -10,6 +11,9 @@ scripts/desktop_play.py does, then plays for S seconds: every 1.2 s it reads the
 (scripts/desktop_play.py) and drags one of the longest chains it sees. It prints, per run and as medians, the CPU cores the game used, the frames
 per second, the 99th percentile of the frame interval and the share of the frame
 redrawn per frame (all from --stats, whose one-second lines it summarises).
+Before each run it measures, on the same display and cores, how steady a bare
+present at the game's pacing is (bench_desktop_present_floor of the same build,
+--floor-frames frames, 0 for none): the game's interval p99 cannot go below it.
 Needs Xvfb and xdotool (scripts/deps.sh). The default renderer is software: the
 one whose cost the partial redraw cuts.
 """
@@ -54,6 +58,15 @@ def stats_lines(path):
     return lines
 
 
+def present_floor(args, env):
+    """The interval p99 of a bare present at the game's pacing on this display (bench_desktop_present_floor)."""
+    if args.floor_frames <= 0 or not os.access(args.floor_exe, os.X_OK):
+        return float("nan")
+    out = subprocess.run(pinned([args.floor_exe, "--frames", str(args.floor_frames), "--size", args.size]),
+                         env=env, capture_output=True, text=True).stdout.split()
+    return float(out[out.index("p99") + 1]) if "p99" in out else float("nan")
+
+
 def one_run(args, work, run):
     display = free_display()
     xvfb = subprocess.Popen(pinned(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]),
@@ -64,6 +77,7 @@ def one_run(args, work, run):
         time.sleep(0.1)
     os.environ["DISPLAY"] = f":{display}"
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    floor = present_floor(args, env)
     log = os.path.join(work, f"run{run}.log")
     data = os.path.join(work, f"data{run}")
     game = subprocess.Popen(pinned([args.exe, "--level", str(args.level), "--size", args.size, "--renderer",
@@ -116,12 +130,13 @@ def one_run(args, work, run):
         xvfb.terminate()
         xvfb.wait()
     lines = stats_lines(log)[skip:]
-    result = {"cpu": (c1 - c0) / (t1 - t0), "moves": moves}
+    result = {"cpu": (c1 - c0) / (t1 - t0), "moves": moves, "floor": floor}
     for key, name in (("fps", "fps"), ("interval-p99", "p99"), ("redrawn", "redrawn"), ("render", "render")):
         values = [float(line[key]) for line in lines if key in line]
         result[name] = statistics.median(values) if values else float("nan")
     renderer = [line.strip() for line in open(log) if line.startswith("renderer:")]
-    result["renderer"] = renderer[0] if renderer else "?"
+    # The choice is logged only with --debug; otherwise the one asked for.
+    result["renderer"] = renderer[0] if renderer else args.renderer
     return result
 
 
@@ -134,9 +149,12 @@ def main():
     parser.add_argument("--renderer", default="software")
     parser.add_argument("--size", default="480x800")
     parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--floor-frames", type=int, default=600,
+                        help="frames of bench_desktop_present_floor before each run (0: none)")
     args = parser.parse_args()
     build = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(args.exe))))
     args.sim = args.sim or os.path.join(build, "tools/sim/velmora-sim")
+    args.floor_exe = os.path.join(build, "platform/sdl/bench_desktop_present_floor")
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"desktop_playing.py: {tool} is missing (bash scripts/deps.sh)")
@@ -149,14 +167,16 @@ def main():
             r = one_run(args, work, run)
             results.append(r)
             print(f"run {run + 1}: CPU {r['cpu']:.3f} cores, fps {r['fps']:.1f}, frame interval p99 {r['p99']:.2f} ms, "
-                  f"redrawn {r['redrawn']:.1f} % of the frame, render {r['render']:.3f} ms, {r['moves']} drags",
+                  f"redrawn {r['redrawn']:.1f} % of the frame, render {r['render']:.3f} ms, {r['moves']} drags; "
+                  f"a bare present's p99 on the same display {r['floor']:.2f} ms",
                   flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    med = {k: statistics.median(r[k] for r in results) for k in ("cpu", "fps", "p99", "redrawn", "render")}
+    med = {k: statistics.median(r[k] for r in results) for k in ("cpu", "fps", "p99", "redrawn", "render", "floor")}
     print(f"playing level {args.level} at {args.size} ({results[0]['renderer']}), medians of {len(results)} runs of "
           f"{args.seconds:g} s: CPU {med['cpu']:.3f} cores, fps {med['fps']:.1f}, p99 {med['p99']:.2f} ms, "
-          f"redrawn {med['redrawn']:.1f} % per frame, render {med['render']:.3f} ms per frame")
+          f"redrawn {med['redrawn']:.1f} % per frame, render {med['render']:.3f} ms per frame; "
+          f"a bare present's p99 {med['floor']:.2f} ms")
 
 
 if __name__ == "__main__":
