@@ -208,10 +208,6 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry ---
 
-void Node::setPosition(const Vec2& p) {
-    if (!(p == position_)) Redraw::request();
-    position_ = p;
-}
 void Node::setAnchorPoint(const Vec2& anchor) {
     if (!(anchor == anchor_)) Redraw::request();
     anchor_ = anchor;
@@ -227,27 +223,6 @@ void Node::setContentSize(const Size& size) {
     if (size.width != contentSize_.width || size.height != contentSize_.height) Redraw::request();
     contentSize_ = size;
 }
-void Node::setScale(float s) {
-    setScaleX(s);
-    setScaleY(s);
-}
-void Node::setScale(float sx, float sy) {
-    setScaleX(sx);
-    setScaleY(sy);
-}
-void Node::setScaleX(float sx) {
-    if (sx != scaleX_) Redraw::request();
-    scaleX_ = sx;
-}
-void Node::setScaleY(float sy) {
-    if (sy != scaleY_) Redraw::request();
-    scaleY_ = sy;
-}
-void Node::setRotation(float degrees) {
-    if (degrees != rotation_) Redraw::request();
-    rotation_ = degrees;
-}
-
 Rect Node::getBoundingBox() const {
     AffineTransform t = getNodeToParentTransform();
     Vec2 corners[4] = {t.apply(Vec2(0, 0)), t.apply(Vec2(contentSize_.width, 0)),
