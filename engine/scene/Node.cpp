@@ -89,9 +89,7 @@ bool Node::init() {
 
 Node::~Node() {
     for (Node* child : children_) child->parent_ = nullptr;
-    actionManager_->removeAllActionsFromTarget(this);
-    scheduler_->unscheduleAllForTarget(this);
-    eventDispatcher_->removeEventListenersForTarget(this);
+    dropServices();
     scheduler_->release();
     actionManager_->release();
     eventDispatcher_->release();
@@ -314,8 +312,8 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::onEnter() {
     running_ = true;
-    scheduler_->resumeTarget(this);
-    actionManager_->resumeTarget(this);
+    if (servicesHad_ & kHadSchedules) scheduler_->resumeTarget(this);
+    if (servicesHad_ & kHadActions) actionManager_->resumeTarget(this);
     HeldChildren children(children_);  // an onEnter may change the list
     for (Node* child : children)
         if (child->parent_ == this && !child->running_) child->onEnter();
@@ -325,15 +323,19 @@ void Node::onExit() {
     HeldChildren children(children_);
     for (Node* child : children)
         if (child->parent_ == this && child->running_) child->onExit();
-    scheduler_->pauseTarget(this);
-    actionManager_->pauseTarget(this);
+    if (servicesHad_ & kHadSchedules) scheduler_->pauseTarget(this);
+    if (servicesHad_ & kHadActions) actionManager_->pauseTarget(this);
     running_ = false;
 }
 
+void Node::dropServices() {
+    if (servicesHad_ & kHadActions) actionManager_->removeAllActionsFromTarget(this);
+    if (servicesHad_ & kHadSchedules) scheduler_->unscheduleAllForTarget(this);
+    if (servicesHad_ & kHadListeners) eventDispatcher_->removeEventListenersForTarget(this);
+}
+
 void Node::cleanup() {
-    actionManager_->removeAllActionsFromTarget(this);
-    scheduler_->unscheduleAllForTarget(this);
-    eventDispatcher_->removeEventListenersForTarget(this);
+    dropServices();
     HeldChildren children(children_);
     for (Node* child : children) child->cleanup();
 }
@@ -369,15 +371,18 @@ std::size_t Node::getNumberOfRunningActions() const {
 // --- schedules ---
 
 void Node::schedule(const std::function<void(float)>& fn, float interval, const std::string& key) {
+    servicesHad_ |= kHadSchedules;
     scheduler_->schedule(fn, this, interval, Scheduler::kRepeatForever, 0, !running_, key);
 }
 
 void Node::schedule(const std::function<void(float)>& fn, float interval, unsigned repeat, float delay,
                     const std::string& key) {
+    servicesHad_ |= kHadSchedules;
     scheduler_->schedule(fn, this, interval, repeat, delay, !running_, key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& fn, float delay, const std::string& key) {
+    servicesHad_ |= kHadSchedules;
     scheduler_->scheduleOnce(fn, this, delay, !running_, key);
 }
 
@@ -394,6 +399,7 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::scheduleUpdate() {
+    servicesHad_ |= kHadSchedules;
     scheduler_->scheduleUpdate([this](float dt) { update(dt); }, this, !running_);
 }
 

@@ -240,6 +240,17 @@ protected:
     EventDispatcher* eventDispatcher_ = nullptr;
 
 private:
+    friend class ActionManager;
+    friend class EventDispatcher;
+    // The services this node was ever handed to: one it never was has
+    // nothing of it to pause, resume or drop, so entering, leaving and
+    // clean-up skip asking it (most nodes of a tree have no actions,
+    // schedules or listeners of their own). Set, never cleared.
+    enum : uint8_t { kHadActions = 1, kHadSchedules = 2, kHadListeners = 4 };
+    uint8_t servicesHad_ = 0;
+
+    // Drops this node's actions, schedules and listeners (not its children's).
+    void dropServices();
     // Places child among the children by (z-order, arrival), as the newest arrival.
     void insertByZOrder(Node* child, int localZOrder);
 };
