@@ -20,6 +20,7 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    target->servicesHad_ |= Node::kHadActions;
     Element* e = find(target);
     if (!e) {
         elements_.push_back(std::make_unique<Element>());

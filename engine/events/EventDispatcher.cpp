@@ -59,6 +59,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         return;
     }
     listener->node_ = node;
+    node->servicesHad_ |= Node::kHadListeners;
     listener->fixedPriority_ = 0;
     add(listener);
     ++listenersByNode_[node];

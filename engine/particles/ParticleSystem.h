@@ -29,6 +29,14 @@ public:
     ParticleSystem();
     bool initWithConfig(const ParticleConfig& config);
 
+    // Whether anything draws particles (on at start). A run that never
+    // draws (the bot's plays) turns it off: emitters then keep the number of
+    // their particles and their lives exactly (the same random draws in the
+    // same order, so they end and auto-remove on the same frames), but not
+    // where particles are or how they look. For every emitter of the process.
+    static void setDrawn(bool drawn) { drawn_ = drawn; }
+    static bool isDrawn() { return drawn_; }
+
     // Restarts the random sequence (also for the particles to come).
     void setSeed(uint32_t seed);
     // Starts emitting again from nothing (elapsed time and particles cleared).
@@ -72,6 +80,10 @@ private:
     float random11();  // uniform in [-1, 1]
     // One new particle; worldOrigin is the node's origin in the world now.
     void addParticle(const Vec2& worldOrigin);
+    // The same with its life alone, making the same random draws.
+    void addParticleLife();
+
+    inline static bool drawn_ = true;
 
     ParticleConfig config_;
     RefPtr<Texture> texture_;

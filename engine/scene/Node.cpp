@@ -89,9 +89,7 @@ bool Node::init() {
 
 Node::~Node() {
     for (Node* child : children_) child->parent_ = nullptr;
-    actionManager_->removeAllActionsFromTarget(this);
-    scheduler_->unscheduleAllForTarget(this);
-    eventDispatcher_->removeEventListenersForTarget(this);
+    dropServices();
     scheduler_->release();
     actionManager_->release();
     eventDispatcher_->release();
@@ -208,10 +206,6 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry ---
 
-void Node::setPosition(const Vec2& p) {
-    if (!(p == position_)) Redraw::request();
-    position_ = p;
-}
 void Node::setAnchorPoint(const Vec2& anchor) {
     if (!(anchor == anchor_)) Redraw::request();
     anchor_ = anchor;
@@ -227,27 +221,6 @@ void Node::setContentSize(const Size& size) {
     if (size.width != contentSize_.width || size.height != contentSize_.height) Redraw::request();
     contentSize_ = size;
 }
-void Node::setScale(float s) {
-    setScaleX(s);
-    setScaleY(s);
-}
-void Node::setScale(float sx, float sy) {
-    setScaleX(sx);
-    setScaleY(sy);
-}
-void Node::setScaleX(float sx) {
-    if (sx != scaleX_) Redraw::request();
-    scaleX_ = sx;
-}
-void Node::setScaleY(float sy) {
-    if (sy != scaleY_) Redraw::request();
-    scaleY_ = sy;
-}
-void Node::setRotation(float degrees) {
-    if (degrees != rotation_) Redraw::request();
-    rotation_ = degrees;
-}
-
 Rect Node::getBoundingBox() const {
     AffineTransform t = getNodeToParentTransform();
     Vec2 corners[4] = {t.apply(Vec2(0, 0)), t.apply(Vec2(contentSize_.width, 0)),
@@ -339,8 +312,8 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::onEnter() {
     running_ = true;
-    scheduler_->resumeTarget(this);
-    actionManager_->resumeTarget(this);
+    if (servicesHad_ & kHadSchedules) scheduler_->resumeTarget(this);
+    if (servicesHad_ & kHadActions) actionManager_->resumeTarget(this);
     HeldChildren children(children_);  // an onEnter may change the list
     for (Node* child : children)
         if (child->parent_ == this && !child->running_) child->onEnter();
@@ -350,15 +323,19 @@ void Node::onExit() {
     HeldChildren children(children_);
     for (Node* child : children)
         if (child->parent_ == this && child->running_) child->onExit();
-    scheduler_->pauseTarget(this);
-    actionManager_->pauseTarget(this);
+    if (servicesHad_ & kHadSchedules) scheduler_->pauseTarget(this);
+    if (servicesHad_ & kHadActions) actionManager_->pauseTarget(this);
     running_ = false;
 }
 
+void Node::dropServices() {
+    if (servicesHad_ & kHadActions) actionManager_->removeAllActionsFromTarget(this);
+    if (servicesHad_ & kHadSchedules) scheduler_->unscheduleAllForTarget(this);
+    if (servicesHad_ & kHadListeners) eventDispatcher_->removeEventListenersForTarget(this);
+}
+
 void Node::cleanup() {
-    actionManager_->removeAllActionsFromTarget(this);
-    scheduler_->unscheduleAllForTarget(this);
-    eventDispatcher_->removeEventListenersForTarget(this);
+    dropServices();
     HeldChildren children(children_);
     for (Node* child : children) child->cleanup();
 }
@@ -394,15 +371,18 @@ std::size_t Node::getNumberOfRunningActions() const {
 // --- schedules ---
 
 void Node::schedule(const std::function<void(float)>& fn, float interval, const std::string& key) {
+    servicesHad_ |= kHadSchedules;
     scheduler_->schedule(fn, this, interval, Scheduler::kRepeatForever, 0, !running_, key);
 }
 
 void Node::schedule(const std::function<void(float)>& fn, float interval, unsigned repeat, float delay,
                     const std::string& key) {
+    servicesHad_ |= kHadSchedules;
     scheduler_->schedule(fn, this, interval, repeat, delay, !running_, key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& fn, float delay, const std::string& key) {
+    servicesHad_ |= kHadSchedules;
     scheduler_->scheduleOnce(fn, this, delay, !running_, key);
 }
 
@@ -419,6 +399,7 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::scheduleUpdate() {
+    servicesHad_ |= kHadSchedules;
     scheduler_->scheduleUpdate([this](float dt) { update(dt); }, this, !running_);
 }
 

@@ -68,7 +68,13 @@ public:
     const std::shared_ptr<const void>& getUserDataOwner() const { return userDataOwner_; }
 
     // --- geometry (parent space; design units) ---
-    virtual void setPosition(const Vec2& p);
+    // Timelines and actions set positions, scales, turns, visibility and
+    // opacity on every frame: those setters are inline, and nothing
+    // overrides them.
+    void setPosition(const Vec2& p) {
+        if (!(p == position_)) Redraw::request();
+        position_ = p;
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -84,16 +90,31 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
-    virtual void setScale(float s);
-    void setScale(float sx, float sy);
-    virtual void setScaleX(float sx);
-    virtual void setScaleY(float sy);
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
+    void setScaleX(float sx) {
+        if (sx != scaleX_) Redraw::request();
+        scaleX_ = sx;
+    }
+    void setScaleY(float sy) {
+        if (sy != scaleY_) Redraw::request();
+        scaleY_ = sy;
+    }
     // The x scale; meant for nodes scaled uniformly.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // Degrees, clockwise.
-    virtual void setRotation(float degrees);
+    void setRotation(float degrees) {
+        if (degrees != rotation_) Redraw::request();
+        rotation_ = degrees;
+    }
     float getRotation() const { return rotation_; }
     // This node's rectangle (0, 0, content size) in its parent's space.
     Rect getBoundingBox() const;
@@ -109,13 +130,13 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
 
     // --- looks ---
-    virtual void setVisible(bool visible) {
+    void setVisible(bool visible) {
         if (visible != visible_) Redraw::request();
         visible_ = visible;
     }
     bool isVisible() const { return visible_; }
     // 0..255; the displayed opacity is this times the parent's displayed one.
-    virtual void setOpacity(uint8_t opacity) {
+    void setOpacity(uint8_t opacity) {
         if (opacity != opacity_) Redraw::request();
         opacity_ = opacity;
     }
@@ -219,6 +240,17 @@ protected:
     EventDispatcher* eventDispatcher_ = nullptr;
 
 private:
+    friend class ActionManager;
+    friend class EventDispatcher;
+    // The services this node was ever handed to: one it never was has
+    // nothing of it to pause, resume or drop, so entering, leaving and
+    // clean-up skip asking it (most nodes of a tree have no actions,
+    // schedules or listeners of their own). Set, never cleared.
+    enum : uint8_t { kHadActions = 1, kHadSchedules = 2, kHadListeners = 4 };
+    uint8_t servicesHad_ = 0;
+
+    // Drops this node's actions, schedules and listeners (not its children's).
+    void dropServices();
     // Places child among the children by (z-order, arrival), as the newest arrival.
     void insertByZOrder(Node* child, int localZOrder);
 };

@@ -124,6 +124,19 @@ public:
     JellyMode* getSelModeFromZhouWei(const engine::Vec2& point);
     bool Test_LineLink(const engine::Vec2& a, const engine::Vec2& b);
     bool TestIsAdd(JellyMode* piece);
+    // False only where TestIsAdd refuses p right after last whatever came
+    // before last, in a chain that does not start on a from-mode piece and
+    // does not hold p: what the two pieces alone decide, for searches that
+    // try many neighbours.
+    static bool MayFollow(const JellyMode& last, const JellyMode& p) {
+        // Refused whatever the chain: a mao piece, and a from-mode piece that
+        // is not the first. Accepted ones that look further back (a colour
+        // prop last) count as may.
+        if (p.GetType() == FT_DjMao || p.GetType() == FT_FromMode) return false;
+        const FruitDJ_Jelly pj = p.GetDJType(), lj = last.GetDJType();
+        if (pj == DJ_TongSe || pj == DJ_LianJie || lj == DJ_TongSe || lj == DJ_LianJie) return true;
+        return last.GetType() == p.GetType();
+    }
     void ProcessZhouWeiBianDJ(JellyMode* piece, bool toggle);
     void DrawSelFruits();
     // Clearing a link, scoring, prop creation.

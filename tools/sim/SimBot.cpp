@@ -119,6 +119,7 @@ PlayRecord playLevelOnce(const SimOptions& options, int level, int play) {
     one.storePath.clear();
     one.recordEvents = false;  // a play's row needs none of its sounds
     one.keepFileLookups = true;
+    one.drawn = false;
     PlayConfig config;
     config.policy = options.bot.policy;
     config.takeVideo = options.bot.takeVideo;

@@ -3,6 +3,8 @@
 #include "tools/sim/SimChains.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "game/BoardCells.h"
@@ -32,6 +34,9 @@ public:
     void fromStart(JellyMode* start) {
         steps_ = 0;
         recolouredSinceStart_ = false;
+        if (limits_.followTable && !followKnown_) markFollowers();
+        // A from-mode first piece lets pieces of any kind join (TestIsAdd).
+        useFollowers_ = followKnown_ && start->GetType() != FT_FromMode;
         join(start);
     }
 
@@ -43,7 +48,11 @@ private:
     void join(JellyMode* piece) {
         const int rim = piece->GetDJType() == DJ_ZhouWeiBian ? 1 : 0;
         recoloured_ += rim;
-        if (rim) recolouredSinceStart_ = true;
+        if (rim) {
+            recolouredSinceStart_ = true;
+            // The kinds the table was made from may not come back exactly.
+            followKnown_ = useFollowers_ = false;
+        }
         g_.ProcessZhouWeiBianDJ(piece, true);
         g_.vecSelFruits.pushBack(piece);
         bool& inChain = inChain_[piece->GetX()][piece->GetY()];
@@ -59,7 +68,10 @@ private:
 
     void extend(const JellyMode& last) {
         const int lx = last.GetX(), ly = last.GetY();
-        for (int i = 0; i < 8; ++i) {
+        // Only the neighbours the table lets through need asking: the others
+        // would be turned away by the join rules below.
+        for (unsigned left = useFollowers_ ? followers_[lx][ly] : 0xffu; left != 0; left &= left - 1) {
+            const int i = __builtin_ctz(left);
             if (full() || steps_ >= limits_.maxStepsPerStart) return;
             const int x = lx + board::kNeighbourDx[i], y = ly + board::kNeighbourDy[i];
             if (!board::onGrid(x, y)) continue;
@@ -70,6 +82,9 @@ private:
             if (!reachable(lx, ly, i, *next)) continue;
             ++steps_;
             join(next);
+            // A rim prop in that continuation unmade the table: the
+            // neighbours still to come are all asked.
+            if (!useFollowers_) left |= 0xffu & ~((2u << i) - 1);
         }
     }
 
@@ -82,6 +97,27 @@ private:
         signed char& known = reach_[lx][ly][i];
         if (known == 0) known = g_.getSelModeFromZhouWei(centreOf(next)) == &next ? 1 : -1;
         return known > 0;
+    }
+
+    // The table of which neighbours may follow each piece, from the kinds
+    // the pieces have now.
+    void markFollowers() {
+        // Chains only take pieces in the window: outside, every neighbour
+        // is asked (never happens), inside, the table decides.
+        std::memset(followers_, 0xff, sizeof followers_);
+        for (int x = std::max(g_.MinCol, 0); x <= std::min(g_.MaxCol, GameScene_Jelly::kCols - 1); ++x)
+            for (int y = std::max(g_.MinRow, 0); y <= std::min(g_.MaxRow, GameScene_Jelly::kRows - 1); ++y) {
+                unsigned mask = 0;
+                if (const JellyMode* piece = g_.ModeMap[x][y])
+                    for (int i = 0; i < 8; ++i) {
+                        const int nx = x + board::kNeighbourDx[i], ny = y + board::kNeighbourDy[i];
+                        if (!board::onGrid(nx, ny)) continue;
+                        const JellyMode* next = g_.ModeMap[nx][ny];
+                        if (next && GameScene_Jelly::MayFollow(*piece, *next)) mask |= 1u << i;
+                    }
+                followers_[x][y] = static_cast<uint8_t>(mask);
+            }
+        followKnown_ = true;
     }
 
     // Into the next entry of the list, whose cells from an earlier search
@@ -109,6 +145,12 @@ private:
     int steps_ = 0;
     int recoloured_ = 0;  // rim props in the chain
     bool recolouredSinceStart_ = false;
+    // Bit i of a cell: its neighbour i may follow its piece in a chain
+    // (GameScene_Jelly::MayFollow). Made before a start while none is known;
+    // a rim prop joining unmakes it, as it recolours pieces.
+    uint8_t followers_[GameScene_Jelly::kCols][GameScene_Jelly::kRows] = {};
+    bool followKnown_ = false;
+    bool useFollowers_ = false;  // for the chains from the current start
     signed char reach_[GameScene_Jelly::kCols][GameScene_Jelly::kRows][8] = {};  // 1 yes, -1 no, 0 not asked
     // The cells of the chain's pieces: asked for every neighbour tried,
     // instead of a look through the chain.

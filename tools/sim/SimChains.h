@@ -16,6 +16,10 @@ struct ChainLimits {
     int maxLength = 12;         // pieces in one chain
     int maxStepsPerStart = 48;  // chain extensions tried from one start piece
     int maxChains = 2000;       // chains returned in all
+    // Neighbours whose kind rules them out are skipped without asking the
+    // join rules, by a table of the board; the same chains either way
+    // (off only to compare).
+    bool followTable = true;
 };
 
 // The chains a finger could draw and release as a move right now: start

@@ -53,6 +53,9 @@ struct SimOptions {
     // asset root, paths and listings (the bot's plays, one after another on
     // unchanged assets); off: every session looks its files up anew.
     bool keepFileLookups = false;
+    // Something may draw the scene (a screenshot); off for the bot's plays,
+    // which draw nothing: particles then skip their motion (not their lives).
+    bool drawn = true;
     bool help = false;
     std::vector<SimStep> steps;  // drags, presses, keys and lifecycle calls, in order
     bool hold = false;           // the last drag keeps its finger down

@@ -9,6 +9,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -56,6 +57,7 @@ bool SimSession::start(const SimOptions& options, int level, std::string& error)
                                                                   static_cast<float>(options.frameHeight))));
 
     useAssets(options);
+    engine::ParticleSystem::setDrawn(options.drawn);
     if (options.storePath.empty())
         engine::Store::setShared(nullptr);
     else

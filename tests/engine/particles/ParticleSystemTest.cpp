@@ -1,6 +1,8 @@
 // Particle emission, motion, life, determinism and clean-up.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../sprite/UiTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/nodefile/NodeReader.h"
@@ -183,6 +185,51 @@ TEST_F(ParticleTest, FiniteEffectRemovesItselfWhenDone) {
     EXPECT_EQ(p->getParent(), scene);  // still fading out
     uitest::director().stepFrames(20);
     EXPECT_EQ(p->getParent(), nullptr);
+}
+
+// Undrawn emitters skip the motion but not the lives: frame by frame the
+// same number of particles with the same times to live as drawn ones, and
+// the effect leaves its parent on the same frame, with the end size drawn
+// or kept (one draw fewer).
+TEST_F(ParticleTest, UndrawnParticlesLiveAndEndAsDrawnOnes) {
+    struct Case {
+        const char* what;
+        float finishSize;
+    };
+    const Case cases[] = {{"end size drawn", 30}, {"start size kept", -1}};
+    for (const Case& k : cases) {
+        ParticleConfig c = burst();
+        c.finishSize = k.finishSize;
+        c.finishSizeVar = 4;
+        c.duration = 1.5f;
+        // Off the running scene: each is stepped here by hand.
+        RefPtr<Node> parent(Node::create());
+        std::vector<RefPtr<ParticleSystem>> emitters;
+        for (bool drawn : {true, false}) {
+            ParticleSystem::setDrawn(drawn);
+            ParticleSystem* p = ParticleSystem::createWithConfig(c);
+            p->setAutoRemoveOnFinish(true);
+            parent->addChild(p);
+            emitters.emplace_back(p);
+        }
+        ParticleSystem::setDrawn(true);
+        const ParticleSystem &drawn = *emitters[0], &undrawn = *emitters[1];
+        int frame = 0;
+        for (; frame < 400 && drawn.getParent(); ++frame) {
+            ParticleSystem::setDrawn(true);
+            emitters[0]->update(1.0f / 60);
+            ParticleSystem::setDrawn(false);
+            emitters[1]->update(1.0f / 60);
+            ParticleSystem::setDrawn(true);
+            ASSERT_EQ(undrawn.getParticleCount(), drawn.getParticleCount()) << k.what << " frame " << frame;
+            for (std::size_t i = 0; i < drawn.getParticleCount(); ++i)
+                ASSERT_EQ(undrawn.getParticles()[i].timeToLive, drawn.getParticles()[i].timeToLive)
+                    << k.what << " frame " << frame << " particle " << i;
+            ASSERT_EQ(undrawn.getParent(), drawn.getParent()) << k.what << " frame " << frame;
+        }
+        EXPECT_GT(frame, 60) << k.what;
+        EXPECT_EQ(drawn.getParent(), nullptr) << k.what;
+    }
 }
 
 TEST_F(ParticleTest, LoadsFromAPlistAndAsANodeFileChild) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/View.h"
 
 using namespace engine;
@@ -417,4 +419,66 @@ TEST_F(NodeTest, ScheduledUpdateCallsTheOverrideOnlyWhileRunning) {
     t->unscheduleUpdate();
     Director::getInstance().stepFrames(5, 0.1f);
     EXPECT_NEAR(t->total, 0.5f, 1e-5f);
+}
+
+// Every way a node is handed to the scheduler or the action manager makes
+// leaving the scene freeze it, coming back thaw it and clean-up drop it (a
+// node skips asking the services it was never handed to).
+TEST_F(NodeTest, EveryWayOfSchedulingOrActingIsFrozenOutsideAndDroppedByCleanup) {
+    struct Counter : Node {
+        static Counter* create() {
+            auto* c = new Counter();
+            c->autorelease();
+            return c;
+        }
+        void update(float) override { ++calls; }
+        int calls = 0;
+    };
+    struct Case {
+        const char* how;
+        void (*hand)(Counter* node);
+    };
+    const Case cases[] = {
+        {"schedule", [](Counter* n) { n->schedule([n](float) { ++n->calls; }, 0, "k"); }},
+        {"schedule with a delay",
+         [](Counter* n) { n->schedule([n](float) { ++n->calls; }, 0, Scheduler::kRepeatForever, 0, "k"); }},
+        {"schedule once", [](Counter* n) { n->scheduleOnce([n](float) { ++n->calls; }, 0.05f, "k"); }},
+        {"per-frame update", [](Counter* n) { n->scheduleUpdate(); }},
+        {"run an action",
+         [](Counter* n) {
+             n->runAction(RepeatForever::create(
+                 Sequence::create(DelayTime::create(0.01f), CallFunc::create([n] { ++n->calls; }))));
+         }},
+        {"the action manager directly",
+         [](Counter* n) {
+             n->getActionManager()->addAction(
+                 RepeatForever::create(
+                     Sequence::create(DelayTime::create(0.01f), CallFunc::create([n] { ++n->calls; }))),
+                 n, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        Director::reset();
+        Director::getInstance().setView(View::create("test", Size(480, 800)));
+        Scene* scene = Scene::create();
+        Director::getInstance().runWithScene(scene);
+        RefPtr<Node> parent(Node::create());
+        scene->addChild(parent.get());
+        RefPtr<Counter> node(Counter::create());
+        parent->addChild(node.get());
+        c.hand(node.get());
+
+        parent->removeFromParentAndCleanup(false);
+        Director::getInstance().stepFrames(10);
+        EXPECT_EQ(node->calls, 0) << c.how << ": ran outside the scene";
+        scene->addChild(parent.get());
+        Director::getInstance().stepFrames(10);
+        EXPECT_GT(node->calls, 0) << c.how << ": did not run back in the scene";
+
+        const int before = node->calls;
+        parent->removeFromParentAndCleanup(true);
+        scene->addChild(parent.get());
+        Director::getInstance().stepFrames(10);
+        EXPECT_EQ(node->calls, before) << c.how << ": ran after clean-up";
+    }
 }

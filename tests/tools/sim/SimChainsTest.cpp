@@ -48,6 +48,30 @@ TEST_P(SimChains, EveryChainFoundIsTheChainTheHandlersBuild) {
     EXPECT_TRUE(g_->TurnCount == turns + 1 || g_->ActionCount > 0);
 }
 
+// The search skips the neighbours whose kind rules them out without asking
+// the join rules: it finds the very chains that asking every neighbour
+// finds, on the level's board and with colour, link, rim and line props
+// spread over it (they change what may follow what).
+TEST_P(SimChains, SkippingByKindFindsWhatAskingEveryNeighbourFinds) {
+    ASSERT_TRUE(begin(GetParam()));
+    ChainLimits askAll;
+    askAll.followTable = false;
+    EXPECT_EQ(legalChains(*g_), legalChains(*g_, askAll));
+
+    const FruitDJ_Jelly props[] = {DJ_TongSe, DJ_LianJie, DJ_ZhouWeiBian, DJ_Heng};
+    int given = 0;
+    for (int x = g_->MinCol; x <= g_->MaxCol; ++x)
+        for (int y = g_->MinRow; y <= g_->MaxRow; ++y) {
+            JellyMode* piece = g_->ModeMap[x][y];
+            if (piece && piece->GetDJType() == DJ_None && (x * 7 + y * 3) % 5 == 0)
+                piece->SetDaoJu_Jelly(props[given++ % 4], true, nullptr);
+        }
+    ASSERT_TRUE(settle(session_));
+    const std::vector<DragCells> chains = legalChains(*g_);
+    ASSERT_FALSE(chains.empty());
+    EXPECT_EQ(chains, legalChains(*g_, askAll));
+}
+
 // Plain colours, ice, fences of every kind, mud, rim and colour props after
 // play, a tutorial step, monsters, link ice, from-mode pieces, a tall board.
 INSTANTIATE_TEST_SUITE_P(Levels, SimChains,
