@@ -125,18 +125,6 @@ void ParticleSystem::addParticle(const Vec2& worldOrigin) {
     particles_.push_back(p);
 }
 
-void ParticleSystem::addParticleLife() {
-    const ParticleConfig& c = config_;
-    Particle p;
-    p.timeToLive = std::max(0.0f, c.lifespan + c.lifespanVar * random11());
-    // The draws addParticle makes after the life: position 2, colours 8,
-    // sizes 2 (1 when the end size is the start size), turns 2, angle,
-    // speed and the two accelerations.
-    rng_.discard(c.finishSize < 0 ? 17 : 18);
-    if (p.timeToLive <= 0) return;
-    particles_.push_back(p);
-}
-
 void ParticleSystem::update(float dt) {
     if (dt < 0) dt = 0;
     RefPtr<ParticleSystem> keep(this);
@@ -152,12 +140,9 @@ void ParticleSystem::update(float dt) {
         // worked out once for all the particles of the frame.
         std::optional<Vec2> origin;
         while (particles_.size() < pool && emitCounter_ > rate && attempts < pool) {
-            if (!drawn_) {
-                addParticleLife();
-            } else {
-                if (!origin) origin = convertToWorldSpace(Vec2());
-                addParticle(*origin);
-            }
+            // Undrawn particles make the same draws but need no origin.
+            if (!origin) origin = drawn_ ? convertToWorldSpace(Vec2()) : Vec2();
+            addParticle(*origin);
             emitCounter_ -= rate;
             ++attempts;
         }

@@ -80,8 +80,6 @@ private:
     float random11();  // uniform in [-1, 1]
     // One new particle; worldOrigin is the node's origin in the world now.
     void addParticle(const Vec2& worldOrigin);
-    // The same with its life alone, making the same random draws.
-    void addParticleLife();
 
     inline static bool drawn_ = true;
 

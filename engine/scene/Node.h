@@ -198,7 +198,11 @@ public:
     // now (after a director reset), as if made now. Only for a tree with
     // nothing running, scheduled or listening: clean it up first.
     void joinCurrentServices();
-    // The engine services this node was created with.
+    // The engine services this node was created with. Schedule for this
+    // node through its own schedule calls: a call-back put straight on the
+    // scheduler with the node as target is neither paused when it leaves
+    // the scene nor dropped at its clean-up (actions and listeners added
+    // through their services are).
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }

@@ -9,17 +9,12 @@
 
 namespace velmora::desktop {
 
-namespace {
-
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    // Nearest rank: the smallest value with at least p of them at or below it.
     std::size_t rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
     return v[std::min(std::max<std::size_t>(rank, 1), v.size()) - 1];
 }
-
-}  // namespace
 
 void FrameStats::add(double now, const FrameWork& work, int drawCalls, bool waited, double redrawn) {
     if (spanStart_ < 0) spanStart_ = now;

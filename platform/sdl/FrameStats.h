@@ -9,6 +9,10 @@
 
 namespace velmora::desktop {
 
+// The nearest-rank percentile p (0..1) of v: the smallest value with at
+// least p of them at or below it; 0 for none.
+double percentile(std::vector<double> v, double p);
+
 class FrameStats {
 public:
     // Records a pass that ended at time now (seconds, steady clock). waited:

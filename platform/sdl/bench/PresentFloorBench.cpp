@@ -18,19 +18,10 @@
 #include <vector>
 
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/FrameStats.h"
 #include "platform/sdl/RendererChoice.h"
 
 using namespace velmora::desktop;
-
-namespace {
-
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * q))];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int frames = 1200, width = 480, height = 800;

@@ -397,19 +397,29 @@ TEST_F(NodeTest, ScheduleThatReplacesItsOwnNodeIsSafe) {
     EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
 
+namespace {
+
+// A node whose per-frame update counts its calls and adds up their time.
+struct Counter : Node {
+    static Counter* create() {
+        auto* c = new Counter();
+        c->autorelease();
+        return c;
+    }
+    void update(float dt) override {
+        ++calls;
+        total += dt;
+    }
+    int calls = 0;
+    float total = 0;
+};
+
+}  // namespace
+
 TEST_F(NodeTest, ScheduledUpdateCallsTheOverrideOnlyWhileRunning) {
-    struct Ticker : Node {
-        static Ticker* create() {
-            auto* t = new Ticker();
-            t->autorelease();
-            return t;
-        }
-        void update(float dt) override { total += dt; }
-        float total = 0;
-    };
     Scene* scene = Scene::create();
     Director::getInstance().runWithScene(scene);
-    RefPtr<Ticker> t = Ticker::create();
+    RefPtr<Counter> t = Counter::create();
     t->scheduleUpdate();
     Director::getInstance().stepFrames(5, 0.1f);
     EXPECT_FLOAT_EQ(t->total, 0);
@@ -425,15 +435,6 @@ TEST_F(NodeTest, ScheduledUpdateCallsTheOverrideOnlyWhileRunning) {
 // leaving the scene freeze it, coming back thaw it and clean-up drop it (a
 // node skips asking the services it was never handed to).
 TEST_F(NodeTest, EveryWayOfSchedulingOrActingIsFrozenOutsideAndDroppedByCleanup) {
-    struct Counter : Node {
-        static Counter* create() {
-            auto* c = new Counter();
-            c->autorelease();
-            return c;
-        }
-        void update(float) override { ++calls; }
-        int calls = 0;
-    };
     struct Case {
         const char* how;
         void (*hand)(Counter* node);
